@@ -1,0 +1,68 @@
+// krolan-data: writes every data file the game reads, deterministically.
+//   krolan-data --out DIR      the game's data files
+//   krolan-data --sheets DIR   PNG contact sheets of the pictures, layers and script
+//   krolan-data --render DIR   the songs rendered to WAV (reads them from --out, default ".")
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "modules.h"
+
+namespace {
+
+bool MakeDir(const std::string& dir) {
+    std::string path;
+    for (size_t i = 0; i <= dir.size(); ++i) {
+        if (i == dir.size() || dir[i] == '/') {
+            if (!path.empty()) mkdir(path.c_str(), 0755);
+        }
+        if (i < dir.size()) path += dir[i];
+    }
+    struct stat st;
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: krolan-data [--out DIR] [--sheets DIR] [--render DIR]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out, sheets, render;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (i + 1 >= argc) return Usage();
+        if (arg == "--out") out = argv[++i];
+        else if (arg == "--sheets") sheets = argv[++i];
+        else if (arg == "--render") render = argv[++i];
+        else return Usage();
+    }
+    if (out.empty() && sheets.empty() && render.empty()) return Usage();
+
+    bool ok = true;
+    if (!out.empty()) {
+        if (!MakeDir(out)) {
+            std::fprintf(stderr, "krolan-data: cannot create %s\n", out.c_str());
+            return 1;
+        }
+        ok = data::WriteSprites(out) && ok;
+        ok = data::WriteScenery(out) && ok;
+        ok = data::WriteSounds(out) && ok;
+        ok = data::WriteSongs(out) && ok;
+    }
+    if (!sheets.empty()) {
+        if (!MakeDir(sheets)) return 1;
+        ok = data::WriteSpriteSheets(sheets) && ok;
+        ok = data::WriteScenerySheets(sheets) && ok;
+    }
+    if (!render.empty()) {
+        if (!MakeDir(render)) return 1;
+        ok = data::RenderSongs(out.empty() ? "." : out, render) && ok;
+    }
+    if (!ok) std::fprintf(stderr, "krolan-data: some files could not be written\n");
+    return ok ? 0 : 1;
+}
