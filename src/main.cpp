@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "shell/entry.h"
+
+int main() { return krolan::GameMain(); }

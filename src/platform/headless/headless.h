@@ -1,0 +1,134 @@
+// Knobs and logs of the headless backend: a virtual clock, scripted keys and
+// window messages, failure injection per operation, and records of what the
+// game asked of the platform. Used by tests, the replay tool and benchmarks.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace headless {
+
+// Operations that can be made to fail.
+enum Operation {
+    OpCreateWindow,
+    OpDisplayCreate,
+    OpDisplaySetExclusive,
+    OpDisplaySetMode,
+    OpDisplayCreateSurfaces,
+    OpDisplayCreatePalette,
+    OpDisplayLock,
+    OpSoundCreate,
+    OpSoundSetCooperative,
+    OpSoundCreateVoice,
+    OpSoundDuplicateVoice,
+    OpSoundVoiceStatus,
+    OpSoundSetPan,
+    OpSoundPlayVoice,
+    OpSequencerOpen,
+    OpSequencerPlay,
+    OpSequencerStop,
+    OpSequencerClose,
+    OpCount
+};
+
+// Back to the start state: no window, empty logs, clock at 0, no keys held,
+// no failures, no hooks.
+void Reset();
+
+void SetFailure(Operation op, bool fails);
+
+// The call log: one line per platform call that matters for ordering, e.g.
+// "CreateMainWindow", "DisplayRelease", "SequencerClose 2". Off by default for
+// high-volume calls (flips, voice plays): see SetVerbose.
+const std::vector<std::string>& CallLog();
+void ClearCallLog();
+void SetLogging(bool enabled);  // the whole call log on or off (on after Reset)
+void SetVerbose(bool enabled);  // also log flips, palette sets and voice calls
+// When set, the call log is printed to stderr at process exit, after every
+// static object of the game is destroyed (for tests that watch the tear-down).
+void PrintCallLogAtExit(bool enabled);
+
+// Virtual clock.
+void SetTime(uint32_t ms);
+void AdvanceTime(uint32_t ms);
+uint32_t Time();
+// Every reading of the clock advances it by this much after reading (0: frozen).
+void SetAdvancePerRead(uint32_t ms);
+// Called at every reading of the clock, before it is read.
+void SetClockHook(std::function<void()> hook);
+
+// Keys.
+void SetKey(int virtualKey, bool held);
+void ReleaseAllKeys();
+
+// Window messages.
+void QueueMessage(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
+size_t PendingMessages();
+// Whether showing the window sends the first activation (true after Reset).
+void SetActivateOnShow(bool activate);
+// Called by PeekMessage when the queue is empty, before it answers: the
+// replay tool delivers the next pass's keys and events from here.
+void SetIdleHook(std::function<void()> hook);
+// Called by WaitMessage; it must queue a message or the wait cannot end
+// (without one, WaitMessage posts a quit with exit code 0 so tests never hang).
+void SetWaitHook(std::function<void()> hook);
+
+// Message boxes shown: text and caption.
+struct MessageBoxShown {
+    std::string text;
+    std::string caption;
+};
+const std::vector<MessageBoxShown>& MessageBoxes();
+
+// Display device.
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+// The back buffer's pitch differs from its width so that callers must honour it.
+constexpr int kBackBufferPitch = 336;
+bool DisplayReady();  // device, mode and surfaces exist
+// The last flipped picture, 320 x 200 indices, and the palette shown with it.
+const std::vector<uint8_t>& PresentedFrame();
+const std::array<platform::PaletteEntry, 256>& ShownPalette();
+uint64_t FlipCount();
+uint64_t PaletteSetCount();
+bool PaletteExists();
+void SetSurfaceLost(bool lost);
+// Called after every flip.
+void SetFlipHook(std::function<void()> hook);
+
+// Sound device.
+bool SoundReady();
+struct EffectStart {
+    platform::VoiceId voice;
+    platform::VoiceId original;  // the voice it was duplicated from, or itself
+    int32_t pan;
+};
+const std::vector<EffectStart>& EffectStarts();
+void ClearEffectStarts();
+platform::VoiceId VoiceOriginal(platform::VoiceId voice);
+size_t LiveVoices();
+// A voice sounds for its sample's length at its rate on the virtual clock;
+// this makes every voice idle at once.
+void StopAllVoices();
+
+// Sequencer.
+struct SongState {
+    std::string fileName;
+    bool open = false;
+    bool playing = false;
+    bool paused = false;
+    uint32_t position = 0;  // commands only: 0 at the start, 1 after a play
+};
+const std::vector<std::string>& SequencerCommands();  // "play 2", "stop 2", "seek 2", ...
+void ClearSequencerCommands();
+const SongState* Song(platform::SongId song);
+// The song plays to its end: posts the notice if it is playing.
+void FinishSong(platform::SongId song);
+// Song files that fail to open regardless of the file system.
+void SetSongOpenFails(bool fails);
+
+}  // namespace headless

@@ -1,0 +1,56 @@
+// The stage: the camera, the two tile layers with their scroll rules, the world
+// size and the stage script.
+#pragma once
+#include <cstdint>
+
+#include "video/tile_layer.h"
+
+namespace krolan {
+
+struct StageEvent {
+    int32_t type = 0;
+    int32_t screenX = 0;
+    int32_t worldY = 0;
+    int32_t triggerX = 0;
+};
+
+class Stage {
+public:
+    Stage() = default;
+    ~Stage() { FreeScript(); }
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    void SetWorld(int32_t height);
+    void LoadFrontLayer(const char* mapFile, const char* tileFile, int32_t speedX, int32_t divisorY);
+    void LoadBackLayer(const char* mapFile, const char* tileFile, int32_t speedX, int32_t divisorY);
+    void Advance();
+    void ScrollVertically(int32_t dy);
+    void Draw();
+
+    int32_t ToScreenX(int32_t worldX) const { return worldX - cameraX; }
+    int32_t ToScreenY(int32_t worldY) const { return worldY - cameraY; }
+    int32_t ToWorldX(int32_t screenX) const { return screenX + cameraX; }
+    int32_t ToWorldY(int32_t screenY) const { return screenY + cameraY; }
+
+    // The stage script (records fired when the camera reaches their trigger).
+    bool LoadScript(const char* fileName);
+    void FreeScript();
+    // Creates the actors of the records whose trigger is the camera's x; the
+    // record types are mapped to actors by the game (world/spawner.cpp).
+    void Spawn();
+
+    int32_t cameraX = 0;
+    int32_t cameraY = 0;
+    int32_t frontSpeedX = 3;
+    int32_t frontDivisorY = 1;
+    int32_t backSpeedX = 1;
+    int32_t backDivisorY = 3;
+    int32_t eventCount = 0;
+    TileLayer front;
+    TileLayer back;
+    StageEvent* events = nullptr;
+    int32_t worldHeight = 400;
+};
+
+}  // namespace krolan
