@@ -57,8 +57,5 @@ void Stage::LoadBackLayer(const char*, const char*, int32_t, int32_t) {}
 void Stage::Advance() {}
 void Stage::ScrollVertically(int32_t) {}
 void Stage::Draw() {}
-bool Stage::LoadScript(const char*) { return false; }
-void Stage::FreeScript() {}
-void Stage::Spawn() {}
 
 }  // namespace krolan
