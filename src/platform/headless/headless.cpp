@@ -147,6 +147,7 @@ const std::vector<MessageBoxShown>& MessageBoxes() { return S().boxes; }
 bool DisplayReady() { return S().displayCreated && S().displayMode && S().surfaces; }
 const std::vector<uint8_t>& PresentedFrame() { return S().presented; }
 const std::array<platform::PaletteEntry, 256>& ShownPalette() { return S().shownPalette; }
+const std::array<platform::PaletteEntry, 256>& CurrentPalette() { return S().palette; }
 uint64_t FlipCount() { return S().flips; }
 uint64_t PaletteSetCount() { return S().paletteSets; }
 bool PaletteExists() { return S().paletteExists; }

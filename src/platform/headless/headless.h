@@ -93,6 +93,8 @@ bool DisplayReady();  // device, mode and surfaces exist
 // The last flipped picture, 320 x 200 indices, and the palette shown with it.
 const std::vector<uint8_t>& PresentedFrame();
 const std::array<platform::PaletteEntry, 256>& ShownPalette();
+// The palette entries as last set (shown from the next flip).
+const std::array<platform::PaletteEntry, 256>& CurrentPalette();
 uint64_t FlipCount();
 uint64_t PaletteSetCount();
 bool PaletteExists();

@@ -1,0 +1,13 @@
+// Writing and reading 8-bit RGB PNG pictures, shared by the tools and tests.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+// Reads any PNG as 8-bit RGB; false when it cannot be read.
+bool ReadPngRgb(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgb);
+
+}  // namespace tools

@@ -1,0 +1,7 @@
+#include "replay/hit_points.h"
+
+namespace replay {
+
+bool HitPointsOf(const krolan::Actor&, int32_t*) { return false; }
+
+}  // namespace replay

@@ -1,0 +1,51 @@
+#include "replay/pass_list.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace replay {
+
+namespace {
+bool ReadNumber(const std::string& s, int64_t* out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (*end != '\0' || v < 0) return false;
+    *out = v;
+    return true;
+}
+}  // namespace
+
+bool PassList::Parse(const std::string& text) {
+    all_ = false;
+    ranges_.clear();
+    if (text == "all") {
+        all_ = true;
+        return true;
+    }
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        size_t dash = item.find('-');
+        int64_t a = 0, b = 0;
+        if (dash == std::string::npos) {
+            if (!ReadNumber(item, &a)) return false;
+            b = a;
+        } else if (!ReadNumber(item.substr(0, dash), &a) || !ReadNumber(item.substr(dash + 1), &b) ||
+                   b < a) {
+            return false;
+        }
+        ranges_.push_back({a, b});
+    }
+    return !ranges_.empty();
+}
+
+bool PassList::Contains(int64_t pass) const {
+    if (all_) return true;
+    for (const auto& [a, b] : ranges_) {
+        if (pass >= a && pass <= b) return true;
+    }
+    return false;
+}
+
+}  // namespace replay

@@ -1,0 +1,20 @@
+// A list of pass numbers: "all", or numbers and ranges "A-B" separated by commas.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace replay {
+
+class PassList {
+public:
+    bool Parse(const std::string& text);
+    bool Contains(int64_t pass) const;
+
+private:
+    bool all_ = false;
+    std::vector<std::pair<int64_t, int64_t>> ranges_;
+};
+
+}  // namespace replay
