@@ -1,9 +1,9 @@
-#include "replay/pass_list.h"
+#include "common/pass_list.h"
 
 #include <cstdlib>
 #include <sstream>
 
-namespace replay {
+namespace tools {
 
 namespace {
 bool ReadNumber(const std::string& s, int64_t* out) {
@@ -48,4 +48,4 @@ bool PassList::Contains(int64_t pass) const {
     return false;
 }
 
-}  // namespace replay
+}  // namespace tools

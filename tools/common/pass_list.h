@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace replay {
+namespace tools {
 
 class PassList {
 public:
@@ -17,4 +17,4 @@ private:
     std::vector<std::pair<int64_t, int64_t>> ranges_;
 };
 
-}  // namespace replay
+}  // namespace tools

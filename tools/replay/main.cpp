@@ -15,7 +15,7 @@
 #include "common/key_timeline.h"
 #include "common/png_writer.h"
 #include "platform/headless/headless.h"
-#include "replay/pass_list.h"
+#include "common/pass_list.h"
 #include "replay/state_dump.h"
 #include "shell/entry.h"
 
@@ -27,8 +27,8 @@ struct Options {
     std::string data;
     std::string keys;
     int64_t passes = kDefaultMaxPasses;
-    replay::PassList dump;
-    replay::PassList frames;
+    tools::PassList dump;
+    tools::PassList frames;
     std::string out;
 };
 

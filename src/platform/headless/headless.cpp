@@ -1,6 +1,8 @@
 // The scripted platform: nothing here touches a real device or waits in real time.
 #include "platform/headless/headless.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -73,10 +75,16 @@ State& S() {
     return *state;
 }
 
-bool printAtExit = false;
+int streamFd = -1;
 
 void Log(const std::string& line) {
-    if (S().logging) S().log.push_back(line);
+    if (!S().logging) return;
+    S().log.push_back(line);
+    if (streamFd >= 0) {
+        std::string out = line + "\n";
+        ssize_t ignored = write(streamFd, out.data(), out.size());
+        (void)ignored;
+    }
 }
 
 void LogVerbose(const std::string& line) {
@@ -84,12 +92,6 @@ void LogVerbose(const std::string& line) {
 }
 
 bool Fails(Operation op) { return S().fails[op]; }
-
-void PrintLog() {
-    if (!printAtExit) return;
-    for (const std::string& line : S().log) std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
-}
 
 void UpdateVoices() {
     for (auto& [id, v] : S().voices) {
@@ -110,17 +112,7 @@ void ClearCallLog() { S().log.clear(); }
 void SetLogging(bool enabled) { S().logging = enabled; }
 void SetVerbose(bool enabled) { S().verbose = enabled; }
 
-void PrintCallLogAtExit(bool enabled) {
-    static bool registered = false;
-    printAtExit = enabled;
-    if (enabled && !registered) {
-        registered = true;
-        // Registered after the game's static objects were constructed, so it
-        // runs after all of their destructors... unless it is registered
-        // before them; tests call it from main-time code, which is after.
-        std::atexit(PrintLog);
-    }
-}
+void StreamCallLog(int fd) { streamFd = fd; }
 
 void SetTime(uint32_t ms) { S().now = ms; }
 void AdvanceTime(uint32_t ms) { S().now += ms; }

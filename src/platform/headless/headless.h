@@ -48,9 +48,9 @@ const std::vector<std::string>& CallLog();
 void ClearCallLog();
 void SetLogging(bool enabled);  // the whole call log on or off (on after Reset)
 void SetVerbose(bool enabled);  // also log flips, palette sets and voice calls
-// When set, the call log is printed to stderr at process exit, after every
-// static object of the game is destroyed (for tests that watch the tear-down).
-void PrintCallLogAtExit(bool enabled);
+// Also writes every logged line, as it is logged, to this file descriptor (-1:
+// off). Lets a test watch the tear-down that runs at process exit.
+void StreamCallLog(int fd);
 
 // Virtual clock.
 void SetTime(uint32_t ms);
