@@ -1,0 +1,35 @@
+// A mid-sized cruiser that announces itself, flies in from the right, then
+// dashes from quarter to quarter of the screen, attacking to the left after
+// each dash with a fan of bullets or a series of bursts, and leaves after its
+// sixth dash.
+#pragma once
+#include <cstdint>
+
+#include "actors/enemies/dashing_enemy.h"
+
+namespace krolan {
+
+class FanCruiser : public DashingEnemy {
+public:
+    enum State : int32_t {
+        StateEnter = 0,
+        StateFan = 1,
+        StateBurst = 2,
+        StateDash = 3,
+        StateSettle = 4,
+        StateChooseDash = 5,
+        StateLeave = 6,
+    };
+    static constexpr int32_t QuadrantBaseAngles[4] = {0, 256, 512, 768};
+
+    FanCruiser(int32_t x, int32_t y);
+
+    Actor* Update() override;
+
+    int32_t dashCount = 0;  // dashes finished
+
+private:
+    void ChooseAttack();
+};
+
+}  // namespace krolan
