@@ -40,9 +40,9 @@ Actor* Debris::Update() {
 }
 
 Actor* Debris::Draw() {
-    if (tick % 2 == 0) {
+    if (Visible()) {
         display.BlitSprite(stage.ToScreenX(x), stage.ToScreenY(y),
-                           BankFrame(BankBroken, firstFrame + frameOffset));
+                           BankFrame(BankBroken, DrawnFrame()));
     }
     return next;
 }

@@ -30,7 +30,7 @@ Actor* Explosion::Update() {
 }
 
 Actor* Explosion::Draw() {
-    if (delay == 0) {
+    if (Visible()) {
         display.BlitSprite(stage.ToScreenX(x), stage.ToScreenY(y), BankFrame(BankExplosion, frame));
     }
     return next;

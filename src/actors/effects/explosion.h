@@ -8,7 +8,7 @@
 namespace krolan {
 
 class Explosion : public Actor {
-public:
+  public:
     static constexpr int32_t kLastFrame = 14;
     static constexpr int32_t kTicksPerFrame = 3;
 
@@ -17,6 +17,8 @@ public:
 
     Actor* Update() override;
     Actor* Draw() override;
+    // Invisible while the delay runs.
+    bool Visible() const { return delay == 0; }
 
     int32_t tick = 0;   // frames counted once the delay has run out
     int32_t delay = 0;  // frames still to wait, invisible

@@ -24,8 +24,7 @@ Actor* HitSpark::Update() {
 }
 
 Actor* HitSpark::Draw() {
-    display.BlitSprite(stage.ToScreenX(x), stage.ToScreenY(y),
-                       BankFrame(BankDamage, baseFrame + frame));
+    display.BlitSprite(stage.ToScreenX(x), stage.ToScreenY(y), BankFrame(BankDamage, DrawnFrame()));
     return next;
 }
 

@@ -8,7 +8,7 @@
 namespace krolan {
 
 class HitSpark : public Actor {
-public:
+  public:
     static constexpr int32_t kUncountedBaseFrame = 4;
     static constexpr int32_t kLastFrame = 3;
     static constexpr int32_t kTicksPerFrame = 3;
@@ -18,6 +18,7 @@ public:
 
     Actor* Update() override;
     Actor* Draw() override;
+    int32_t DrawnFrame() const { return baseFrame + frame; }
 
     int32_t tick = 0;
     int32_t baseFrame = 0;  // 0 for a counted hit, 4 for an uncounted one

@@ -43,7 +43,9 @@ Actor* EnemyBullet::Update() {
     return next;
 }
 
-int32_t EnemyBullet::CurrentFrame() const { return frameBase + kPingPong[animPhase]; }
+int32_t EnemyBullet::CurrentFrame() const {
+    return frameBase + kPingPong[animPhase];
+}
 
 Actor* EnemyBullet::Draw() {
     display.BlitSprite(screenX, stage.ToScreenY(y), BankFrame(BankBall, CurrentFrame()));

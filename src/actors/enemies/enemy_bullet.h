@@ -9,7 +9,7 @@
 namespace krolan {
 
 class EnemyBullet : public Actor {
-public:
+  public:
     static constexpr int32_t kMaxDistance = 512;
     static constexpr int32_t kTicksPerPhase = 5;
     static constexpr int32_t kFirstSmallStyle = 5;

@@ -8,7 +8,7 @@
 namespace krolan {
 
 class EnemyLaser : public Actor {
-public:
+  public:
     static constexpr int32_t kRightLimit = 320;
     static constexpr int32_t kLeftLimit = -120;
 

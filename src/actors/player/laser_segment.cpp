@@ -33,12 +33,16 @@ Actor* LaserSegment::Update() {
 }
 
 Actor* LaserSegment::Draw() {
-    // Shown every other frame: the beam flickers.
-    if (gameState.frameCounter % 2 != 0) {
-        display.BlitSprite(stage.ToScreenX(x), stage.ToScreenY(y),
-                           BankFrame(BankBackLaser, age != 0 ? bodyFrame : headFrame));
-    }
+    int32_t shown = DrawnFrame();
+    if (shown >= 0)
+        display.BlitSprite(stage.ToScreenX(x), stage.ToScreenY(y), BankFrame(BankBackLaser, shown));
     return next;
+}
+
+int32_t LaserSegment::DrawnFrame() const {
+    // Shown on odd frames only: the beam flickers.
+    if (gameState.frameCounter % 2 == 0) return -1;
+    return age != 0 ? bodyFrame : headFrame;
 }
 
 }  // namespace krolan

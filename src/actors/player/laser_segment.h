@@ -9,7 +9,7 @@
 namespace krolan {
 
 class LaserSegment : public Actor {
-public:
+  public:
     static constexpr int32_t kStartOffsetX = -21;
     static constexpr int32_t kStepX = -16;
     static constexpr int32_t kLeftLimit = -16;
@@ -19,6 +19,8 @@ public:
 
     Actor* Update() override;
     Actor* Draw() override;
+    // The beam bank frame drawn this frame, -1 on the frames it is hidden.
+    int32_t DrawnFrame() const;
 
     int32_t offsetX = kStartOffsetX;  // relative to playerCenterX
     int32_t offsetY = 0;              // relative to playerCenterY

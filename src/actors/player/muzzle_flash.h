@@ -7,7 +7,7 @@
 namespace krolan {
 
 class MuzzleFlash : public Actor {
-public:
+  public:
     static constexpr int32_t kFirstFrame = 8;  // flash frames in the cannon bank
     static constexpr int32_t kNoseX = 18;      // from the ship's centre
     static constexpr int32_t kNoseY = 1;

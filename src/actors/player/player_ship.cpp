@@ -131,8 +131,8 @@ Actor* PlayerShip::Die() {
         int32_t delay = Rand() % kBurstDelays;
         int32_t dy = Rand() % kBurstHeight;
         int32_t dx = Rand() % kBurstWidth;
-        if (Actor* e = new (std::nothrow)
-                Explosion(x + dx - kBurstOffset, y + dy - kBurstOffset, delay)) {
+        if (Actor* e =
+                new (std::nothrow) Explosion(x + dx - kBurstOffset, y + dy - kBurstOffset, delay)) {
             actorList.Append(e);
         }
     }
@@ -148,9 +148,9 @@ Actor* PlayerShip::Die() {
 }
 
 Actor* PlayerShip::Draw() {
-    // Blinks while shielded: drawn on even timer values only.
-    if (spawnTimer % 2 == 0) {
-        display.BlitSprite(stage.ToScreenX(x), stage.ToScreenY(y), BankFrame(BankPlayer, shipFrame));
+    if (Visible()) {
+        display.BlitSprite(stage.ToScreenX(x), stage.ToScreenY(y),
+                           BankFrame(BankPlayer, shipFrame));
     }
     if (hasOptions != 0) {
         for (int i = 0; i < 2; ++i) {

@@ -9,7 +9,7 @@
 namespace krolan {
 
 class PlayerShip : public Actor {
-public:
+  public:
     static constexpr int32_t kSpawnFrames = 200;
     static constexpr int32_t kGlideEnd = 184;  // spawnTimer above this: gliding in
     static constexpr int32_t kMaxTilt = 20;
@@ -37,6 +37,8 @@ public:
     Actor* Draw() override;
     // The weapon routine: one call per frame while the fire key is held.
     void Fire();
+    // Blinks while shielded: the body is drawn on even timer values only.
+    bool Visible() const { return spawnTimer % 2 == 0; }
 
     int32_t fireCounter = 0;  // calls of Fire; never reset, paces the weapons
     int32_t spawnTimer = kSpawnFrames;
@@ -50,7 +52,7 @@ public:
     int32_t ramDamage = kRamDamage;  // what a large enemy loses when rammed
     int32_t hasOptions = 0;
 
-private:
+  private:
     void MoveOptions();
     void Steer();
     // True when something killed the ship's body this frame.

@@ -44,11 +44,16 @@ bool ShotOutsideScreen(int32_t x, int32_t y) {
 int32_t DamageOf(const Actor* other) {
     if (other == nullptr) return 0;
     switch (other->kind) {
-        case KindStraightShot: return static_cast<const StraightShot*>(other)->damage;
-        case KindLaserSegment: return static_cast<const LaserSegment*>(other)->damage;
-        case KindSpreadShot: return static_cast<const SpreadShot*>(other)->damage;
-        case KindPlayerShip: return static_cast<const PlayerShip*>(other)->ramDamage;
-        default: return 0;
+        case KindStraightShot:
+            return static_cast<const StraightShot*>(other)->damage;
+        case KindLaserSegment:
+            return static_cast<const LaserSegment*>(other)->damage;
+        case KindSpreadShot:
+            return static_cast<const SpreadShot*>(other)->damage;
+        case KindPlayerShip:
+            return static_cast<const PlayerShip*>(other)->ramDamage;
+        default:
+            return 0;
     }
 }
 

@@ -28,7 +28,9 @@ Actor* SpreadShot::Update() {
     return next;
 }
 
-int32_t SpreadShot::DrawnFrame() const { return animFrame == kLastAnimFrame ? 3 : animFrame; }
+int32_t SpreadShot::DrawnFrame() const {
+    return animFrame == kLastAnimFrame ? 3 : animFrame;
+}
 
 Actor* SpreadShot::Draw() {
     display.BlitSprite(stage.ToScreenX(x), stage.ToScreenY(y),

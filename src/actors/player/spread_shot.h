@@ -8,7 +8,7 @@
 namespace krolan {
 
 class SpreadShot : public Actor {
-public:
+  public:
     static constexpr int32_t kFirstAnimFrame = 2;
     static constexpr int32_t kLastAnimFrame = 5;
     static constexpr int32_t kSize = 8;

@@ -9,7 +9,7 @@
 namespace krolan {
 
 class StraightShot : public Actor {
-public:
+  public:
     // `frame` is a frame of the firing weapon's bank; the shot's box is its size.
     StraightShot(int32_t x, int32_t y, int32_t dx, int32_t dy, const SpriteFrame& frame,
                  int32_t damage);

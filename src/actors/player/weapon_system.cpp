@@ -1,4 +1,6 @@
 // PlayerShip::Fire: the three weapons' patterns at each level.
+#include "actors/player/weapon_system.h"
+
 #include <new>
 
 #include "actors/player/laser_segment.h"
@@ -6,7 +8,6 @@
 #include "actors/player/player_ship.h"
 #include "actors/player/spread_shot.h"
 #include "actors/player/straight_shot.h"
-#include "actors/player/weapon_system.h"
 #include "shell/services.h"
 
 namespace krolan {
@@ -131,14 +132,22 @@ void PlayerShip::Fire() {
     if (level < 1 || level > 3) return;
 
     if (hasOptions != 0 && n % weapon::kOptionShotPeriod == 0) {
-        for (int i = 0; i < 2; ++i) OptionShot(weapon, level, x, y, optionOffsetX[i], optionOffsetY[i]);
+        for (int i = 0; i < 2; ++i)
+            OptionShot(weapon, level, x, y, optionOffsetX[i], optionOffsetY[i]);
     }
     if (n % weapon::kSalvoPeriod == 0) {
         switch (weapon) {
-            case WeaponKindFrontCannon: CannonSalvo(level, x, y); break;
-            case WeaponKindSpreadGun: SpreadSalvo(level, x, y); break;
-            case WeaponKindBackLaser: BackLaserForwardShot(level, x, y); break;
-            default: break;
+            case WeaponKindFrontCannon:
+                CannonSalvo(level, x, y);
+                break;
+            case WeaponKindSpreadGun:
+                SpreadSalvo(level, x, y);
+                break;
+            case WeaponKindBackLaser:
+                BackLaserForwardShot(level, x, y);
+                break;
+            default:
+                break;
         }
     }
     if (weapon == WeaponKindBackLaser) BackLaserSegment(level, n);

@@ -12,8 +12,8 @@ enum WeaponKind : int32_t {
 };
 
 namespace weapon {
-constexpr int32_t kSalvoPeriod = 8;         // calls between main salvos
-constexpr int32_t kOptionShotPeriod = 12;   // calls between option shots
+constexpr int32_t kSalvoPeriod = 8;        // calls between main salvos
+constexpr int32_t kOptionShotPeriod = 12;  // calls between option shots
 constexpr int32_t kMuzzleFlashFrames = 5;
 }  // namespace weapon
 
