@@ -1,11 +1,64 @@
-// Placeholder: the game-state rules are filled in with the game flow.
+// The record of a game in progress and the small rules the actors call on it.
 #include "flow/game_state.h"
 
+#include "shell/services.h"
+
 namespace krolan {
-void GameState::NewGame() {}
-void GameState::Pause() {}
-void GameState::ShipDestroyed() {}
-void GameState::CycleWeapon() {}
-bool GameState::RaiseWeapon(int32_t) { return false; }
-int32_t GameState::Jitter(int32_t) { return 0; }
+
+void GameState::NewGame() {
+    for (int i = 0; i < 3; ++i) weaponLevel[i] = startLevel[i];
+    lives = startLives;
+    score = 0;
+    currentWeapon = 0;
+}
+
+// Opening the menu does not pause the song; only losing focus does that.
+void GameState::Pause() {
+    paused = 1;
+    pauseChoice = 0;
+    soundBank.Play(SoundMenu, false);
+}
+
+void GameState::ShipDestroyed() {
+    weaponLevel[currentWeapon] = startLevel[currentWeapon];
+    currentWeapon = 0;
+    if (lives != 0) {
+        respawnDelay = 50;
+        lives -= 1;
+        return;
+    }
+    // A stage already being cleared is not lost by the last ship going down.
+    if (nextPlayState == PlayStateCleared) return;
+    countdown = 630;
+    nextPlayState = PlayStateQuit;
+    musicPlayer.Play(SongGameOver, false);
+}
+
+void GameState::CycleWeapon() {
+    if (!keyboard.WasPressed(KeyShift)) return;
+    soundBank.Play(SoundWeaponSelect, false);
+    // Weapons 0 and 2 are always owned, so this always ends on a new weapon.
+    do {
+        currentWeapon = currentWeapon == 2 ? 0 : currentWeapon + 1;
+    } while (weaponLevel[currentWeapon] == 0);
+}
+
+bool GameState::RaiseWeapon(int32_t weapon) {
+    if (weaponLevel[weapon] == 3) return false;
+    weaponLevel[weapon] += 1;
+    return true;
+}
+
+// A cheap spread that changes from call to call without drawing from the
+// random generator, so it leaves the enemies' random sequence alone.
+int32_t GameState::Jitter(int32_t n) {
+    jitterCount += 1;
+    switch (jitterCount % 4) {
+    case 0: return (playerCenterX + playerCenterY) % n;
+    case 1: return (frameCounter + playerCenterX) % n;
+    case 2: return (frameCounter + playerCenterY) % n;
+    default: return frameCounter % n;
+    }
+}
+
 }  // namespace krolan
