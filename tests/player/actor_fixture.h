@@ -86,6 +86,7 @@ class ActorTest : public ::testing::Test {
         gameState.playerCenterX = 0;
         gameState.playerCenterY = 0;
         gameState.lives = 3;
+        gameState.respawnDelay = 0;
         SetRandSeed(1);
         for (SpriteBankId id : {BankFrontCannon, BankSpreadShot, BankBackLaser, BankLaser}) {
             saved[id] = spriteBanks[id];
