@@ -1,0 +1,270 @@
+// The large enemies and the boss, composed from shaded parts. Each picture
+// fills its hit box: the shapes stop a pixel short of the box so the outline
+// lands on its edge. Enemies from the right face left; the bomber, the laser
+// cruiser and the boss come from behind and face right.
+#include <cmath>
+
+#include "art/art.h"
+#include "common/palette.h"
+
+namespace data::art {
+
+namespace {
+
+using Pts = std::vector<Point>;
+
+Sprite Finish(const Shaded& s, std::vector<Box> boxes, int offsetY = 0) {
+    Sprite out;
+    out.canvas = s.Render();
+    out.offsetY = offsetY;
+    out.boxes = std::move(boxes);
+    return out;
+}
+
+// Engine exhaust: a short flame in the fire ramp, pointing left or right.
+void Exhaust(Shaded& s, int x, int y, int length, int dir) {
+    for (int k = 0; k < length; ++k) {
+        s.Dot(x + dir * k, y, Step(kFire, 14 - k * 3));
+        if (k < length - 1) {
+            s.Dot(x + dir * k, y - 1, Step(kFire, 10 - k * 3));
+            s.Dot(x + dir * k, y + 1, Step(kFire, 9 - k * 3));
+        }
+    }
+}
+
+void Rivets(Shaded& s, int x0, int x1, int y, int step) {
+    for (int x = x0; x <= x1; x += step) s.Seam(x, y, x, y, 3);
+}
+
+// Frame 1, 33 x 13: a light dart of a fighter, thin wings, a red canopy.
+Sprite DriftFighter() {
+    Shaded s(33, 13);
+    s.Polygon(Pts{{13, 4}, {21, 1}, {27, 1}, {24, 5}}, kTeal, 9, 2);      // upper wing
+    s.Polygon(Pts{{1, 6.5f}, {8, 4}, {26, 3.5f}, {32, 5}, {32, 8.5f}, {26, 9.5f}, {8, 9.5f}}, kTeal, 8, 3);
+    s.Polygon(Pts{{12, 8.5f}, {23, 12}, {29, 12}, {25, 8.5f}}, kTeal, 5, 2);  // lower wing
+    s.Ellipse(11, 5.8f, 4.5f, 1.8f, kRed, 10, 2);                         // canopy
+    s.Dot(9, 5, kHighlight + 3);
+    s.Seam(18, 4, 18, 9, -3);
+    s.Seam(4, 7, 16, 7, -2);
+    Exhaust(s, 31, 6, 2, 1);
+    s.Dot(31, 7, Step(kFire, 12));
+    return Finish(s, {{0, 0, 33, 13}});
+}
+
+// Frame 0, 50 x 16: the backtrack gunship, a blunt gun-boat with a forward cannon.
+Sprite BacktrackGunship() {
+    Shaded s(50, 16);
+    s.Polygon(Pts{{30, 3}, {36, 1}, {46, 1}, {44, 4}}, kTeal, 9, 2);             // dorsal fin
+    s.Polygon(Pts{{7, 4}, {14, 2}, {42, 2}, {49, 5}, {49, 11}, {42, 14}, {14, 14}, {7, 12}}, kTeal, 7, 3);
+    s.Rect(1, 7, 9, 3, kGrey, 8, 1);                                              // cannon
+    s.Rect(1, 6, 3, 5, kGrey, 6, 1);                                              // muzzle
+    s.Ellipse(19, 5.5f, 5, 2.2f, kGold, 10, 2);                                   // bridge glass
+    s.Rect(38, 5, 9, 7, kRuin, 6, 2);                                             // engine block
+    s.Seam(26, 3, 26, 13, -3);
+    s.Seam(33, 3, 33, 13, -3);
+    s.Seam(10, 10, 40, 10, -2);
+    Rivets(s, 12, 24, 12, 3);
+    s.Dot(17, 4, kHighlight + 2);
+    for (int y = 6; y <= 10; y += 2) Exhaust(s, 48, y, 2, 1);
+    // Yellow warning chevrons along the flank.
+    for (int x = 28; x <= 31; ++x) s.Dot(x, 8, Step(kGold, 12));
+    return Finish(s, {{0, 0, 50, 16}});
+}
+
+// Frame 8, box (0, 3)-(59, 22): the spread gunship, broad swept wings and a
+// four-barrel emitter at its nose (its bullets leave at (x - 4, y + 8)).
+Sprite SpreadGunship() {
+    Shaded s(59, 19);  // drawn 3 rows down: the box starts at y 3
+    s.Polygon(Pts{{20, 4}, {38, 1}, {52, 1}, {46, 6}}, kTeal, 8, 2);             // upper wing
+    s.Polygon(Pts{{20, 13}, {38, 18}, {52, 18}, {46, 12}}, kTeal, 5, 2);         // lower wing
+    s.Polygon(Pts{{6, 6}, {14, 3}, {48, 4}, {58, 7}, {58, 12}, {48, 15}, {14, 15}, {6, 12}}, kTeal, 7, 3);
+    s.Ellipse(6, 5, 4.5f, 3.5f, kRed, 8, 2);                                      // emitter pod
+    s.Glow(5, 5, 2.3f, kMagenta, 15);
+    s.Ellipse(24, 7, 5, 2, kGold, 10, 2);                                         // canopy
+    s.Rect(50, 6, 7, 7, kRuin, 6, 2);                                             // engines
+    s.Seam(33, 4, 33, 14, -3);
+    s.Seam(41, 4, 41, 14, -3);
+    s.Seam(12, 12, 46, 12, -2);
+    for (int x = 36; x <= 47; x += 5) s.Dot(x, 2, Step(kRed, 11));
+    Exhaust(s, 57, 8, 2, 1);
+    Exhaust(s, 57, 11, 2, 1);
+    return Finish(s, {{0, 3, 59, 22}}, 3);
+}
+
+// Frame 2, 71 x 24: the overtake bomber, a long heavy airframe flying right,
+// its bomb chute at the tail where the slow bullets drop.
+Sprite OvertakeBomber() {
+    Shaded s(71, 24);
+    s.Polygon(Pts{{4, 3}, {12, 1}, {18, 1}, {20, 8}, {8, 8}}, kRuin, 9, 2);       // tail fin
+    s.Polygon(Pts{{22, 8}, {30, 1}, {42, 1}, {44, 8}}, kGrey, 9, 2);             // upper wing
+    s.Polygon(Pts{{2, 10}, {10, 7}, {52, 6}, {64, 8}, {70, 12}, {64, 16}, {52, 18}, {10, 17}, {2, 14}},
+              kGrey, 7, 3);
+    s.Polygon(Pts{{20, 15}, {44, 15}, {40, 23}, {26, 23}}, kGrey, 4, 2);         // lower wing
+    s.Polygon(Pts{{56, 8.5f}, {64, 9}, {68, 12}, {60, 12}}, kGold, 10, 1);       // cockpit glass
+    s.Rect(1, 10, 6, 5, kEmber, 6, 1);                                            // bomb chute
+    s.Glow(3, 12, 1.6f, kFire, 13);
+    s.Seam(16, 8, 16, 17, -3);
+    s.Seam(48, 7, 48, 18, -3);
+    s.Seam(8, 14, 60, 14, -2);
+    Rivets(s, 18, 46, 9, 4);
+    for (int x = 24; x <= 40; x += 4) s.Rect(x, 16, 2, 2, kEmber, 5, 0);       // bomb racks
+    s.Dot(62, 9, kHighlight + 2);
+    return Finish(s, {{0, 0, 71, 24}});
+}
+
+// Frame 3, 87 x 42: the fan cruiser, a heavy armoured hull with a ring emitter
+// at its bow (the fan leaves from (x + 8, y + 20)) and an engine bank astern.
+Sprite FanCruiser() {
+    Shaded s(87, 42);
+    s.Polygon(Pts{{30, 8}, {38, 1}, {60, 1}, {64, 8}}, kNight, 10, 2);           // bridge tower
+    s.Rect(40, 3, 14, 3, kGold, 9, 1);                                           // bridge windows
+    s.Polygon(Pts{{12, 10}, {22, 6}, {74, 6}, {86, 12}, {86, 30}, {74, 36}, {22, 36}, {12, 32}}, kNight, 8, 3);
+    s.Polygon(Pts{{24, 34}, {70, 34}, {64, 41}, {30, 41}}, kNight, 4, 2);        // keel
+    s.Ellipse(10, 21, 9, 11, kIce, 7, 3);                                        // emitter housing
+    s.Ellipse(9, 21, 5, 7, kGold, 6, 1);
+    s.Glow(9, 21, 4.2f, kGold, 15);
+    s.Rect(72, 12, 13, 18, kRuin, 6, 2);                                         // engine bank
+    for (int y = 14; y <= 27; y += 4) s.Seam(73, y, 84, y, -4);
+    // Armour plates: horizontal belts and vertical joints.
+    s.Seam(20, 15, 72, 15, -3);
+    s.Seam(20, 27, 72, 27, -3);
+    for (int x = 32; x <= 64; x += 11) s.Seam(x, 7, x, 35, -3);
+    Rivets(s, 24, 70, 10, 4);
+    Rivets(s, 24, 70, 31, 4);
+    for (int x = 26; x <= 66; x += 8) s.Dot(x, 21, Step(kGold, 12));         // portholes
+    s.Dot(5, 14, kHighlight);
+    return Finish(s, {{0, 0, 87, 42}});
+}
+
+// Frame 4, 82 x 47: the laser cruiser, flying right with a long laser barrel at
+// (x + 70, y + 23), turrets above and below, and a fan emitter at its stern.
+Sprite LaserCruiser() {
+    Shaded s(82, 47);
+    s.Polygon(Pts{{36, 10}, {40, 2}, {52, 2}, {56, 10}}, kPurple, 10, 2);        // upper turret
+    s.Rect(44, 1, 12, 3, kGrey, 9, 1);                                           // its barrels
+    s.Polygon(Pts{{1, 14}, {12, 8}, {60, 8}, {72, 14}, {72, 34}, {60, 40}, {12, 40}, {1, 34}}, kPurple, 8, 3);
+    s.Polygon(Pts{{10, 38}, {26, 38}, {24, 46}, {12, 46}}, kPurple, 5, 2);      // lower turret
+    s.Rect(66, 20, 15, 7, kGrey, 8, 2);                                          // laser barrel
+    s.Glow(78, 23.5f, 2.8f, kMagenta, 15);                                       // muzzle
+    s.Ellipse(6, 22, 5, 7, kRuin, 6, 2);                                         // stern emitter
+    s.Glow(5, 22, 3, kMagenta, 13);
+    s.Polygon(Pts{{54, 12}, {66, 14}, {66, 19}, {54, 19}}, kGold, 9, 1);        // bridge glass
+    s.Seam(14, 24, 62, 24, -3);
+    for (int x = 20; x <= 52; x += 8) s.Seam(x, 9, x, 39, -3);
+    Rivets(s, 16, 60, 12, 4);
+    Rivets(s, 16, 60, 36, 4);
+    // A glowing conduit feeding the barrel.
+    for (int x = 24; x <= 64; ++x) s.Dot(x, 30, Step(kMagenta, 9 + (x / 3) % 3 * 2));
+    s.Dot(56, 13, kHighlight + 3);
+    return Finish(s, {{0, 0, 82, 47}});
+}
+
+// The boss: a fortress with its main body on the upper left, a hanging reactor
+// pod below it (the first weak point, its glowing heart exposed) and a great
+// armoured prow to the right carrying two laser guns.
+enum class BossPhase { Intact, PodLost, ProwLost };
+
+void BossCore(Shaded& s) {
+    s.Polygon(Pts{{20, 17}, {28, 9}, {56, 9}, {64, 17}}, kGrey, 9, 2);          // command tower
+    s.Rect(32, 11, 20, 3, kGold, 9, 1);                                          // tower windows
+    s.Polygon(Pts{{7, 24}, {16, 18}, {84, 18}, {84, 56}, {12, 56}, {7, 50}}, kGrey, 8, 3);
+    s.Seam(8, 30, 84, 30, -3);
+    s.Seam(8, 44, 84, 44, -3);
+    for (int x = 24; x <= 72; x += 16) s.Seam(x, 19, x, 55, -3);
+    Rivets(s, 12, 80, 22, 4);
+    Rivets(s, 12, 80, 52, 4);
+    s.Rect(1, 38, 8, 5, kGrey, 7, 1);                                            // stern gun (aimed spread)
+}
+
+void BossPod(Shaded& s) {
+    s.Polygon(Pts{{8, 58}, {84, 58}, {84, 88}, {70, 101}, {20, 101}, {8, 90}}, kNight, 8, 3);
+    s.Rect(1, 72, 9, 5, kGrey, 7, 1);                                            // the left laser's emitter
+    // The reactor: a glowing heart behind a grille, the weak point of the first phase.
+    s.Ellipse(46, 79, 17, 13, kRed, 4, 1);
+    s.Glow(46, 79, 11.5f, kFire, 15);
+    for (int x = 32; x <= 60; x += 5) s.Line(x, 68, x, 90, Step(kNight, 3));
+    s.Seam(10, 62, 82, 62, 3);
+    Rivets(s, 14, 80, 96, 5);
+    // Burst guns under the pod rim.
+    for (int x = 34; x <= 62; x += 9) s.Rect(x, 57, 4, 3, kGrey, 10, 1);
+}
+
+void BossProw(Shaded& s, bool exposed) {
+    s.Polygon(Pts{{84, 18}, {130, 18}, {162, 36}, {162, 68}, {130, 82}, {84, 82}}, kGrey, 7, 3);
+    s.Polygon(Pts{{90, 22}, {128, 22}, {150, 34}, {92, 34}}, kGrey, 10, 2);      // upper armour plate
+    s.Rect(134, 40, 28, 6, kGrey, 9, 2);                                         // high laser gun
+    s.Rect(134, 59, 28, 6, kGrey, 9, 2);                                         // low laser gun
+    s.Glow(160, 43, 2.5f, kMagenta, 15);
+    s.Glow(160, 62, 2.5f, kMagenta, 15);
+    s.Seam(86, 50, 132, 50, -3);
+    for (int x = 100; x <= 124; x += 12) s.Seam(x, 35, x, 80, -3);
+    Rivets(s, 90, 126, 78, 4);
+    if (exposed) {
+        // With the pod gone the prow's shutters open on its power cells.
+        s.Ellipse(112, 58, 13, 11, kRed, 4, 1);
+        s.Glow(112, 58, 9.5f, kFire, 15);
+        for (int y = 50; y <= 66; y += 4) s.Line(100, y, 124, y, Step(kNight, 3));
+    } else {
+        s.Rect(100, 50, 25, 17, kNight, 6, 2);  // closed shutters
+        for (int y = 53; y <= 64; y += 3) s.Seam(101, y, 123, y, -3);
+    }
+    // The fan guns at the junction with the body.
+    s.Rect(72, 53, 6, 6, kGrey, 10, 1);
+}
+
+// The torn top of the pod, left hanging under the body once the pod is gone.
+void BossPodStump(Shaded& s) {
+    s.Polygon(Pts{{8, 57}, {84, 57}, {84, 82}, {70, 78}, {60, 82}, {48, 76}, {36, 82}, {24, 77}, {14, 82}, {8, 74}},
+              kNight, 5, 2);
+    s.Rect(1, 72, 9, 5, kGrey, 6, 1);
+    s.Line(20, 64, 34, 70, Step(kEmber, 10));
+    s.Line(56, 62, 70, 66, Step(kEmber, 9));
+}
+
+// What is left once the prow is gone: torn girders, and the core burning in the open.
+void BossProwStump(Shaded& s) {
+    s.Polygon(Pts{{84, 18}, {104, 18}, {110, 26}, {106, 34}, {110, 44}, {104, 52}, {109, 62}, {104, 72},
+                  {108, 82}, {84, 82}},
+              kGrey, 5, 2);
+    for (int k = 0; k < 6; ++k) s.Dot(88 + k * 3, 30 + (k * 7) % 40, Step(kFire, 12));
+    s.Line(84, 40, 96, 46, Step(kEmber, 10));
+}
+
+Sprite Boss(BossPhase phase) {
+    Shaded s(166, 104);
+    if (phase == BossPhase::ProwLost) BossProwStump(s);
+    else BossProw(s, phase == BossPhase::PodLost);
+    if (phase == BossPhase::Intact) BossPod(s);
+    else BossPodStump(s);
+    BossCore(s);
+    if (phase == BossPhase::ProwLost) {
+        // The last weak point: the heart of the body, laid bare.
+        s.Ellipse(50, 40, 15, 12, kRed, 5, 1);
+        s.Glow(50, 40, 11, kFire, 15);
+    }
+    std::vector<Box> boxes;
+    switch (phase) {
+        case BossPhase::Intact: boxes = {{6, 17, 84, 57}, {6, 58, 84, 102}, {84, 17, 163, 83}}; break;
+        case BossPhase::PodLost: boxes = {{6, 17, 84, 83}, {84, 17, 163, 83}}; break;
+        case BossPhase::ProwLost: boxes = {{6, 17, 110, 83}}; break;
+    }
+    return Finish(s, boxes);
+}
+
+}  // namespace
+
+Bank EnemyBank() {
+    Bank b{"enemy.spr", {}};
+    b.frames.push_back(BacktrackGunship());
+    b.frames.push_back(DriftFighter());
+    b.frames.push_back(OvertakeBomber());
+    b.frames.push_back(FanCruiser());
+    b.frames.push_back(LaserCruiser());
+    b.frames.push_back(Boss(BossPhase::Intact));
+    b.frames.push_back(Boss(BossPhase::PodLost));
+    b.frames.push_back(Boss(BossPhase::ProwLost));
+    b.frames.push_back(SpreadGunship());
+    return b;
+}
+
+}  // namespace data::art

@@ -1,0 +1,273 @@
+// The player's shots (cyan cannon, green spread gun, gold back laser) and the
+// enemies' bullets and lasers. Every shot has a white-hot core and a darker rim
+// so it reads on the violet sky, the orange horizon and the grey ruins alike.
+#include <cmath>
+
+#include "art/art.h"
+#include "common/palette.h"
+
+namespace data::art {
+
+namespace {
+
+// 'a' darkest .. 'e' brightest step of a ramp, 'w' white.
+Legend RampLegend(int ramp) {
+    return {{'a', Step(ramp, 3)},  {'b', Step(ramp, 6)},  {'c', Step(ramp, 9)},
+            {'d', Step(ramp, 12)}, {'e', Step(ramp, 14)}, {'w', kHighlight}};
+}
+
+// A shot whose hit box is its frame: offsets stay 0.
+Sprite Shot(const std::vector<const char*>& rows, int ramp) {
+    Sprite s = GridSprite(rows, RampLegend(ramp));
+    s.boxes = {{0, 0, s.canvas.Width(), s.canvas.Height()}};
+    return s;
+}
+
+Canvas FlipX(const Canvas& c) {
+    Canvas out(c.Width(), c.Height());
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) out.Set(c.Width() - 1 - x, y, c.Get(x, y));
+    return out;
+}
+
+Canvas FlipY(const Canvas& c) {
+    Canvas out(c.Width(), c.Height());
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) out.Set(x, c.Height() - 1 - y, c.Get(x, y));
+    return out;
+}
+
+Sprite Flipped(Sprite s, bool horizontal) {
+    s.canvas = horizontal ? FlipX(s.canvas) : FlipY(s.canvas);
+    return s;
+}
+
+// Bolts of three sizes, pointing right.
+const std::vector<const char*> kBoltSmall = {
+    " abbcc    ",
+    "abccdeewwd",
+    " abbcc    ",
+};
+const std::vector<const char*> kBoltMedium = {
+    "    abbccdd     ",
+    " aabbccddeeeww  ",
+    "abbccddeewwwwwwd",
+    " aabbccddeeeww  ",
+    "    abbccdd     ",
+};
+const std::vector<const char*> kBoltLarge = {
+    "       abbccdd      ",
+    "   aabbccddeeeee    ",
+    " abbccddeeewwwwwee  ",
+    "abbccddeewwwwwwwwwwd",
+    " abbccddeeewwwwwee  ",
+    "   aabbccddeeeee    ",
+    "       abbccdd      ",
+};
+const std::vector<const char*> kBoltThin = {
+    "  abbcdd    ",
+    "abbccdeewwwd",
+    "  abbcdd    ",
+};
+// Diagonal shots climbing to the right (dy = -dx / 2); mirrored for the dive.
+const std::vector<const char*> kSlantSmall = {
+    "      aewd",
+    "    abdew ",
+    "  abcdd   ",
+    "abbcc     ",
+    " ab       ",
+};
+const std::vector<const char*> kSlantLarge = {
+    "        bdewd",
+    "      abdewwd",
+    "    abcdeee  ",
+    "  abccdd     ",
+    "abbcc        ",
+    " abb         ",
+};
+
+// The cannon's muzzle flash, five shapes shown one per frame at the nose.
+const std::vector<std::vector<const char*>> kFlash = {
+    {"  c    ", " cdc   ", "cdwwdc ", "dwwwwwd", "cdwwdc ", " cdc   ", "  c    "},
+    {" b   b ", "  cdc  ", " cdwwc ", "cdwwwwe", " cdwwc ", "  cdc  ", " b   b "},
+    {"   c     ", "  cdc    ", " cdwwdc  ", "cdwwwwwee", " cdwwdc  ", "  cdc    ", "   c     "},
+    {"b     ", " cd   ", " dwwd ", "cwwwwe", " dwwd ", " cd   ", "b     "},
+    {"  b   b  ", "   cdc   ", " ccdwwd  ", "cdwwwwwwe", " ccdwwd  ", "   cdc   ", "  b   b  "},
+};
+
+Sprite Flash(int k) {
+    Sprite s = GridSprite(kFlash[k], RampLegend(kCyan));
+    s.offsetX = -2;
+    s.offsetY = -s.canvas.Height() / 2;
+    return s;
+}
+
+// A spinning spread-gun pellet, 8 x 8.
+const std::vector<std::vector<const char*>> kPellet = {
+    {"  abba  ", " bcddcb ", "acdewdca", "bdewwedb", "bdewwedb", "acdedcca", " bcddcb ", "  abba  "},
+    {"  abba  ", " bcdddb ", "acdwedca", "bdewwedb", "bdewwedb", "acdewdca", " bdddcb ", "  abba  "},
+    {"  abba  ", " bcddcb ", "acdewdca", "bdewwedb", "bdwwwedb", "acdeedca", " bcddcb ", "  abba  "},
+};
+
+}  // namespace
+
+Bank FrontCannonBank() {
+    Bank b{"fcannon.spr", {}};
+    b.frames.push_back(Shot(kBoltSmall, kCyan));                  // 0 side shots
+    b.frames.push_back(Shot(kBoltMedium, kCyan));                 // 1 main shot
+    b.frames.push_back(Shot(kBoltLarge, kCyan));                  // 2 level 3 main shot
+    b.frames.push_back(Shot(kBoltThin, kCyan));                   // 3 option shot, level 1
+    b.frames.push_back(Shot(kSlantSmall, kCyan));                 // 4 option shot up, level 2
+    b.frames.push_back(Flipped(Shot(kSlantSmall, kCyan), false)); // 5 ... down
+    b.frames.push_back(Shot(kSlantLarge, kCyan));                 // 6 option shot up, level 3
+    b.frames.push_back(Flipped(Shot(kSlantLarge, kCyan), false)); // 7 ... down
+    for (int k = 0; k < 5; ++k) b.frames.push_back(Flash(k));     // 8..12 muzzle flash
+    return b;
+}
+
+Bank SpreadShotBank() {
+    Bank b{"sshot.spr", {}};
+    b.frames.push_back(Shot(kBoltThin, kGreen));   // 0 straight shot, level 1
+    b.frames.push_back(Shot(kBoltMedium, kGreen)); // 1 straight shot, levels 2 and 3
+    for (const auto& rows : kPellet) {             // 2..4 the spread pellet turning
+        Sprite s = Shot(rows, kGreen);
+        s.boxes = {{0, 0, 8, 8}};
+        b.frames.push_back(s);
+    }
+    // 5..10 option shots, up then down for each level.
+    const std::vector<const char*>* slants[3] = {&kSlantSmall, &kSlantSmall, &kSlantLarge};
+    for (int level = 0; level < 3; ++level) {
+        Sprite up = Shot(*slants[level], kGreen);
+        if (level == 1) up.canvas.Set(9, 0, kHighlight);
+        b.frames.push_back(up);
+        b.frames.push_back(Flipped(up, false));
+    }
+    return b;
+}
+
+namespace {
+
+// The back laser's beam: a body piece per level and four flickering heads where
+// the beam leaves the ship's tail.
+Sprite BeamBody(int half, bool head, int phase) {
+    const int width = head ? 20 : 16;
+    const int height = 2 * half + 1;
+    Canvas c(width, height);
+    for (int y = 0; y < height; ++y) {
+        int d = std::abs(y - half);  // distance from the beam's axis
+        for (int x = 0; x < width; ++x) {
+            int level = 15 - d * 10 / std::max(1, half);
+            if (head) {
+                // The head swells toward the ship and flickers with the phase.
+                int swell = (x * (half + 1)) / width + ((x + phase * 3) % 5 == 0 ? 1 : 0);
+                if (d > swell) continue;
+                level = 15 - d * 8 / std::max(1, swell);
+            } else if (d == half && ((x + half) % 8) >= 6) {
+                continue;  // ripples on the rim
+            }
+            c.Set(x, y, d == 0 ? uint8_t(kHighlight) : Step(kGold, level));
+        }
+    }
+    Sprite s;
+    s.canvas = c;
+    s.offsetY = -half;
+    s.boxes = {{0, -half, 10, half + 1}};
+    return s;
+}
+
+}  // namespace
+
+Bank BackLaserBank() {
+    Bank b{"blaser.spr", {}};
+    const int halves[3] = {2, 3, 4};
+    for (int level = 0; level < 3; ++level) {
+        b.frames.push_back(BeamBody(halves[level], false, 0));
+        for (int phase = 0; phase < 4; ++phase) b.frames.push_back(BeamBody(halves[level], true, phase));
+        if (level == 0) {  // frames 5..8 are not used by any weapon: dim embers of the beam
+            for (int k = 0; k < 4; ++k) b.frames.push_back(BeamBody(1, false, k));
+        }
+    }
+    // 19 level 1 shot (both ways); 20, 22 forward shots; 21, 23 backward option shots.
+    b.frames.push_back(Shot(kBoltThin, kGold));
+    b.frames.push_back(Shot(kBoltThin, kGold));
+    b.frames.back().canvas.Set(10, 0, kHighlight);
+    b.frames.push_back(Flipped(Shot(kBoltThin, kGold), true));
+    b.frames.push_back(Shot(kBoltMedium, kGold));
+    b.frames.push_back(Flipped(Shot(kBoltMedium, kGold), true));
+    return b;
+}
+
+namespace {
+
+// Enemy bullet styles: each its own colour family with a white core.
+const int kBallRamps[7] = {kMagenta, kIce, kGold, kRed, kPurple, kGreen, kMagenta};
+
+Sprite Ball(int style, int frame) {
+    const int size = style < 5 ? 8 : 5;
+    const int ramp = kBallRamps[style];
+    const float r = size * 0.5f, centre = size * 0.5f;
+    Canvas c(size, size);
+    // Pulse: the core grows and the rim brightens through the four frames.
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = std::hypot(x + 0.5f - centre, y + 0.5f - centre) / r;
+            if (d > 1.05f) continue;
+            int level;
+            if (d > 0.78f) level = style == 6 ? 6 : 3;  // the dark rim
+            else level = 15 - int(d * 9.0f) + frame;
+            uint8_t v = Step(ramp, level);
+            if (d < 0.18f + 0.12f * frame) v = style == 6 ? uint8_t(kHighlight + 3) : uint8_t(kHighlight);
+            c.Set(x, y, v);
+        }
+    // A glint on the upper left, moving round with the frame.
+    static const int gx[4] = {2, 3, 4, 3}, gy[4] = {2, 1, 2, 3};
+    if (size == 8) c.Set(gx[frame], gy[frame], kHighlight);
+    if (size == 8) {
+        // Square off the corners so the disc is round, not a blob.
+        for (int k : {0, 7}) for (int m : {0, 7}) c.Set(k, m, 0);
+    }
+    Sprite s;
+    s.canvas = c;
+    s.boxes = {{0, 0, size, size}};
+    return s;
+}
+
+Sprite Beam(int width, int height, int phase) {
+    Canvas c(width, height);
+    for (int y = 0; y < height; ++y) {
+        float d = std::fabs(y + 0.5f - height * 0.5f) / (height * 0.5f);
+        for (int x = 0; x < width; ++x) {
+            uint8_t v;
+            if (d < 0.4f) v = kHighlight + 3;
+            else if (d < 0.75f) v = Step(kMagenta, 13 - (x + phase) % 4 / 3);
+            else v = Step(kRed, 7);
+            // Tapered ends.
+            int fromEnd = std::min(x, width - 1 - x);
+            if (fromEnd < 3 && d > 0.4f + fromEnd * 0.25f) continue;
+            c.Set(x, y, v);
+        }
+    }
+    Sprite s;
+    s.canvas = c;
+    s.boxes = {{0, 0, width, height}};
+    return s;
+}
+
+}  // namespace
+
+Bank BallBank() {
+    Bank b{"ball.spr", {}};
+    for (int style = 0; style < 7; ++style)
+        for (int f = 0; f < 4; ++f) b.frames.push_back(Ball(style, f));
+    return b;
+}
+
+Bank LaserBank() {
+    Bank b{"laser.spr", {}};
+    b.frames.push_back(Beam(40, 4, 0));  // 0 the laser cruiser's
+    b.frames.push_back(Beam(56, 6, 1));  // 1 the boss's low lasers
+    b.frames.push_back(Beam(44, 4, 2));  // 2 the boss's high laser
+    return b;
+}
+
+}  // namespace data::art
