@@ -7,7 +7,6 @@
 #include "actors/effects/explosion.h"
 #include "actors/enemies/enemy_bullet.h"
 #include "actors/enemies/enemy_laser.h"
-#include "actors/player/shot_hit.h"
 
 namespace krolan {
 namespace {
@@ -283,21 +282,6 @@ TEST_F(ShipCollisionTest, RammingAnItemCarrierBreaksItAndKillsTheShip) {
     ShipStep();
     EXPECT_EQ(1, carrier->hits);
     EXPECT_FALSE(Listed(ship));
-}
-
-TEST_F(ShipCollisionTest, RamDamageIsReadableByTheRammedEnemy) {
-    struct Reader : Target {
-        using Target::Target;
-        int32_t OnHit(int32_t ownBox, int32_t otherBox, Actor* other) override {
-            damage = DamageOf(other);
-            return Target::OnHit(ownBox, otherBox, other);
-        }
-        int32_t damage = -1;
-    };
-    Reader* enemy = Add(new Reader(GroupEnemy, KindFanCruiser, 0, 0, 8, 8));
-    PutOnBody(enemy);
-    ShipStep();
-    EXPECT_EQ(77, enemy->damage);
 }
 
 TEST_F(PlayerShipTest, DeathBurstsIntoExplosionsAndDebrisInRandomOrder) {

@@ -4,7 +4,6 @@
 #include "actors/effects/hit_spark.h"
 #include "actors/player/laser_segment.h"
 #include "actors/player/muzzle_flash.h"
-#include "actors/player/shot_hit.h"
 #include "actors/player/spread_shot.h"
 #include "actors/player/straight_shot.h"
 
@@ -77,29 +76,6 @@ TEST_F(ShotTest, OnlyTheEnemyNearerTheHeadIsHit) {
     EXPECT_EQ(123, sparks[0]->x);
     EXPECT_EQ(50, sparks[0]->y);
     EXPECT_EQ(0, static_cast<HitSpark*>(sparks[0])->baseFrame);
-}
-
-TEST_F(ShotTest, ShotDamageIsReadableByTheTarget) {
-    struct Reader : Target {
-        using Target::Target;
-        int32_t OnHit(int32_t ownBox, int32_t otherBox, Actor* other) override {
-            damage = DamageOf(other);
-            return Target::OnHit(ownBox, otherBox, other);
-        }
-        int32_t damage = -1;
-    };
-    Reader* r = Add(new Reader(GroupEnemy, KindStageBoss, 0, 0, 400, 300));
-    Shot(100, 50, 23, 0, 12);
-    actorList.UpdateAll();
-    EXPECT_EQ(12, r->damage);
-    Add(new SpreadShot(100, 50, 0, 24, 4));
-    actorList.UpdateAll();
-    EXPECT_EQ(4, r->damage);
-    gameState.playerCenterX = 100;
-    Add(new LaserSegment(1, 0, 3));
-    actorList.UpdateAll();
-    EXPECT_EQ(3, r->damage);
-    EXPECT_EQ(0, DamageOf(r));
 }
 
 TEST_F(ShotTest, UncountedHitStillEndsTheShotWithItsOwnSpark) {

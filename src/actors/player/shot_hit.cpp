@@ -3,10 +3,6 @@
 #include <new>
 
 #include "actors/effects/hit_spark.h"
-#include "actors/player/laser_segment.h"
-#include "actors/player/player_ship.h"
-#include "actors/player/spread_shot.h"
-#include "actors/player/straight_shot.h"
 #include "shell/services.h"
 
 namespace krolan {
@@ -39,22 +35,6 @@ bool ShotOutsideScreen(int32_t x, int32_t y) {
     int32_t sx = stage.ToScreenX(x);
     int32_t sy = stage.ToScreenY(y);
     return sx < kMarginLeft || sx > kMarginRight || sy < kMarginTop || sy > kMarginBottom;
-}
-
-int32_t DamageOf(const Actor* other) {
-    if (other == nullptr) return 0;
-    switch (other->kind) {
-        case KindStraightShot:
-            return static_cast<const StraightShot*>(other)->damage;
-        case KindLaserSegment:
-            return static_cast<const LaserSegment*>(other)->damage;
-        case KindSpreadShot:
-            return static_cast<const SpreadShot*>(other)->damage;
-        case KindPlayerShip:
-            return static_cast<const PlayerShip*>(other)->ramDamage;
-        default:
-            return 0;
-    }
 }
 
 }  // namespace krolan

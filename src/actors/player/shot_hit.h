@@ -15,8 +15,4 @@ bool SweepShotHit(Actor* shot, bool withSpark);
 // Whether a shot at world (x, y) has left the screen with its margins.
 bool ShotOutsideScreen(int32_t x, int32_t y);
 
-// What `other` does to an enemy it touches: a player shot's damage, the ship
-// body's ramming damage, 0 for anything else. For the enemies' OnHit.
-int32_t DamageOf(const Actor* other);
-
 }  // namespace krolan
