@@ -1,0 +1,220 @@
+// Credit lines, the opening's large letters and the logo pictures.
+#include <algorithm>
+#include <cmath>
+
+#include "common/palette.h"
+#include "stage/lettering.h"
+#include "stage/pixel_font.h"
+#include "stage/scenery.h"
+
+namespace data::scenery {
+
+namespace {
+
+// Drops transparent rows below the ink, so lines without descenders stay short.
+Canvas TrimBottom(const Canvas& c) {
+    int last = -1;
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x)
+            if (c.Get(x, y)) last = y;
+    Canvas out(c.Width(), last + 1);
+    out.Paste(c, 0, 0);
+    return out;
+}
+
+// Headings in warm gold, names and thanks in pale steel; both 2x pixel letters
+// with a gradient and a dark rim so they read over the large letters.
+Canvas CreditLine(const std::string& text, bool heading) {
+    Canvas mask = TrimBottom(RenderPixelText(text, 2));
+    LetterShading s;
+    s.bevel = 1;
+    s.waist = 0.6f;
+    if (heading) {
+        s.ramp = kGold;
+        s.top = 15, s.middle = 10, s.bottom = 6, s.light = 15, s.shade = 5;
+        s.outline = uint8_t(kGold + 0);
+    } else {
+        s.ramp = kIce;
+        s.top = 15, s.middle = 11, s.bottom = 7, s.light = 15, s.shade = 6;
+        s.outline = uint8_t(kNight + 1);
+    }
+    return ShadeLetters(mask, s);
+}
+
+}  // namespace
+
+std::vector<Picture> StaffPictures() {
+    // Frame numbers are fixed by where the opening and the ending show them:
+    // the opening pairs 0..3 with 7 and 4 with 8; the ending reads
+    // 0 1 2 3 7 / 4 8 / 6 15 14 13 17 / 5 9 10 12 11 16 15 14 13.
+    struct Line {
+        const char* text;
+        bool heading;
+    };
+    static const Line kLines[18] = {
+        {"PROGRAMMING", true},               // 0
+        {"GRAPHICS", true},                  // 1
+        {"MUSIC", true},                     // 2
+        {"SOUND EFFECTS", true},             // 3
+        {"DIRECTION", true},                 // 4
+        {"SPECIAL THANKS", true},            // 5
+        {"BUILT WITH", true},                // 6
+        {"Krolan Vistre team", false},       // 7
+        {"everyone on the team", false},     // 8
+        {"to all who share", false},         // 9
+        {"code, tools and sounds", false},   // 10
+        {"and above all", false},            // 11
+        {"for everyone to use,", false},     // 12
+        {"TimGM6mb soundfont", false},       // 13
+        {"FluidSynth", false},               // 14
+        {"SDL", false},                      // 15
+        {"the people behind", false},        // 16
+        {"all free and open source", false}, // 17
+    };
+    std::vector<Picture> out;
+    for (const Line& line : kLines) out.push_back({CreditLine(line.text, line.heading), 0, 0});
+    return out;
+}
+
+std::vector<Picture> LargeLetters() {
+    // The row spells PIERCE (frames 4 9 8 0 5 8), the column VALOUR (7 2 6 1 3 0).
+    static const char kLetters[10] = {'R', 'O', 'A', 'U', 'P', 'C', 'L', 'V', 'E', 'I'};
+    // The opening places row letters at fixed steps and column letters at fixed
+    // x offsets from 140; each frame's offset centres it on its slot.
+    static const int kColumnOffsets[10] = {1, 10, 12, 58, -1, -1, 0, 15, -1, -1};
+    static const int kRowSlots[10] = {181, -1, -1, -1, 183, 160, -1, -1, 160, 159};
+    const int columnAxis = 231;  // screen x of the column letters' centres
+
+    StrokeStyle style;
+    style.height = 124;
+    style.pen = 26;
+    LetterShading s;
+    s.ramp = kIce;
+    s.top = 10, s.middle = 3, s.bottom = 7, s.waist = 0.5f;
+    s.bevel = 3, s.light = 14, s.shade = 1;
+    s.outline = uint8_t(kNight + 0);
+    std::vector<Picture> out;
+    for (int i = 0; i < 10; ++i) {
+        Canvas letter = ShadeLetters(RenderStrokeText(std::string(1, kLetters[i]), style), s);
+        int w = letter.Width();
+        int offsetX = kColumnOffsets[i] >= 0 ? columnAxis - 140 - kColumnOffsets[i] - w / 2
+                                             : (kRowSlots[i] - 24) / 2 - w / 2;
+        out.push_back({letter, offsetX, 0});
+    }
+    return out;
+}
+
+namespace {
+
+Picture Emblem() {
+    // A ring badge: the dusk sun behind a swept-wing ship, the team's name below.
+    const int w = 150, h = 118, cx = 75, cy = 46, r = 44;
+    Canvas c(w, h);
+    c.FillEllipse(cx, cy, r + 1, r + 1, uint8_t(kNight + 1));
+    c.FillEllipse(cx, cy, r, r, uint8_t(kSteel + 5));
+    c.FillEllipse(cx - 1, cy - 1, r - 3, r - 3, uint8_t(kSteel + 7));
+    c.FillEllipse(cx, cy, r - 4, r - 4, uint8_t(kSteel + 2));
+    c.FillEllipse(cx, cy, r - 6, r - 6, uint8_t(kNight + 1));
+    // Sky inside the ring: violet at the top, orange at the horizon.
+    for (int y = cy - r + 6; y <= cy + r - 6; ++y) {
+        for (int x = cx - r + 6; x <= cx + r - 6; ++x) {
+            float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            if (dx * dx + dy * dy > float((r - 7) * (r - 7))) continue;
+            float t = float(y - (cy - r + 6)) / float(2 * r - 12);
+            c.Set(x, y, DitherStep(kDusk, 1 + t * 14, x, y));
+        }
+    }
+    // The sun, half sunk, with bands cut through it.
+    for (int y = cy - 4; y <= cy + 18; ++y)
+        for (int x = cx - 22; x <= cx + 22; ++x) {
+            float dx = x + 0.5f - cx, dy = y + 0.5f - (cy + 12);
+            if (dx * dx + dy * dy > 22.0f * 22.0f) continue;
+            if (y > cy + 6 && (y - cy) % 4 == 0) continue;
+            c.Set(x, y, DitherStep(kFire, 14 - float(y - (cy - 4)) * 0.35f, x, y));
+        }
+    // Ruined skyline across the lower disc.
+    const int towers[][3] = {{-34, 8, 10}, {-24, 20, 7}, {-17, 12, 9}, {-8, 26, 6}, {-2, 14, 8},
+                             {6, 30, 7}, {13, 18, 8}, {21, 24, 6}, {27, 10, 9}};
+    for (const auto& t : towers) {
+        int x0 = cx + t[0], top = cy + 40 - t[1];
+        for (int y = top; y < cy + 40; ++y)
+            for (int x = x0; x < x0 + t[2]; ++x) {
+                float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+                if (dx * dx + dy * dy <= float((r - 7) * (r - 7))) c.Set(x, y, uint8_t(kPurple + 1));
+            }
+    }
+    c.FillRect(cx - 30, cy + 24, 60, 16, 0);  // the disc's lower band stays open for the hull
+    for (int y = cy + 24; y < cy + 40; ++y)
+        for (int x = cx - 36; x <= cx + 36; ++x) {
+            float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            if (dx * dx + dy * dy <= float((r - 7) * (r - 7)))
+                c.Set(x, y, DitherStep(kPurple, 1.5f + float(y - cy - 24) * 0.05f, x, y));
+        }
+    // The ship, climbing out of the ring to the upper right.
+    std::vector<Point> hull = {{18, 64}, {52, 52}, {96, 30}, {128, 16}, {104, 38}, {70, 58}, {30, 70}};
+    Canvas ship(w, h);
+    ship.FillPolygon(hull, uint8_t(kSteel + 6));
+    std::vector<Point> wing = {{44, 58}, {66, 48}, {76, 72}, {62, 74}};
+    ship.FillPolygon(wing, uint8_t(kSteel + 4));
+    std::vector<Point> fin = {{26, 66}, {36, 62}, {24, 48}, {18, 50}};
+    ship.FillPolygon(fin, uint8_t(kSteel + 3));
+    ship.DrawLine(30, 64, 120, 20, uint8_t(kSteel + 8));
+    ship.FillEllipse(88, 36, 6, 3, uint8_t(kCyan + 12));
+    ship.Outline(uint8_t(kNight + 0));
+    c.Paste(ship, 0, 0);
+    // Exhaust trail behind the ship.
+    for (int i = 0; i < 5; ++i) c.DrawLine(4 + i * 3, 70 - i, 16, 66, uint8_t(kFire + 8 + i));
+    // The team's name under the badge.
+    Canvas name = ShadeLetters(RenderPixelText("Krolan Vistre team", 1),
+                               {kIce, 15, 12, 9, 0.6f, 0, 15, 6, uint8_t(kNight + 1), 0});
+    c.Paste(name, (w - name.Width()) / 2, 100);
+    return {c, -w / 2, -h / 2};
+}
+
+Picture Logotype() {
+    StrokeStyle style;
+    style.height = 46;
+    style.pen = 9;
+    style.slant = 0.22f;
+    style.spacing = 0.2f;
+    Canvas mask = RenderStrokeText("Krolan Vistre", style);
+    LetterShading s;
+    s.ramp = kFire;
+    s.top = 15, s.middle = 7, s.bottom = 12, s.waist = 0.55f;
+    s.bevel = 1, s.light = 15, s.shade = 3;
+    s.outline = uint8_t(kRed + 0);
+    s.shadow = uint8_t(kPurple + 2);
+    Canvas c = ShadeLetters(mask, s);
+    // Bottom of the letters sits 18 px above the draw point; the subtitle
+    // hangs under its right end.
+    return {c, -c.Width() / 2, -c.Height() + 18};
+}
+
+Picture SmallText(const std::string& text, int ramp, int top, int bottom, uint8_t rim, int scale) {
+    Canvas mask = TrimBottom(RenderPixelText(text, scale));
+    Canvas c = ShadeLetters(mask, {ramp, top, (top + bottom) / 2, bottom, 0.5f, 0, top, bottom, rim, 0});
+    return {c, 0, 0};
+}
+
+}  // namespace
+
+std::vector<Picture> LogoPictures() {
+    std::vector<Picture> out;
+    out.push_back(Emblem());
+    Picture logo = Logotype();
+    out.push_back(logo);
+    // Subtitle drawn at (240, 110): right-aligned with the logotype's right end.
+    Picture sub = SmallText("Demo Version", kGold, 15, 8, uint8_t(kGold + 0), 2);
+    int logoRight = 160 + logo.offsetX + logo.canvas.Width();
+    sub.offsetX = logoRight - 240 - sub.canvas.Width() - 4;
+    sub.offsetY = 0;
+    out.push_back(sub);
+    // Footer drawn at (160, 184), centred on the bottom line.
+    Picture foot = SmallText("(C) Krolan Vistre team", kGrey, 11, 8, 0, 1);
+    foot.offsetX = -foot.canvas.Width() / 2;
+    foot.offsetY = -foot.canvas.Height() / 2;
+    out.push_back(foot);
+    return out;
+}
+
+}  // namespace data::scenery

@@ -1,0 +1,519 @@
+// The stage's two tile layers. Each is painted as one large picture from
+// pieces that keep to the 16-pixel grid and repeat exactly, then cut into
+// tiles; equal tiles share one number, so the sheet stays within 240 tiles.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "common/files.h"
+#include "common/palette.h"
+#include "stage/lettering.h"
+#include "stage/scenery.h"
+
+namespace data::scenery {
+
+namespace {
+
+constexpr int kT = TileSet::kTileSize;
+
+Canvas TileAt(const Canvas& pic, int col, int row) {
+    Canvas t(kT, kT);
+    for (int y = 0; y < kT; ++y)
+        for (int x = 0; x < kT; ++x) t.Set(x, y, pic.Get(col * kT + x, row * kT + y));
+    return t;
+}
+
+uint8_t AttributeOf(const Canvas& tile) {
+    int clear = 0;
+    for (uint8_t p : tile.Pixels()) clear += p == 0;
+    if (clear == kT * kT) return 7;
+    return clear == 0 ? 3 : 0;
+}
+
+// Cuts `pic` (bodyCols wide) into tiles, then repeats its first `wrapCols`
+// columns at the end so the layer's last 320 pixels equal its first 320.
+bool CutTiles(const Canvas& pic, int bodyCols, int wrapCols, bool front, TileSet& layer, const char* name) {
+    layer.width = bodyCols + wrapCols;
+    layer.height = pic.Height() / kT;
+    layer.tiles.assign(TileSet::kTiles, Canvas(kT, kT));
+    layer.attributes.assign(TileSet::kTiles, front ? 7 : 3);
+    layer.cells.assign(size_t(layer.width) * layer.height, 0);
+    std::map<std::vector<uint8_t>, int> known;
+    int next = 0;
+    if (front) {
+        known[Canvas(kT, kT).Pixels()] = 0;  // tile 0: the empty tile
+        next = 1;
+    }
+    for (int row = 0; row < layer.height; ++row) {
+        for (int col = 0; col < bodyCols; ++col) {
+            Canvas tile = TileAt(pic, col, row);
+            auto it = known.find(tile.Pixels());
+            int id;
+            if (it != known.end()) {
+                id = it->second;
+            } else {
+                id = next++;
+                known[tile.Pixels()] = id;
+                if (id < TileSet::kTiles) {
+                    layer.tiles[id] = tile;
+                    layer.attributes[id] = front ? AttributeOf(tile) : 3;
+                }
+            }
+            layer.cells[size_t(row) * layer.width + col] = uint8_t(std::min(id, 255));
+        }
+        for (int col = 0; col < wrapCols; ++col)
+            layer.cells[size_t(row) * layer.width + bodyCols + col] = layer.cells[size_t(row) * layer.width + col];
+    }
+    layer.used = next;
+    if (next > TileSet::kTiles) {
+        std::fprintf(stderr, "krolan-data: %s needs %d tiles, a sheet holds %d\n", name, next, TileSet::kTiles);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- back layer
+
+constexpr int kBackBody = 113;  // columns before the wrap copy (its period must not divide the front's)
+constexpr int kBackRows = 17;
+
+float SkyStep(int y) {
+    float t = std::clamp(float(y) / 240.0f, 0.0f, 1.0f);
+    return 0.4f + 15.0f * std::pow(t, 1.35f);
+}
+
+void PaintSky(Canvas& pic) {
+    for (int y = 0; y < pic.Height(); ++y)
+        for (int x = 0; x < pic.Width(); ++x) pic.Set(x, y, DitherStep(kDusk, SkyStep(y), x, y));
+}
+
+// Thin cloud streaks, lit from below by the low sun. Only the first and last
+// tiles taper, so the middle of every streak repeats one tile.
+void PaintStreak(Canvas& pic, int col0, int cols, int y, int thick) {
+    int x0 = col0 * kT, x1 = (col0 + cols) * kT;
+    for (int x = x0; x < x1; ++x) {
+        int lx = x & 15;
+        int taper = thick;
+        if (x < x0 + kT) taper = std::min(thick, lx / 3);
+        if (x >= x1 - kT) taper = std::min(thick, (15 - lx) / 3);
+        for (int k = 0; k < taper; ++k) {
+            int py = y + k;
+            float lit = SkyStep(py) + 2.5f + (k == taper - 1 ? 1.5f : 0.0f);
+            if (Bayer4(x, py) < 6 + k * 3) pic.Set(x, py, DitherStep(kDusk, lit, x, py));
+        }
+    }
+}
+
+// Distant blocks: a low wall of silhouettes across the horizon.
+void PaintFarBlocks(Canvas& pic, Dice& dice) {
+    static const int kShapes[5][4] = {{26, 18, 30, 12}, {8, 22, 22, 34}, {14, 14, 28, 20}, {30, 24, 10, 16},
+                                      {20, 36, 18, 12}};
+    const int base = 12 * kT + 4;  // top of the wall's lowest blocks
+    for (int col = 0; col < kBackBody;) {
+        int shape = dice.Below(5);
+        for (int k = 0; k < 4 && col < kBackBody; ++k, ++col) {
+            int top = base - kShapes[shape][k];
+            for (int y = top; y < pic.Height(); ++y)
+                for (int x = col * kT; x < col * kT + kT; ++x) {
+                    int lx = x & 15;
+                    float v = 2.2f + (lx < 2 ? 0.8f : 0.0f) - (y >= base + 20 ? 0.4f : 0.0f);
+                    uint8_t c = DitherStep(kPurple, v, x, y);
+                    // A few far lights, in a fixed pattern per block.
+                    if ((y & 7) == 4 && (lx == 5 || lx == 11) && Hash2(k + shape * 4, y >> 3, 5) % 5 == 0)
+                        c = uint8_t(kGold + 9);
+                    pic.Set(x, y, c);
+                }
+        }
+    }
+}
+
+// A near tower with a window grid and a broken crown.
+void PaintBackTower(Canvas& pic, int col, int width, int topRow, int crown) {
+    Dice shape(uint32_t(100 + crown * 7 + width));
+    int x0 = col * kT, x1 = (col + width) * kT;
+    std::vector<int> top(size_t(x1 - x0));
+    int h = 0;
+    for (int i = 0; i < x1 - x0; ++i) {
+        if (crown == 0) h = (i < 3 || i > x1 - x0 - 4) ? 2 : 0;           // flat roof with a rim
+        else if (crown == 1) h = (i / 8) % 2 ? 3 : 0;                     // battlements
+        else if (i % 5 == 0) h = std::clamp(h + shape.Range(-4, 4), 0, 13);  // broken, jagged
+        top[size_t(i)] = topRow * kT + 2 + (crown == 0 ? 2 - h : h);
+    }
+    for (int x = x0; x < x1; ++x) {
+        int lx = x & 15, i = x - x0;
+        for (int y = top[size_t(i)]; y < pic.Height(); ++y) {
+            int ly = y & 15;
+            float v = 3.0f;
+            if (i < 2) v += 1.2f;
+            if (i >= x1 - x0 - 2) v -= 0.8f;
+            uint8_t c = DitherStep(kNight, v, x, y);
+            bool window = (ly % 8 >= 3 && ly % 8 <= 5) && (lx % 4 == 1 || lx % 4 == 2) && i > 2 && i < x1 - x0 - 3;
+            if (window) {
+                // Two window patterns, alternating like a checkerboard of tiles.
+                uint32_t hsh = Hash2(lx / 4, ly / 8 + (((x >> 4) + (y >> 4)) & 1) * 2, 9);
+                c = hsh % 7 == 0 ? uint8_t(kGold + 10 + hsh % 3) : uint8_t(kNight + 1);
+            }
+            if (y == top[size_t(i)]) c = uint8_t(kNight + 5);
+            pic.Set(x, y, c);
+        }
+    }
+    if (crown == 0 && width >= 3) {  // an antenna mast on the flat roofs
+        int mx = x0 + kT + 7;
+        for (int y = topRow * kT - 12; y < topRow * kT + 4; ++y) pic.Set(mx, y, uint8_t(kNight + 3));
+        pic.Set(mx, topRow * kT - 13, uint8_t(kRed + 13));
+    }
+}
+
+}  // namespace
+
+bool BuildBackLayer(TileSet& layer) {
+    Canvas pic(kBackBody * kT, kBackRows * kT);
+    Dice dice(5);
+    PaintSky(pic);
+    // Streaks: column, length, y, thickness (three heights, so their tiles repeat).
+    static const int kStreaks[][4] = {{3, 9, 36, 4}, {18, 6, 68, 3}, {30, 12, 100, 4}, {47, 8, 36, 4},
+                                      {60, 10, 68, 3}, {78, 7, 100, 4}, {86, 9, 68, 3}};
+    for (const auto& s : kStreaks) PaintStreak(pic, s[0], s[1], s[2], s[3]);
+    PaintFarBlocks(pic, dice);
+    // Towers: column, width, top row, crown.
+    static const int kTowers[][4] = {{2, 3, 8, 0},  {9, 2, 10, 2},  {14, 4, 7, 2},  {22, 2, 9, 1},
+                                     {29, 3, 9, 2}, {36, 3, 6, 0},  {44, 2, 10, 1}, {50, 4, 8, 2},
+                                     {58, 2, 7, 2}, {64, 3, 9, 0},  {71, 2, 8, 2},  {76, 4, 10, 1},
+                                     {84, 3, 7, 2}, {91, 2, 9, 2}};
+    for (const auto& t : kTowers) PaintBackTower(pic, t[0], t[1], t[2], t[3]);
+    // The picture must be 20 columns longer than it repeats: the screen's width.
+    return CutTiles(pic, kBackBody, 20, false, layer, "stage1_2");
+}
+
+namespace {
+
+// --------------------------------------------------------------- front layer
+
+constexpr int kFrontBody = 300;
+constexpr int kFrontRows = 25;
+
+uint8_t Ruin(float v, int x, int y) { return DitherStep(kRuin, v, x, y); }
+
+// Concrete rubble: chunks in an 8-pixel grid offset every other row, each
+// chunk lit on its upper-left edge. Depends only on the position within the
+// tile and the tile's variant, so filled tiles repeat.
+uint8_t Rubble(int x, int y, int variant, float base) {
+    int lx = x & 15, ly = y & 15;
+    int shift = ((ly >> 3) & 1) ? 4 : 0;
+    int cx = (lx + shift) & 7, cy = ly & 7;
+    uint32_t h = Hash2(((lx + shift) >> 3) & 3, ly >> 3, uint32_t(variant));
+    float v = base + float(h % 4) * 0.6f - 0.6f;
+    if (cx == 7 || cy == 7) return uint8_t(kRuin + 1);
+    if (cx == 0 || cy == 0) v += 1.6f;
+    if (cx == 6 || cy == 6) v -= 1.0f;
+    return Ruin(v, x, y);
+}
+
+struct FrontPainter {
+    Canvas pic{kFrontBody * kT, kFrontRows * kT};
+    std::vector<int> ground;  // surface y per pixel column
+    // Columns whose surface stays plain, so what stands on it repeats.
+    std::vector<bool> calm = std::vector<bool>(kFrontBody, false);
+    void Calm(int col0, int cols) {
+        for (int c = std::max(0, col0); c < std::min(kFrontBody, col0 + cols); ++c) calm[size_t(c)] = true;
+    }
+
+    void Outline() {
+        Canvas copy = pic;
+        for (int y = 0; y < pic.Height(); ++y)
+            for (int x = 0; x < pic.Width(); ++x)
+                if (!copy.Get(x, y) && (copy.Get(x + 1, y) || copy.Get(x - 1, y) || copy.Get(x, y + 1) ||
+                                        copy.Get(x, y - 1)))
+                    pic.Set(x, y, uint8_t(kRuin + 0));
+    }
+
+    // Ground: a tile-row height per column, bumpy surfaces that meet at the
+    // tile edges, and slopes where the height changes.
+    void PaintGround(const std::vector<int>& rows) {
+        static float bumps[4][17];
+        for (int v = 0; v < 4; ++v) {
+            Dice d(uint32_t(300 + v));
+            for (int i = 0; i <= 16; ++i) bumps[v][i] = (i == 0 || i == 16) ? 0 : float(d.Range(-4, 3));
+            for (int pass = 0; pass < 2; ++pass)
+                for (int i = 1; i < 16; ++i) bumps[v][i] = (bumps[v][i - 1] + 2 * bumps[v][i] + bumps[v][i + 1]) / 4;
+        }
+        ground.assign(size_t(pic.Width()), 0);
+        int cols = int(rows.size());
+        for (int col = 0; col < cols; ++col) {
+            int here = rows[size_t(col)] * kT + 6;
+            int there = rows[size_t((col + 1) % cols)] * kT + 6;
+            int variant = calm[size_t(col)] ? 0 : int(Hash2(col, 7, 3) % 4);
+            for (int lx = 0; lx < kT; ++lx) {
+                int x = col * kT + lx;
+                float g = here == there ? float(here) + bumps[variant][lx]
+                                        : float(here) + float(there - here) * float(lx) / kT;
+                ground[size_t(x)] = int(std::lround(g));
+            }
+        }
+        for (int x = 0; x < pic.Width(); ++x) {
+            int g = ground[size_t(x)];
+            for (int y = g; y < pic.Height(); ++y) {
+                float depth = float(y - g);
+                // Darker with depth, in whole tile rows below the surface row.
+                int band = std::min((y - g + 6) / kT, 3);
+                float base = 7.5f - float(band) * 1.2f;
+                uint8_t c = Rubble(x, y - g + 6, 0, base);
+                if (depth < 2) c = Ruin(10.5f - depth, x, y);
+                pic.Set(x, y, c);
+            }
+        }
+    }
+
+    // A broken tower standing on the ground: floors and window holes, its
+    // crown torn off along a jagged line, rods of rebar sticking out.
+    void PaintTower(int col, int width, int topRow, int style) {
+        Dice d(uint32_t(700 + style));
+        Calm(col - 1, width + 2);
+        int x0 = col * kT, w = width * kT;
+        std::vector<int> top(static_cast<size_t>(w), 0);
+        int h = d.Range(0, 10);
+        for (int i = 0; i < w; ++i) {
+            if (i % 3 == 0) h = std::clamp(h + d.Range(-5, 5), -10, 14);
+            top[size_t(i)] = topRow * kT + h;
+        }
+        for (int i = 0; i < w; ++i) {
+            int x = x0 + i, lx = i & 15;
+            for (int y = top[size_t(i)]; y < pic.Height(); ++y) {
+                int ly = y & 15;
+                bool slab = ly < 3;
+                bool pillar = lx < 3 || (lx >= 8 && lx < 10);
+                uint8_t c;
+                if (slab || pillar) {
+                    float v = 6.0f;
+                    if (ly == 0 || lx == 0 || lx == 8) v += 2.5f;
+                    if (ly == 2 || lx == 2 || lx == 9) v -= 1.5f;
+                    if (i < 2) v += 2;
+                    if (i >= w - 2) v -= 2;
+                    c = Ruin(v, x, y);
+                } else {
+                    // Window: a hole onto the sky, or the dark inside of a floor.
+                    uint32_t k = Hash2(((i >> 3) & 1) + (((i >> 4) + (y >> 4)) % 2) * 2, 0, 11) % 3;
+                    c = k == 0 ? uint8_t(kRuin + 2) : 0;
+                    if (c && ly == 3) c = uint8_t(kRuin + 1);
+                }
+                pic.Set(x, y, c);
+            }
+        }
+        for (int r = 0; r < width * 2; ++r) {
+            int i = d.Range(1, w - 2);
+            int len = d.Range(4, 11);
+            for (int k = 0; k < len; ++k) pic.Set(x0 + i + (k > len - 3 ? 1 : 0), top[size_t(i)] - k, uint8_t(kEmber + 7 - k / 3));
+        }
+    }
+
+    // A truss lying along a row: two chords with a zigzag web between.
+    void PaintTrussRow(int col0, int cols, int row) {
+        for (int x = col0 * kT; x < (col0 + cols) * kT; ++x) {
+            int lx = x & 15;
+            int web = lx < 8 ? 13 - lx * 10 / 8 : 3 + (lx - 8) * 10 / 8;
+            for (int ly = 0; ly < kT; ++ly) {
+                int y = row * kT + ly;
+                bool chord = (ly >= 1 && ly <= 3) || (ly >= 12 && ly <= 14);
+                bool w = std::abs(ly - web) <= 1 && ly > 3 && ly < 12;
+                bool post = lx <= 1 && ly > 3 && ly < 12;
+                if (!(chord || w || post)) continue;
+                float v = 8.0f;
+                if (ly == 1 || ly == 12) v = 12;
+                if (ly == 3 || ly == 14) v = 4;
+                pic.Set(x, y, DitherStep(kEmber, v, x, y));
+            }
+        }
+    }
+
+    // The torn end of a truss: bent rods past a jagged cut.
+    void TearEnd(int col, int row, bool right) {
+        Dice d(uint32_t(right ? 41 : 42));
+        for (int ly = 0; ly < kT; ++ly) {
+            int cut = d.Range(2, 12);
+            for (int lx = 0; lx < kT; ++lx) {
+                int off = right ? lx : kT - 1 - lx;
+                if (off >= cut) pic.Set(col * kT + lx, row * kT + ly, 0);
+            }
+        }
+    }
+
+    // A truss fallen at 45 degrees, rising to the right (up) or to the left.
+    void PaintDiagonal(int col, int row, int len, bool rising) {
+        // Drawn tile by tile so each tile of the run is the same picture.
+        for (int k = 0; k < len; ++k) {
+            int tc = rising ? col + k : col - k, tr = row - k;
+            for (int ly = -kT; ly < 2 * kT; ++ly) {
+                for (int lx = 0; lx < kT; ++lx) {
+                    int ax = rising ? lx : kT - 1 - lx;
+                    int along = ax + (kT - 1 - ly);  // 0..30 across the tile's diagonal
+                    int across = (kT - 1 - ly) - ax;
+                    if (across < -5 || across > 5) continue;
+                    if (ly < 0 && k == len - 1) continue;
+                    if (ly >= kT && k == 0) continue;
+                    bool chord = std::abs(across) >= 4;
+                    bool web = std::abs(((along + 64) % 16) - 8) == std::abs(across) + 1;
+                    if (!chord && !web) continue;
+                    float v = across <= -4 ? 11.0f : (across >= 4 ? 4.5f : 7.5f);
+                    int x = tc * kT + lx, y = tr * kT + ly;
+                    if (x >= 0 && x < pic.Width()) pic.Set(x, y, DitherStep(kEmber, v, x, y));
+                }
+            }
+        }
+    }
+
+    // A fallen overpass across the top rows: a slab with a torn underside,
+    // rods and chunks hanging from it, torn ends.
+    void PaintOverpass(int col0, int cols) {
+        Dice d(uint32_t(900 + cols));
+        int x0 = col0 * kT, x1 = (col0 + cols) * kT;
+        for (int x = x0; x < x1; ++x) {
+            int lx = x & 15;
+            // Underside profile in the second row, meeting 22 px at tile edges.
+            float under = 22 + 5 * std::sin(float(lx) * 3.14159f / 16) * ((x >> 4) % 2 ? 1.0f : -0.4f);
+            int fromL = x - x0, fromR = x1 - 1 - x;
+            int endCut = std::min(fromL, fromR);
+            for (int y = 0; y < int(under); ++y) {
+                if (endCut < 10 && y > 4 + endCut * 2 + int(Hash2(y, fromL < fromR ? 0 : 1, 4) % 4)) continue;
+                float v = 8.0f - float(y) * 0.2f;
+                if (y < 3) v = 11;
+                if (y >= 9 && y <= 11) v = 3;  // the joint between deck and beam
+                uint8_t c = (y > 11) ? Rubble(x, y, 0, 5.0f) : Ruin(v, x, y);
+                pic.Set(x, y, c);
+            }
+        }
+        // Rods hanging from the underside, in a fixed pattern per tile pair.
+        for (int col = col0 + 1; col < col0 + cols - 1; col += 2) {
+            int x = col * kT + 5;
+            for (int y = 20; y < 34; ++y) pic.Set(x + (y > 30 ? 1 : 0), y, uint8_t(kEmber + 6));
+            int x2 = col * kT + 12;
+            for (int y = 22; y < 28; ++y) pic.Set(x2, y, uint8_t(kEmber + 5));
+        }
+        (void)d;
+    }
+
+    // A truss hanging from the overpass, one tile wide, torn at the bottom.
+    void PaintHangingTruss(int col, int rows) {
+        for (int y = 2 * kT; y < (2 + rows) * kT; ++y) {
+            int ly = y & 15;
+            int web = ly < 8 ? 13 - ly * 10 / 8 : 3 + (ly - 8) * 10 / 8;
+            for (int lx = 0; lx < kT; ++lx) {
+                bool chord = (lx >= 2 && lx <= 4) || (lx >= 11 && lx <= 13);
+                bool w = std::abs(lx - web) <= 1 && lx > 4 && lx < 11;
+                if (!chord && !w) continue;
+                float v = lx == 2 || lx == 11 ? 12.0f : (lx == 4 || lx == 13 ? 4.0f : 8.0f);
+                int x = col * kT + lx;
+                pic.Set(x, y, DitherStep(kEmber, v, x, y));
+            }
+        }
+        TearEndVertical(col, 1 + rows);
+    }
+
+    void TearEndVertical(int col, int row) {
+        Dice d(43);
+        for (int lx = 0; lx < kT; ++lx) {
+            int cut = d.Range(3, 12);
+            for (int ly = cut; ly < kT; ++ly) pic.Set(col * kT + lx, row * kT + ly, 0);
+        }
+    }
+
+    // Loose chunks of concrete resting on the ground.
+    void PaintBoulder(int col, int size) {
+        int cx = col * kT + kT, base = ground[size_t(col * kT + kT)];
+        Dice d(uint32_t(500 + size));
+        std::vector<Point> p;
+        for (int k = 0; k < 9; ++k) {
+            float a = 3.14159f * float(k) / 8;
+            float r = float(size) * (0.8f + 0.4f * d.Unit());
+            p.push_back({cx + r * std::cos(a), float(base + 3) - r * std::sin(a) * 0.8f});
+        }
+        Canvas m(pic.Width(), pic.Height());
+        m.FillPolygon(p, 1);
+        for (int y = base - size - 2; y <= base + 4; ++y)
+            for (int x = cx - size - 2; x <= cx + size + 2; ++x)
+                if (m.Get(x, y)) {
+                    float v = 8.0f + float(cx - x) * 0.12f - float(y - base + size) * 0.15f;
+                    pic.Set(x, y, Rubble(x, y, 2, v));
+                }
+    }
+};
+
+}  // namespace
+
+bool BuildFrontLayer(TileSet& layer) {
+    FrontPainter p;
+    // Ground height (top tile row of the rubble) by column: long runs with
+    // rises and dips; the last column meets the first for the wrap.
+    std::vector<int> rows(kFrontBody, 21);
+    static const int kHills[][3] = {{8, 14, 20}, {30, 38, 22}, {52, 64, 20}, {70, 74, 22}, {96, 110, 20},
+                                    {118, 121, 19}, {140, 150, 22}, {166, 178, 20}, {192, 200, 22},
+                                    {214, 230, 20}, {222, 226, 19}, {246, 252, 22}, {262, 276, 20}};
+    for (const auto& h : kHills)
+        for (int c = h[0]; c < h[1]; ++c) rows[size_t(c)] = h[2];
+    // Towers first, so the rubble buries their feet: column, width, top row, style.
+    static const int kTowers[][4] = {{18, 4, 9, 0},  {44, 3, 13, 1}, {82, 5, 7, 2},  {126, 3, 11, 0},
+                                     {158, 4, 14, 1}, {184, 3, 8, 2}, {236, 4, 10, 0}, {284, 3, 12, 1}};
+    for (const auto& t : kTowers) p.PaintTower(t[0], t[1], t[2], t[3]);
+    // Girders standing out of towers, torn at their free ends.
+    p.PaintTrussRow(22, 5, 12);
+    p.TearEnd(26, 12, true);
+    p.PaintTrussRow(77, 5, 10);
+    p.TearEnd(77, 10, false);
+    p.PaintTrussRow(187, 6, 11);
+    p.TearEnd(192, 11, true);
+    p.PaintTrussRow(240, 4, 13);
+    p.TearEnd(243, 13, true);
+    static const int kBoulders[] = {5, 34, 68, 104, 132, 170, 198, 222, 256, 292};
+    for (int col : kBoulders) p.Calm(col, 2);
+    p.PaintGround(rows);
+    // Trusses fallen against the rubble.
+    p.PaintDiagonal(58, 19, 4, true);
+    p.PaintDiagonal(138, 20, 5, false);
+    p.PaintDiagonal(206, 19, 3, true);
+    p.PaintDiagonal(272, 19, 5, false);
+    for (int col : kBoulders) p.PaintBoulder(col, col % 2 ? 7 : 10);
+    // Wreckage hanging from above.
+    p.PaintOverpass(0, 14);
+    p.PaintHangingTruss(4, 3);
+    p.PaintOverpass(50, 20);
+    p.PaintHangingTruss(56, 2);
+    p.PaintHangingTruss(63, 4);
+    p.PaintOverpass(110, 16);
+    p.PaintHangingTruss(117, 3);
+    p.PaintOverpass(196, 26);
+    p.PaintHangingTruss(203, 2);
+    p.PaintHangingTruss(214, 3);
+    p.PaintOverpass(262, 38);
+    p.PaintHangingTruss(270, 3);
+    p.PaintHangingTruss(288, 2);
+    p.Outline();
+    return CutTiles(p.pic, kFrontBody, 20, true, layer, "stage1_1");
+}
+
+Canvas RenderLayer(const TileSet& layer) {
+    Canvas pic(layer.width * kT, layer.height * kT);
+    for (int row = 0; row < layer.height; ++row)
+        for (int col = 0; col < layer.width; ++col) {
+            const Canvas& tile = layer.tiles[layer.cells[size_t(row) * layer.width + col]];
+            for (int y = 0; y < kT; ++y)
+                for (int x = 0; x < kT; ++x) pic.Set(col * kT + x, row * kT + y, tile.Get(x, y));
+        }
+    return pic;
+}
+
+std::vector<uint8_t> EncodeTiles(const TileSet& layer) {
+    ByteWriter w;
+    for (const Canvas& t : layer.tiles) w.Bytes(t.Pixels());
+    w.Bytes(layer.attributes);
+    return w.Data();
+}
+
+std::vector<uint8_t> EncodeMap(const TileSet& layer) {
+    ByteWriter w;
+    w.U16(uint16_t(layer.width));
+    w.U16(uint16_t(layer.height));
+    w.Bytes(layer.cells);
+    return w.Data();
+}
+
+}  // namespace data::scenery
