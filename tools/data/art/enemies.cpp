@@ -55,7 +55,7 @@ Sprite DriftFighter() {
 Sprite BacktrackGunship() {
     Shaded s(50, 16);
     s.Polygon(Pts{{30, 3}, {36, 1}, {46, 1}, {44, 4}}, kTeal, 9, 2);             // dorsal fin
-    s.Polygon(Pts{{7, 4}, {14, 2}, {42, 2}, {49, 5}, {49, 11}, {42, 14}, {14, 14}, {7, 12}}, kTeal, 7, 3);
+    s.Polygon(Pts{{7, 4}, {14, 2}, {42, 2}, {49, 5}, {49, 11}, {42, 15}, {14, 15}, {7, 12}}, kTeal, 7, 3);
     s.Rect(1, 7, 9, 3, kGrey, 8, 1);                                              // cannon
     s.Rect(1, 6, 3, 5, kGrey, 6, 1);                                              // muzzle
     s.Ellipse(19, 5.5f, 5, 2.2f, kGold, 10, 2);                                   // bridge glass
@@ -78,7 +78,7 @@ Sprite SpreadGunship() {
     s.Polygon(Pts{{20, 4}, {38, 1}, {52, 1}, {46, 6}}, kTeal, 8, 2);             // upper wing
     s.Polygon(Pts{{20, 13}, {38, 18}, {52, 18}, {46, 12}}, kTeal, 5, 2);         // lower wing
     s.Polygon(Pts{{6, 6}, {14, 3}, {48, 4}, {58, 7}, {58, 12}, {48, 15}, {14, 15}, {6, 12}}, kTeal, 7, 3);
-    s.Ellipse(6, 5, 4.5f, 3.5f, kRed, 8, 2);                                      // emitter pod
+    s.Ellipse(5.5f, 5, 4.8f, 3.5f, kRed, 8, 2);                                      // emitter pod
     s.Glow(5, 5, 2.3f, kMagenta, 15);
     s.Ellipse(24, 7, 5, 2, kGold, 10, 2);                                         // canopy
     s.Rect(50, 6, 7, 7, kRuin, 6, 2);                                             // engines
@@ -97,7 +97,7 @@ Sprite OvertakeBomber() {
     Shaded s(71, 24);
     s.Polygon(Pts{{4, 3}, {12, 1}, {18, 1}, {20, 8}, {8, 8}}, kRuin, 9, 2);       // tail fin
     s.Polygon(Pts{{22, 8}, {30, 1}, {42, 1}, {44, 8}}, kGrey, 9, 2);             // upper wing
-    s.Polygon(Pts{{2, 10}, {10, 7}, {52, 6}, {64, 8}, {70, 12}, {64, 16}, {52, 18}, {10, 17}, {2, 14}},
+    s.Polygon(Pts{{2, 10}, {10, 7}, {52, 6}, {64, 8}, {70, 11}, {70, 13}, {64, 16}, {52, 18}, {10, 17}, {2, 14}},
               kGrey, 7, 3);
     s.Polygon(Pts{{20, 15}, {44, 15}, {40, 23}, {26, 23}}, kGrey, 4, 2);         // lower wing
     s.Polygon(Pts{{56, 8.5f}, {64, 9}, {68, 12}, {60, 12}}, kGold, 10, 1);       // cockpit glass

@@ -87,7 +87,7 @@ bool WriteBankSheet(const std::string& path, const Bank& bank, int scale) {
     }
     const int pad = 4;
     int cw = (cell.right - cell.left + 2 * pad) * scale, ch = (cell.bottom - cell.top + 2 * pad) * scale + 14;
-    int columns = std::max(1, std::min(int(bank.frames.size()), 1200 / cw));
+    int columns = std::max(1, std::min(int(bank.frames.size()), 1600 / cw));
     int rows = (int(bank.frames.size()) + columns - 1) / columns;
     Image img(columns * cw, rows * ch, 40);
     for (size_t f = 0; f < bank.frames.size(); ++f) {

@@ -159,7 +159,7 @@ Sprite BeamBody(int half, bool head, int phase) {
             int level = 15 - d * 10 / std::max(1, half);
             if (head) {
                 // The head swells toward the ship and flickers with the phase.
-                int swell = (x * (half + 1)) / width + ((x + phase * 3) % 5 == 0 ? 1 : 0);
+                int swell = ((x + 4) * (half + 1)) / width + ((x + phase * 3) % 5 == 0 ? 1 : 0);
                 if (d > swell) continue;
                 level = 15 - d * 8 / std::max(1, swell);
             } else if (d == half && ((x + half) % 8) >= 6) {
@@ -200,7 +200,7 @@ Bank BackLaserBank() {
 namespace {
 
 // Enemy bullet styles: each its own colour family with a white core.
-const int kBallRamps[7] = {kMagenta, kIce, kGold, kRed, kPurple, kGreen, kMagenta};
+const int kBallRamps[7] = {kMagenta, kIce, kGold, kRed, kPurple, kGreen, kTeal};
 
 Sprite Ball(int style, int frame) {
     const int size = style < 5 ? 8 : 5;

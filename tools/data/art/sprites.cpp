@@ -61,7 +61,9 @@ bool WriteSpriteSheets(const std::string& dir) {
     bool ok = art::WritePaletteSheet(dir + "/palette.png");
     for (const art::Bank& bank : art::AllBanks()) {
         std::string name = bank.fileName.substr(0, bank.fileName.find('.'));
-        int scale = bank.frames.front().canvas.Width() > 60 ? 2 : 3;
+        int widest = 0;
+        for (const art::Sprite& s : bank.frames) widest = std::max(widest, s.canvas.Width());
+        int scale = widest <= 24 ? 6 : widest <= 48 ? 4 : widest <= 90 ? 3 : 2;
         ok = art::WriteBankSheet(dir + "/sprites_" + name + ".png", bank, scale) && ok;
     }
     ok = art::WriteCompositeSheet(dir + "/sprites_composite.png") && ok;
