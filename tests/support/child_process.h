@@ -20,7 +20,8 @@ struct ChildResult {
 
 // `body` runs in the child with the headless backend reset and its call log
 // streamed back; its result is the child's exit code (std::exit runs the
-// static destructors, as the end of main would).
+// static destructors, as the end of main would). The virtual clock moves 1 ms
+// per reading.
 inline ChildResult RunInChild(const std::function<int()>& body) {
     int fds[2];
     ChildResult result;
@@ -28,7 +29,9 @@ inline ChildResult RunInChild(const std::function<int()>& body) {
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        alarm(60);  // a hung child fails the test instead of hanging it
         headless::Reset();
+        headless::SetAdvancePerRead(1);  // the frame clock's busy wait sees time pass
         headless::StreamCallLog(fds[1]);
         std::exit(body());
     }
