@@ -141,10 +141,7 @@ TEST_F(EntryTest, InactiveProgramBlocksInsteadOfRunningPasses) {
     auto result = Run([] {
         headless::SetVerbose(true);
         headless::SetActivateOnShow(false);
-        int waits = 0;
-        headless::SetWaitHook([waits]() mutable {
-            if (++waits == 2) headless::QueueMessage(platform::kMsgActivateApp, 1);
-        });
+        headless::SetWaitHook([] { headless::QueueMessage(platform::kMsgActivateApp, 1); });
         int idle = 0;
         headless::SetIdleHook([idle]() mutable {
             if (++idle == 10) headless::QueueMessage(platform::kMsgClose);
@@ -152,10 +149,10 @@ TEST_F(EntryTest, InactiveProgramBlocksInsteadOfRunningPasses) {
     });
     const auto& log = result.log;
     int firstWait = FindLine(log, "WaitMessage");
-    int secondWait = FindLine(log, "WaitMessage", firstWait + 1);
     int firstFlip = FindLine(log, "DisplayFlip", FindLine(log, "DisplayCreatePalette"));
-    ASSERT_GE(secondWait, 0);
-    EXPECT_GT(firstFlip, secondWait) << "no pass runs until the activation arrives";
+    ASSERT_GE(firstWait, 0);
+    EXPECT_GT(firstFlip, firstWait) << "no pass runs until the activation arrives";
+    EXPECT_EQ(-1, FindLine(log, "WaitMessage", firstWait + 1)) << "an active program never waits";
 }
 
 }  // namespace

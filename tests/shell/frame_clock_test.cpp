@@ -24,6 +24,7 @@ protected:
         headless::SetAdvancePerRead(1);  // the busy wait sees the clock move
         clock.Wait();
         headless::SetAdvancePerRead(0);
+        headless::SetTime(clock.lastTime);  // undo the step after the last reading
         waited = clock.lastTime - before;
         return drew;
     }
