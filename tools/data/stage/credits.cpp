@@ -172,12 +172,17 @@ Picture Emblem() {
 }
 
 Picture Logotype() {
+    // As large as fits across the screen with a margin.
     StrokeStyle style;
-    style.height = 46;
-    style.pen = 9;
-    style.slant = 0.22f;
-    style.spacing = 0.2f;
-    Canvas mask = RenderStrokeText("Krolan Vistre", style);
+    style.slant = 0.2f;
+    style.spacing = 0.25f;
+    Canvas mask;
+    for (float h = 48; h > 20; h -= 1) {
+        style.height = h;
+        style.pen = h * 0.19f;
+        mask = RenderStrokeText("Krolan Vistre", style);
+        if (mask.Width() <= 286) break;
+    }
     LetterShading s;
     s.ramp = kFire;
     s.top = 15, s.middle = 7, s.bottom = 12, s.waist = 0.55f;

@@ -1,0 +1,143 @@
+// The stage script loads through the game's Stage and describes a stage that
+// can be played through: known records inside the world, weapons that can be
+// raised to the top, the cruisers and the boss alone and in order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "scenery_files.h"
+#include "video/stage.h"
+
+namespace scenery_test {
+namespace {
+
+struct Kind {
+    int32_t type;
+    int height;     // of its hit box, to keep it inside the world
+    bool behind;    // enters from the left, moving right
+};
+
+// Every record type the spawner knows.
+const Kind kKinds[] = {
+    {6, 22, false},  {7, 22, false},  {8, 22, false},  {9, 22, false},  {30, 22, false}, {31, 13, false},
+    {32, 16, false}, {33, 24, true},  {34, 42, false}, {35, 47, true},  {36, 102, true},
+};
+
+const Kind* KindOf(int32_t type) {
+    for (const Kind& k : kKinds)
+        if (k.type == type) return &k;
+    return nullptr;
+}
+
+class Script : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stage_ = std::make_unique<krolan::Stage>();
+        ASSERT_TRUE(stage_->LoadScript(DataPath("stage1.stg").c_str()));
+        events_.assign(stage_->events, stage_->events + stage_->eventCount);
+        ASSERT_FALSE(events_.empty());
+    }
+    int Count(int32_t type) const {
+        return int(std::count_if(events_.begin(), events_.end(), [&](const auto& e) { return e.type == type; }));
+    }
+    int32_t FirstTrigger(int32_t type) const {
+        for (const auto& e : events_)
+            if (e.type == type) return e.triggerX;
+        return -1;
+    }
+    std::unique_ptr<krolan::Stage> stage_;
+    std::vector<krolan::StageEvent> events_;
+};
+
+TEST_F(Script, FileHoldsExactlyItsRecords) {
+    EXPECT_EQ(ReadBytes(DataPath("stage1.stg")).size(), 4 + 16 * events_.size());
+}
+
+TEST_F(Script, RecordsAreKnownAndPlacedInsideTheWorld) {
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const auto& e = events_[i];
+        const Kind* k = KindOf(e.type);
+        ASSERT_NE(k, nullptr) << "record " << i << " type " << e.type;
+        EXPECT_GE(e.worldY, 0) << i;
+        EXPECT_LE(e.worldY + k->height, 400) << i;
+        if (k->behind) {
+            EXPECT_GE(e.screenX, -180) << i;
+            EXPECT_LE(e.screenX, -80) << i;
+        } else {
+            EXPECT_GE(e.screenX, 330) << i;
+            EXPECT_LE(e.screenX, 360) << i;
+        }
+        EXPECT_GE(e.triggerX, 0) << i;
+        if (i > 0) {
+            EXPECT_GE(e.triggerX, events_[i - 1].triggerX) << "records out of order at " << i;
+        }
+    }
+}
+
+TEST_F(Script, EveryTypeAppearsAndTheBossOnceAndLast) {
+    for (const Kind& k : kKinds) EXPECT_GT(Count(k.type), 0) << "type " << k.type;
+    EXPECT_EQ(Count(36), 1);
+    const auto& last = events_.back();
+    EXPECT_EQ(last.type, 36);
+    EXPECT_GE(last.triggerX, 11000);
+    EXPECT_LE(last.triggerX, 16000);
+    for (size_t i = 0; i + 1 < events_.size(); ++i) EXPECT_LT(events_[i].triggerX, last.triggerX);
+}
+
+TEST_F(Script, CarriersCanRaiseEveryWeaponToTheTop) {
+    // A game starts with levels 1, 0, 1; a carrier raises one level.
+    EXPECT_GE(Count(7), 3);
+    EXPECT_GE(Count(8), 2);
+    EXPECT_GE(Count(6), 2);
+    // The options come before the first cruiser.
+    int32_t option = FirstTrigger(9), firstCruiser = std::min(FirstTrigger(34), FirstTrigger(35));
+    EXPECT_LT(option, firstCruiser);
+}
+
+TEST_F(Script, CruisersAndTheBossFightAlone) {
+    // How long each one keeps the screen busy, roughly, before escorts may come.
+    const std::map<int32_t, int32_t> busy = {{34, 1100}, {35, 1500}};
+    for (const auto& e : events_) {
+        auto it = busy.find(e.type);
+        if (it == busy.end()) continue;
+        for (const auto& other : events_) {
+            bool large = other.type >= 30 && &other != &e;
+            if (large && other.triggerX > e.triggerX && other.triggerX < e.triggerX + it->second)
+                ADD_FAILURE() << "type " << other.type << " at " << other.triggerX << " joins the cruiser of "
+                              << e.triggerX;
+        }
+    }
+    // A breather before the boss: no large enemy in the 600 steps before it.
+    const auto& boss = events_.back();
+    for (const auto& e : events_)
+        if (e.type >= 30 && e.type != 36) {
+            EXPECT_LT(e.triggerX, boss.triggerX - 600) << e.type;
+        }
+}
+
+TEST_F(Script, GetsHarderAsTheStageGoesOn) {
+    // The weight of a wave is the hit points it brings.
+    const std::map<int32_t, int> hitPoints = {{30, 28}, {31, 4}, {32, 16}, {33, 35}};
+    auto load = [&](int32_t from, int32_t to) {
+        int sum = 0;
+        for (const auto& e : events_) {
+            auto it = hitPoints.find(e.type);
+            if (it != hitPoints.end() && e.triggerX >= from && e.triggerX < to) sum += it->second;
+        }
+        return sum;
+    };
+    // Hit points per thousand steps: the warm-up, the waves between the two
+    // cruisers, and the waves after the laser cruiser up to the breather.
+    int32_t fan = FirstTrigger(34), laser = FirstTrigger(35), boss = FirstTrigger(36);
+    ASSERT_LT(fan, laser);
+    auto density = [&](int32_t from, int32_t to) { return 1000.0 * load(from, to) / double(to - from); };
+    double warmUp = density(0, 1500), middle = density(fan + 1100, laser), late = density(laser + 1500, boss - 600);
+    EXPECT_LT(warmUp * 1.5, middle);
+    EXPECT_LT(middle, late);
+}
+
+}  // namespace
+}  // namespace scenery_test
