@@ -16,14 +16,18 @@ using sound_test::ReadBytes;
 using sound_test::Wav;
 
 const char* const kEffects[] = {
-    "bexplo1.wav", "bexplo2.wav", "bossin.wav",  "damage1.wav",  "damage2.wav",
+    "bexplo1.wav",  "bexplo2.wav",  "bossin.wav",   "damage1.wav",  "damage2.wav",
     "explode0.wav", "explode1.wav", "explode2.wav", "explode3.wav", "freak12.wav",
-    "freak16.wav",  "menu.wav",    "pdeath.wav",  "start.wav",    "wselect.wav",
+    "freak16.wav",  "menu.wav",     "pdeath.wav",   "start.wav",    "wselect.wav",
 };
 
-Wav Load(const std::string& name) { return ParseWav(ReadBytes(std::string(KROLAN_DATA_DIR) + "/" + name)); }
+Wav Load(const std::string& name) {
+    return ParseWav(ReadBytes(std::string(KROLAN_DATA_DIR) + "/" + name));
+}
 
-double Seconds(const Wav& w) { return double(w.data.size()) / 11025.0; }
+double Seconds(const Wav& w) {
+    return double(w.data.size()) / 11025.0;
+}
 
 double Rms(const std::vector<uint8_t>& d) {
     double sum = 0;
@@ -79,7 +83,8 @@ TEST_P(EffectFile, PeaksNearFullScaleWithoutClipping) {
     auto [lo, hi] = std::minmax_element(w.data.begin(), w.data.end());
     int peak = std::max(128 - *lo, *hi - 128);
     EXPECT_GE(peak, 100) << "peak " << peak << " of 127";
-    long railed = std::count_if(w.data.begin(), w.data.end(), [](uint8_t v) { return v <= 1 || v >= 254; });
+    long railed =
+        std::count_if(w.data.begin(), w.data.end(), [](uint8_t v) { return v <= 1 || v >= 254; });
     EXPECT_EQ(railed, 0);
     EXPECT_GT(Rms(w.data), 0.05);
 }

@@ -33,15 +33,29 @@ const SongCase kSongs[] = {
     {"gameover", 6.0, 8.8, false},
 };
 
-std::string DataPath(const std::string& file) { return std::string(KROLAN_DATA_DIR) + "/" + file; }
+std::string DataPath(const std::string& file) {
+    return std::string(KROLAN_DATA_DIR) + "/" + file;
+}
 
-Midi LoadSong(const SongCase& c) { return sound_test::ParseMidi(sound_test::ReadBytes(DataPath(std::string(c.name) + ".mid"))); }
+Midi LoadSong(const SongCase& c) {
+    return sound_test::ParseMidi(sound_test::ReadBytes(DataPath(std::string(c.name) + ".mid")));
+}
 
-bool IsChannel(const MidiEvent& e) { return e.status >= 0x80 && e.status < 0xF0; }
-int Kind(const MidiEvent& e) { return e.status >> 4; }
-int Channel(const MidiEvent& e) { return e.status & 0x0F; }
-bool IsNoteOn(const MidiEvent& e) { return Kind(e) == 0x9 && e.data[1] > 0; }
-bool IsNoteOff(const MidiEvent& e) { return Kind(e) == 0x8 || (Kind(e) == 0x9 && e.data[1] == 0); }
+bool IsChannel(const MidiEvent& e) {
+    return e.status >= 0x80 && e.status < 0xF0;
+}
+int Kind(const MidiEvent& e) {
+    return e.status >> 4;
+}
+int Channel(const MidiEvent& e) {
+    return e.status & 0x0F;
+}
+bool IsNoteOn(const MidiEvent& e) {
+    return Kind(e) == 0x9 && e.data[1] > 0;
+}
+bool IsNoteOff(const MidiEvent& e) {
+    return Kind(e) == 0x8 || (Kind(e) == 0x9 && e.data[1] == 0);
+}
 
 int32_t SongEnd(const Midi& m) {
     int32_t end = 0;
@@ -60,8 +74,10 @@ TEST_P(Song, IsAFormatOneFileWithItsTempoMapInTrackZero) {
     bool tempoAtStart = false, meterAtStart = false;
     for (const MidiEvent& e : m.tracks[0].events) {
         EXPECT_FALSE(IsChannel(e)) << "track 0 carries only the tempo map";
-        if (e.status == 0xFF && e.metaType == 0x51 && e.tick == 0) tempoAtStart = e.data.size() == 3;
-        if (e.status == 0xFF && e.metaType == 0x58 && e.tick == 0) meterAtStart = e.data.size() == 4;
+        if (e.status == 0xFF && e.metaType == 0x51 && e.tick == 0)
+            tempoAtStart = e.data.size() == 3;
+        if (e.status == 0xFF && e.metaType == 0x58 && e.tick == 0)
+            meterAtStart = e.data.size() == 4;
     }
     EXPECT_TRUE(tempoAtStart);
     EXPECT_TRUE(meterAtStart);
@@ -87,15 +103,18 @@ TEST_P(Song, ReleasesEveryNoteItStrikesByTheEnd) {
             if (!IsChannel(e)) continue;
             int id = Channel(e) * 128 + e.data[0];
             if (IsNoteOn(e)) {
-                EXPECT_EQ(sounding[id], 0) << "track " << t << " restrikes key " << int(e.data[0]) << " at " << e.tick;
+                EXPECT_EQ(sounding[id], 0)
+                    << "track " << t << " restrikes key " << int(e.data[0]) << " at " << e.tick;
                 EXPECT_LT(e.tick, end);
                 ++sounding[id];
             } else if (IsNoteOff(e)) {
-                EXPECT_GT(sounding[id], 0) << "track " << t << " releases a silent key at " << e.tick;
+                EXPECT_GT(sounding[id], 0)
+                    << "track " << t << " releases a silent key at " << e.tick;
                 --sounding[id];
             }
         }
-        for (const auto& [id, n] : sounding) EXPECT_EQ(n, 0) << "track " << t << " key " << id % 128 << " hangs";
+        for (const auto& [id, n] : sounding)
+            EXPECT_EQ(n, 0) << "track " << t << " key " << id % 128 << " hangs";
     }
 }
 
@@ -116,7 +135,8 @@ TEST_P(Song, HasMelodyHarmonyBassAndDrums) {
                 keysByChannel[Channel(e)].push_back(e.data[0]);
                 velocities.insert(e.data[1]);
                 if (Channel(e) != 9) {
-                    EXPECT_TRUE(programmed.count(Channel(e))) << "channel " << Channel(e) << " plays before its program";
+                    EXPECT_TRUE(programmed.count(Channel(e)))
+                        << "channel " << Channel(e) << " plays before its program";
                     changes.push_back({e.tick, +1});
                 }
             } else if (IsNoteOff(e) && Channel(e) != 9) {
@@ -144,7 +164,9 @@ TEST_P(Song, HasMelodyHarmonyBassAndDrums) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSongs, Song, testing::ValuesIn(kSongs),
-                         [](const testing::TestParamInfo<SongCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SongCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The stage song repeats on its end notice: it must stop on a bar line with
 // nothing held, play up to the end and start on the beat.
@@ -174,84 +196,78 @@ TEST(StageSong, JoinsItsRepeatOnABarLine) {
     EXPECT_GE(lastOff, end - m.division / 2) << "silence before the repeat";
 }
 
-// Renders every song with krolan-data (FluidSynth, offline) once for the suite.
-class RenderedSong : public testing::TestWithParam<SongCase> {
-public:
-    static void SetUpTestSuite() {
-        dir_ = sound_test::MakeTempDir();
-        rendered_ = !dir_.empty() && sound_test::Run(std::string("cd '") + KROLAN_DATA_DIR + "' && '" + KROLAN_BINARY_DIR +
-                                                     "/krolan-data' --render '" + dir_ + "'");
-    }
-    static void TearDownTestSuite() {
-        if (!dir_.empty()) sound_test::Run("rm -rf '" + dir_ + "'");
-    }
-    static std::string dir_;
-    static bool rendered_;
-};
-std::string RenderedSong::dir_;
-bool RenderedSong::rendered_ = false;
-
-TEST_P(RenderedSong, PlaysToItsEndAndIsHeardThroughout) {
-    ASSERT_TRUE(rendered_);
-    sound_test::Wav w = sound_test::ParseWav(sound_test::ReadBytes(dir_ + "/" + GetParam().name + ".wav"));
-    ASSERT_TRUE(w.ok);
-    ASSERT_EQ(w.formatTag, 1);
-    ASSERT_EQ(w.bitsPerSample, 16);
-    ASSERT_EQ(w.channels, 2);
-    ASSERT_GT(w.sampleRate, 0u);
-    size_t frames = w.data.size() / 4;
-    double seconds = double(frames) / w.sampleRate;
-    Midi m = LoadSong(GetParam());
-    ASSERT_TRUE(m.ok);
-    double songSeconds = sound_test::MidiSeconds(m, SongEnd(m));
-    // Rendered to the last tick, plus at most a short ring-out.
-    EXPECT_GE(seconds, songSeconds - 0.05);
-    EXPECT_LE(seconds, songSeconds + 2.0);
-    EXPECT_GE(seconds, GetParam().minSeconds);
-    EXPECT_LE(seconds, GetParam().maxSeconds + 2.0);
-    if (GetParam().maxSeconds < 9) {
-        EXPECT_LE(seconds, 9.0);
-    }
-
-    // Level per second: never a silent second before the end, and never clipped.
-    auto sample = [&](size_t i) { return double(int16_t(w.data[2 * i] | w.data[2 * i + 1] << 8)) / 32768.0; };
-    size_t perSecond = size_t(w.sampleRate) * 2;
-    size_t songSamples = size_t(songSeconds * w.sampleRate) * 2;
-    double total = 0;
-    long clipped = 0;
-    for (size_t start = 0; start + perSecond <= songSamples && start + perSecond <= frames * 2; start += perSecond) {
-        double sum = 0;
-        for (size_t i = start; i < start + perSecond; ++i) {
-            double v = sample(i);
-            sum += v * v;
-            clipped += std::fabs(v) >= 32767.0 / 32768.0;
+// Every song rendered by krolan-data (FluidSynth, offline, no sound card) lasts
+// to its last tick plus a short ring-out, is heard in every second, never clips.
+TEST(RenderedSongs, PlayToTheirEndsAndAreHeardThroughout) {
+    std::string dir = sound_test::MakeTempDir();
+    ASSERT_FALSE(dir.empty());
+    ASSERT_TRUE(sound_test::Run(std::string("cd '") + KROLAN_DATA_DIR + "' && '" +
+                                KROLAN_BINARY_DIR + "/krolan-data' --render '" + dir + "'"));
+    for (const SongCase& c : kSongs) {
+        SCOPED_TRACE(c.name);
+        sound_test::Wav w =
+            sound_test::ParseWav(sound_test::ReadBytes(dir + "/" + c.name + ".wav"));
+        ASSERT_TRUE(w.ok);
+        ASSERT_EQ(w.formatTag, 1);
+        ASSERT_EQ(w.bitsPerSample, 16);
+        ASSERT_EQ(w.channels, 2);
+        ASSERT_GT(w.sampleRate, 0u);
+        size_t frames = w.data.size() / 4;
+        double seconds = double(frames) / w.sampleRate;
+        Midi m = LoadSong(c);
+        ASSERT_TRUE(m.ok);
+        double songSeconds = sound_test::MidiSeconds(m, SongEnd(m));
+        EXPECT_GE(seconds, songSeconds - 0.05);
+        EXPECT_LE(seconds, songSeconds + 2.0);
+        EXPECT_GE(seconds, c.minSeconds);
+        EXPECT_LE(seconds, c.maxSeconds + 2.0);
+        if (c.maxSeconds < 9) {
+            EXPECT_LE(seconds, 9.0);
         }
-        total += sum;
-        EXPECT_GT(std::sqrt(sum / perSecond), 0.003) << "silent second at " << start / perSecond;
-    }
-    EXPECT_EQ(clipped, 0);
-    EXPECT_GT(std::sqrt(total / std::min(songSamples, frames * 2)), 0.03);
-}
 
-INSTANTIATE_TEST_SUITE_P(AllSongs, RenderedSong, testing::ValuesIn(kSongs),
-                         [](const testing::TestParamInfo<SongCase>& info) { return std::string(info.param.name); });
+        auto sample = [&](size_t i) {
+            return double(int16_t(w.data[2 * i] | w.data[2 * i + 1] << 8)) / 32768.0;
+        };
+        size_t perSecond = size_t(w.sampleRate) * 2;
+        size_t songSamples = std::min(size_t(songSeconds * w.sampleRate) * 2, frames * 2);
+        double total = 0;
+        long clipped = 0;
+        for (size_t start = 0; start + perSecond <= songSamples; start += perSecond) {
+            double sum = 0;
+            for (size_t i = start; i < start + perSecond; ++i) {
+                double v = sample(i);
+                sum += v * v;
+                clipped += std::fabs(v) >= 32767.0 / 32768.0;
+            }
+            total += sum;
+            EXPECT_GT(std::sqrt(sum / perSecond), 0.003)
+                << "silent second at " << start / perSecond;
+        }
+        EXPECT_EQ(clipped, 0);
+        EXPECT_GT(std::sqrt(total / songSamples), 0.03);
+    }
+    sound_test::Run("rm -rf '" + dir + "'");
+}
 
 // A second run of the tool writes the same bytes, songs, effects and renders alike.
 TEST(SoundData, IsTheSameOnEveryRun) {
     std::string dir = sound_test::MakeTempDir();
     ASSERT_FALSE(dir.empty());
-    ASSERT_TRUE(sound_test::Run(std::string("'") + KROLAN_BINARY_DIR + "/krolan-data' --out '" + dir + "/data' > /dev/null"));
-    const char* files[] = {"bexplo1.wav", "bexplo2.wav", "bossin.wav", "damage1.wav", "damage2.wav",
-                           "explode0.wav", "explode1.wav", "explode2.wav", "explode3.wav", "freak12.wav",
-                           "freak16.wav", "menu.wav", "pdeath.wav", "start.wav", "wselect.wav",
-                           "opening.mid", "stage1.mid", "ending.mid", "gameover.mid"};
+    ASSERT_TRUE(sound_test::Run(std::string("'") + KROLAN_BINARY_DIR + "/krolan-data' --out '" +
+                                dir + "/data' > /dev/null"));
+    const char* files[] = {"bexplo1.wav",  "bexplo2.wav",  "bossin.wav",   "damage1.wav",
+                           "damage2.wav",  "explode0.wav", "explode1.wav", "explode2.wav",
+                           "explode3.wav", "freak12.wav",  "freak16.wav",  "menu.wav",
+                           "pdeath.wav",   "start.wav",    "wselect.wav",  "opening.mid",
+                           "stage1.mid",   "ending.mid",   "gameover.mid"};
     for (const char* f : files) {
         std::vector<uint8_t> first = sound_test::ReadBytes(DataPath(f));
         EXPECT_FALSE(first.empty()) << f;
         EXPECT_TRUE(first == sound_test::ReadBytes(dir + "/data/" + f)) << f;
     }
-    ASSERT_TRUE(sound_test::Run("cd '" + dir + "/data' && '" + KROLAN_BINARY_DIR + "/krolan-data' --render ../a && '" +
-                                KROLAN_BINARY_DIR + "/krolan-data' --render ../b"));
+    ASSERT_TRUE(sound_test::Run("cd '" + dir + "/data' && '" + KROLAN_BINARY_DIR +
+                                "/krolan-data' --render ../a && '" + KROLAN_BINARY_DIR +
+                                "/krolan-data' --render ../b"));
     for (const SongCase& c : kSongs) {
         std::string wav = std::string(c.name) + ".wav";
         std::vector<uint8_t> a = sound_test::ReadBytes(dir + "/a/" + wav);

@@ -1,11 +1,10 @@
 // Every effect krolan-data writes loads through the game's own SoundBank, with
 // the arguments the shell passes, into its slot's six voices.
-#include "audio/sound_bank.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "audio/sound_bank.h"
 #include "platform/headless/headless.h"
 #include "sound_files.h"
 
@@ -18,11 +17,14 @@ struct SlotFile {
 };
 
 const SlotFile kSlots[] = {
-    {SoundBossSection, "bexplo1.wav"}, {SoundBossDeath, "bexplo2.wav"},  {SoundBossArrives, "bossin.wav"},
-    {SoundHit, "damage1.wav"},         {SoundDeflect, "damage2.wav"},    {SoundExplode0, "explode0.wav"},
-    {SoundExplode1, "explode1.wav"},   {SoundExplode2, "explode2.wav"},  {SoundExplode3, "explode3.wav"},
-    {SoundFreak12, "freak12.wav"},     {SoundFreak16, "freak16.wav"},    {SoundMenu, "menu.wav"},
-    {SoundPlayerDeath, "pdeath.wav"},  {SoundStart, "start.wav"},        {SoundWeaponSelect, "wselect.wav"},
+    {SoundBossSection, "bexplo1.wav"},  {SoundBossDeath, "bexplo2.wav"},
+    {SoundBossArrives, "bossin.wav"},   {SoundHit, "damage1.wav"},
+    {SoundDeflect, "damage2.wav"},      {SoundExplode0, "explode0.wav"},
+    {SoundExplode1, "explode1.wav"},    {SoundExplode2, "explode2.wav"},
+    {SoundExplode3, "explode3.wav"},    {SoundFreak12, "freak12.wav"},
+    {SoundFreak16, "freak16.wav"},      {SoundMenu, "menu.wav"},
+    {SoundPlayerDeath, "pdeath.wav"},   {SoundStart, "start.wav"},
+    {SoundWeaponSelect, "wselect.wav"},
 };
 
 TEST(GeneratedEffects, LoadThroughTheSoundBankIntoEverySlot) {
@@ -41,7 +43,8 @@ TEST(GeneratedEffects, LoadThroughTheSoundBankIntoEverySlot) {
         EXPECT_EQ(std::string(slot.sampleBytes, slot.sampleBytes + slot.sampleSize),
                   std::string(wav.data.begin(), wav.data.end()))
             << s.file;
-        for (int v = 0; v < SoundSlot::kVoices; ++v) EXPECT_NE(slot.voices[v], 0) << s.file << " voice " << v;
+        for (int v = 0; v < SoundSlot::kVoices; ++v)
+            EXPECT_NE(slot.voices[v], 0) << s.file << " voice " << v;
         EXPECT_EQ(headless::VoiceSampleSize(slot.voices[0]), wav.data.size()) << s.file;
     }
     // Each plays when asked.

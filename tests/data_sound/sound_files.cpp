@@ -12,7 +12,7 @@ namespace sound_test {
 namespace {
 
 class Cursor {
-public:
+  public:
     Cursor(const uint8_t* p, size_t n) : p_(p), n_(n) {}
     size_t Left() const { return n_ - at_; }
     size_t At() const { return at_; }
@@ -74,7 +74,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const uint8_t* p_;
     size_t n_;
     size_t at_ = 0;
@@ -95,7 +95,8 @@ bool ParseTrack(const std::vector<uint8_t>& body, MidiTrack* track, std::string*
         if (first == 0xFF) {
             uint32_t len;
             e.status = 0xFF;
-            if (!c.U8(&e.metaType) || !c.VarLen(&len) || !c.Take(len, &e.data)) return *error = "bad meta", false;
+            if (!c.U8(&e.metaType) || !c.VarLen(&len) || !c.Take(len, &e.data))
+                return *error = "bad meta", false;
             track->events.push_back(e);
             if (e.metaType == 0x2F) {
                 if (c.Left() != 0) return *error = "events after end of track", false;
@@ -166,8 +167,9 @@ Wav ParseWav(const std::vector<uint8_t>& bytes) {
         if (std::strcmp(tag, "fmt ") == 0) {
             w.fmtFirst = first;
             w.fmtSize = size;
-            if (size < 16 || !c.Le16(&w.formatTag) || !c.Le16(&w.channels) || !c.Le32(&w.sampleRate) ||
-                !c.Le32(&w.byteRate) || !c.Le16(&w.blockAlign) || !c.Le16(&w.bitsPerSample)) {
+            if (size < 16 || !c.Le16(&w.formatTag) || !c.Le16(&w.channels) ||
+                !c.Le32(&w.sampleRate) || !c.Le32(&w.byteRate) || !c.Le16(&w.blockAlign) ||
+                !c.Le16(&w.bitsPerSample)) {
                 return w;
             }
             haveFmt = true;

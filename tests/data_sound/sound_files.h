@@ -11,7 +11,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path);
 
 struct Wav {
     bool ok = false;
-    bool fmtFirst = false;     // "fmt " is the first chunk of the form
+    bool fmtFirst = false;  // "fmt " is the first chunk of the form
     uint32_t fmtSize = 0;
     uint16_t formatTag = 0, channels = 0, bitsPerSample = 0, blockAlign = 0;
     uint32_t sampleRate = 0, byteRate = 0;

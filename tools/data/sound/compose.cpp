@@ -26,8 +26,13 @@ int ReadKey(const char*& s) {
     if (letter < 'a' || letter > 'g') return -1;
     ++s;
     int pc = PitchClass(letter);
-    if (*s == '#') { ++pc; ++s; }
-    else if (*s == 'b') { --pc; ++s; }
+    if (*s == '#') {
+        ++pc;
+        ++s;
+    } else if (*s == 'b') {
+        --pc;
+        ++s;
+    }
     if (!std::isdigit(static_cast<unsigned char>(*s))) return -1;
     int octave = 0;
     while (std::isdigit(static_cast<unsigned char>(*s))) octave = octave * 10 + (*s++ - '0');
@@ -71,7 +76,8 @@ int32_t Line(midi::Part& part, int32_t tick, const char* text, int velocity, int
         int32_t ticks = length * kStep;
         if (!rest) {
             int32_t held = ticks - gap > kStep / 2 ? ticks - gap : ticks;
-            for (int key : keys) part.Add(tick, held, key, Vary(velocity, tick, salt + uint32_t(key)));
+            for (int key : keys)
+                part.Add(tick, held, key, Vary(velocity, tick, salt + uint32_t(key)));
         }
         tick += ticks;
     }
@@ -86,10 +92,18 @@ std::vector<Chord> Progression(const char* text) {
         if (!*s) break;
         Chord c;
         c.root = PitchClass(char(std::tolower(*s++)));
-        if (*s == '#') { c.root += 1; ++s; }
-        else if (*s == 'b') { c.root += 11; ++s; }
+        if (*s == '#') {
+            c.root += 1;
+            ++s;
+        } else if (*s == 'b') {
+            c.root += 11;
+            ++s;
+        }
         c.root %= 12;
-        if (*s == 'm') { c.minor = true; ++s; }
+        if (*s == 'm') {
+            c.minor = true;
+            ++s;
+        }
         while (*s && *s != ' ') ++s;
         out.push_back(c);
     }
@@ -104,7 +118,10 @@ std::vector<int> Voicing(const Chord& c, int low) {
     for (int i = 0; i < 3; ++i) {
         int pc = (c.root + tones[i]) % 12;
         int key = low + ((pc - low % 12) + 12) % 12;
-        if (key < bestKey) { bestKey = key; best = i; }
+        if (key < bestKey) {
+            bestKey = key;
+            best = i;
+        }
     }
     int key = bestKey;
     for (int n = 0; n < 3; ++n) {
@@ -117,7 +134,9 @@ std::vector<int> Voicing(const Chord& c, int low) {
     return keys;
 }
 
-int RootIn(const Chord& c, int low) { return low + ((c.root - low % 12) + 12) % 12; }
+int RootIn(const Chord& c, int low) {
+    return low + ((c.root - low % 12) + 12) % 12;
+}
 
 void Grid(midi::Part& drums, int32_t barTick, int key, const char* grid, int velocity) {
     for (int i = 0; i < 16 && grid[i]; ++i) {

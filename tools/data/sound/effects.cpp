@@ -26,12 +26,12 @@ using sound::TimeOf;
 // One burst of an explosion: filtered noise with a falling cutoff, a crackle
 // layer for texture and a low sine thump that sinks in pitch.
 struct Blast {
-    float seconds;       // length of this burst
-    float cutoffStart;   // Hz, at the flash
-    float cutoffEnd;     // Hz, in the tail
-    float cutoffFall;    // s, how quickly the cutoff sinks
-    float decay;         // s, loudness time constant
-    float thumpHz;       // 0 = no thump
+    float seconds;      // length of this burst
+    float cutoffStart;  // Hz, at the flash
+    float cutoffEnd;    // Hz, in the tail
+    float cutoffFall;   // s, how quickly the cutoff sinks
+    float decay;        // s, loudness time constant
+    float thumpHz;      // 0 = no thump
     float thumpGain;
     uint32_t seed;
 };
@@ -77,7 +77,8 @@ struct Layer {
 
 Signal MakeExplosion(const std::vector<Layer>& layers) {
     Signal s;
-    for (const Layer& l : layers) sound::MixInto(s, MakeBlast(l.blast), SamplesFor(l.start), l.gain);
+    for (const Layer& l : layers)
+        sound::MixInto(s, MakeBlast(l.blast), SamplesFor(l.start), l.gain);
     sound::Finish(s, 0.9f, 4.0f);
     return s;
 }
@@ -166,8 +167,12 @@ Signal MakeEerie(const Eerie& e) {
     return out;
 }
 
-Signal Freak12() { return MakeEerie({1.8f, 196, 311, 1.414f, 3.5f, 1.2f, 5.5f, 0.025f}); }
-Signal Freak16() { return MakeEerie({2.0f, 466, 233, 2.76f, 1.0f, 4.0f, 3.7f, 0.035f}); }
+Signal Freak12() {
+    return MakeEerie({1.8f, 196, 311, 1.414f, 3.5f, 1.2f, 5.5f, 0.025f});
+}
+Signal Freak16() {
+    return MakeEerie({2.0f, 466, 233, 2.76f, 1.0f, 4.0f, 3.7f, 0.035f});
+}
 
 // A hit that counted: a crisp, bright noise click with a tiny tick of tone.
 Signal HitCounted() {
@@ -178,7 +183,8 @@ Signal HitCounted() {
     for (size_t i = 0; i < s.size(); ++i) {
         float t = TimeOf(int(i));
         float n = hp.Step(noise.Next(), 2500);
-        s[i] = n * AttackDecay(t, 0.001f, 0.011f) + 0.5f * Sine(tick.Step(2100)) * AttackDecay(t, 0.001f, 0.008f);
+        s[i] = n * AttackDecay(t, 0.001f, 0.011f) +
+               0.5f * Sine(tick.Step(2100)) * AttackDecay(t, 0.001f, 0.008f);
     }
     sound::Finish(s, 0.9f, 1.0f);
     return s;
@@ -196,7 +202,8 @@ Signal HitDeflected() {
     for (size_t i = 0; i < s.size(); ++i) {
         float t = TimeOf(int(i));
         float v = 0;
-        for (int k = 0; k < 3; ++k) v += gains[k] * Sine(p[k].Step(base * ratios[k])) * AttackDecay(t, 0.001f, decays[k]);
+        for (int k = 0; k < 3; ++k)
+            v += gains[k] * Sine(p[k].Step(base * ratios[k])) * AttackDecay(t, 0.001f, decays[k]);
         s[i] = dull.Step(v, 2400);
     }
     sound::Finish(s, 0.9f, 2.0f);
@@ -251,7 +258,8 @@ Signal PlayerDeath() {
     for (size_t i = 0; i < s.size(); ++i) {
         float t = TimeOf(int(i));
         float cutoff = 180 + 2600 * std::exp(-t / 0.35f);
-        float burst = lp2.Step(lp1.Step(noise.Next(), cutoff), cutoff * 1.5f) * 2.0f * AttackDecay(t, 0.005f, 0.6f);
+        float burst = lp2.Step(lp1.Step(noise.Next(), cutoff), cutoff * 1.5f) * 2.0f *
+                      AttackDecay(t, 0.005f, 0.6f);
         float hz = 110 + 770 * std::exp(-t / 0.45f);
         hz *= 1.0f + 0.03f * Sine(wobble.Step(9));
         float tonal = SoftSquare(tone.Step(hz), hz) * 0.45f * AttackDecay(t, 0.01f, 0.7f);
@@ -292,14 +300,15 @@ struct Effect {
 
 bool WriteSounds(const std::string& dir) {
     const Effect effects[] = {
-        {"bexplo1.wav", BossSection},  {"bexplo2.wav", BossDeath},    {"bossin.wav", BossAlarm},
-        {"damage1.wav", HitCounted},   {"damage2.wav", HitDeflected}, {"explode0.wav", Explode0},
-        {"explode1.wav", Explode1},    {"explode2.wav", Explode2},    {"explode3.wav", Explode3},
-        {"freak12.wav", Freak12},      {"freak16.wav", Freak16},      {"menu.wav", MenuBlip},
-        {"pdeath.wav", PlayerDeath},   {"start.wav", LaunchChime},    {"wselect.wav", WeaponSelect},
+        {"bexplo1.wav", BossSection}, {"bexplo2.wav", BossDeath},    {"bossin.wav", BossAlarm},
+        {"damage1.wav", HitCounted},  {"damage2.wav", HitDeflected}, {"explode0.wav", Explode0},
+        {"explode1.wav", Explode1},   {"explode2.wav", Explode2},    {"explode3.wav", Explode3},
+        {"freak12.wav", Freak12},     {"freak16.wav", Freak16},      {"menu.wav", MenuBlip},
+        {"pdeath.wav", PlayerDeath},  {"start.wav", LaunchChime},    {"wselect.wav", WeaponSelect},
     };
     bool ok = true;
-    for (const Effect& e : effects) ok = WriteFile(dir + "/" + e.file, sound::EncodeWav8(e.make())) && ok;
+    for (const Effect& e : effects)
+        ok = WriteFile(dir + "/" + e.file, sound::EncodeWav8(e.make())) && ok;
     return ok;
 }
 

@@ -29,7 +29,9 @@ std::vector<uint8_t> Meta(uint8_t type, const std::vector<uint8_t>& payload) {
     return b;
 }
 
-std::vector<uint8_t> TextBytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> TextBytes(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 void PutTrack(ByteWriter& w, std::vector<Event> events, int32_t endTick) {
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
@@ -61,14 +63,18 @@ void PutBigEndian16(ByteWriter& w, uint16_t v) {
 }  // namespace
 
 void Part::Add(int32_t tick, int32_t length, int key, int velocity) {
-    notes.push_back({tick, length, uint8_t(std::clamp(key, 0, 127)), uint8_t(std::clamp(velocity, 1, 127))});
+    notes.push_back(
+        {tick, length, uint8_t(std::clamp(key, 0, 127)), uint8_t(std::clamp(velocity, 1, 127))});
 }
 
 bool EncodeSong(const Song& song, std::vector<uint8_t>& out) {
     if (song.tempos.empty() || song.tempos.front().first != 0) return false;
     ByteWriter w;
     w.Text("MThd");
-    w.U8(0); w.U8(0); w.U8(0); w.U8(6);
+    w.U8(0);
+    w.U8(0);
+    w.U8(0);
+    w.U8(6);
     PutBigEndian16(w, 1);
     PutBigEndian16(w, uint16_t(1 + song.parts.size()));
     PutBigEndian16(w, kTicksPerQuarter);
@@ -79,7 +85,9 @@ bool EncodeSong(const Song& song, std::vector<uint8_t>& out) {
     conductor.push_back({0, 0, Meta(0x58, {uint8_t(song.beatsPerBar), 2, 24, 8})});
     for (const auto& [tick, bpm] : song.tempos) {
         uint32_t usPerQuarter = uint32_t(std::lround(60000000.0 / bpm));
-        conductor.push_back({tick, 0, Meta(0x51, {uint8_t(usPerQuarter >> 16), uint8_t(usPerQuarter >> 8), uint8_t(usPerQuarter)})});
+        conductor.push_back({tick, 0,
+                             Meta(0x51, {uint8_t(usPerQuarter >> 16), uint8_t(usPerQuarter >> 8),
+                                         uint8_t(usPerQuarter)})});
     }
     PutTrack(w, conductor, song.endTick);
 
@@ -91,7 +99,8 @@ bool EncodeSong(const Song& song, std::vector<uint8_t>& out) {
         ev.push_back({0, 0, {uint8_t(0xB0 | ch), 10, p.pan}});
         ev.push_back({0, 0, {uint8_t(0xB0 | ch), 91, p.reverb}});
         if (ch != kDrumChannel) ev.push_back({0, 0, {uint8_t(0xC0 | ch), p.program}});
-        for (const auto& [tick, program] : p.programChanges) ev.push_back({tick, 0, {uint8_t(0xC0 | ch), program}});
+        for (const auto& [tick, program] : p.programChanges)
+            ev.push_back({tick, 0, {uint8_t(0xC0 | ch), program}});
         for (const Note& n : p.notes) {
             if (n.length <= 0 || n.tick < 0 || n.tick + n.length > song.endTick) return false;
             ev.push_back({n.tick, 2, {uint8_t(0x90 | ch), n.key, n.velocity}});

@@ -2,7 +2,6 @@
 // measured without a sound card. No audio driver is created: the player runs on
 // the synthesizer's own sample clock.
 #include <fluidsynth.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -32,8 +31,9 @@ bool FileExists(const std::string& path) {
 std::string FindSoundfont() {
     const char* env = std::getenv("KROLAN_SOUNDFONT");
     if (env && *env) return env;
-    for (const char* path : {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
-                             "/usr/share/sounds/sf2/default-GM.sf2"}) {
+    for (const char* path :
+         {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
+          "/usr/share/sounds/sf2/default-GM.sf2"}) {
         if (FileExists(path)) return path;
     }
     return "";
@@ -59,7 +59,8 @@ std::vector<uint8_t> EncodeWav16Stereo(const std::vector<int16_t>& frames) {
     return w.Data();
 }
 
-bool RenderOne(const std::string& soundfont, const std::string& midiPath, const std::string& wavPath) {
+bool RenderOne(const std::string& soundfont, const std::string& midiPath,
+               const std::string& wavPath) {
     if (!FileExists(midiPath)) return false;
     fluid_settings_t* settings = new_fluid_settings();
     if (!settings) return false;
@@ -74,7 +75,8 @@ bool RenderOne(const std::string& soundfont, const std::string& midiPath, const 
     if (synth && fluid_synth_sfload(synth, soundfont.c_str(), 1) != FLUID_FAILED) {
         player = new_fluid_player(synth);
     }
-    if (player && fluid_player_add(player, midiPath.c_str()) == FLUID_OK && fluid_player_play(player) == FLUID_OK) {
+    if (player && fluid_player_add(player, midiPath.c_str()) == FLUID_OK &&
+        fluid_player_play(player) == FLUID_OK) {
         std::vector<float> left(kBlock), right(kBlock);
         std::vector<int16_t> frames;
         auto renderBlock = [&]() {
@@ -117,7 +119,8 @@ bool RenderSongs(const std::string& dataDir, const std::string& outDir) {
     if (soundfont.empty()) return false;
     bool ok = true;
     for (const char* song : {"opening", "stage1", "ending", "gameover"}) {
-        ok = RenderOne(soundfont, dataDir + "/" + song + ".mid", outDir + "/" + song + ".wav") && ok;
+        ok =
+            RenderOne(soundfont, dataDir + "/" + song + ".mid", outDir + "/" + song + ".wav") && ok;
     }
     return ok;
 }

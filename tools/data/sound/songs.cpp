@@ -52,7 +52,8 @@ Part MakePart(const char* name, uint8_t channel, uint8_t program, uint8_t volume
 // Sustained triads, one per bar of the progression.
 void HeldChords(Part& p, int32_t tick, const std::vector<Chord>& chords, int low, int velocity) {
     for (const Chord& c : chords) {
-        for (int key : Voicing(c, low)) p.Add(tick, kBar - 20, key, Vary(velocity, tick, uint32_t(key)));
+        for (int key : Voicing(c, low))
+            p.Add(tick, kBar - 20, key, Vary(velocity, tick, uint32_t(key)));
         tick += kBar;
     }
 }
@@ -65,7 +66,9 @@ void EighthBass(Part& p, int32_t tick, const std::vector<Chord>& chords, int low
         int root = RootIn(c, low);
         for (int i = 0; i < 8 && shape[i]; ++i) {
             int key = shape[i] == 'o' ? root + 12 : shape[i] == 'f' ? root + 7 : root;
-            if (shape[i] != '.') p.Add(tick + i * 2 * kStep, 2 * kStep - 30, key, Vary(velocity, tick + i * 2 * kStep, 71));
+            if (shape[i] != '.')
+                p.Add(tick + i * 2 * kStep, 2 * kStep - 30, key,
+                      Vary(velocity, tick + i * 2 * kStep, 71));
         }
         tick += kBar;
     }
@@ -154,14 +157,16 @@ Song StageSong() {
         // Shift every octave digit of the A tune down by one.
         std::string t = melodyA;
         for (size_t i = 1; i < t.size(); ++i) {
-            bool octave = t[i] >= '1' && t[i] <= '9' && (std::isalpha(static_cast<unsigned char>(t[i - 1])) || t[i - 1] == '#');
+            bool octave = t[i] >= '1' && t[i] <= '9' &&
+                          (std::isalpha(static_cast<unsigned char>(t[i - 1])) || t[i - 1] == '#');
             if (octave) t[i] = char(t[i] - 1);
         }
         low = t;
     }
     Line(twin, a2, low.c_str(), 84, 24, 15);
 
-    std::vector<Chord> pa = Progression(chordsA), pb = Progression(chordsB), pc = Progression(chordsC);
+    std::vector<Chord> pa = Progression(chordsA), pb = Progression(chordsB),
+                       pc = Progression(chordsC);
     const char* chug = "X.x.x.X.x.x.X.x.";
     PowerChords(guitar, a1, pa, 40, chug, 82);
     HeldChords(pad, b, pb, 55, 64);
@@ -176,7 +181,8 @@ Song StageSong() {
     EighthBass(bass, b, pb, 35, "rrfrrofr", 92);
     EighthBass(bass, a2, pa, 35, "rrorrror", 100);
     EighthBass(bass, c, std::vector<Chord>(pc.begin(), pc.begin() + 4), 35, "r...r...", 90);
-    EighthBass(bass, c + 4 * kBar, std::vector<Chord>(pc.begin() + 4, pc.end()), 35, "rrrrrrrr", 96);
+    EighthBass(bass, c + 4 * kBar, std::vector<Chord>(pc.begin() + 4, pc.end()), 35, "rrrrrrrr",
+               96);
 
     // Drums: a rock beat, a crash at each section, fills into the next.
     for (int bar = 0; bar < bars; ++bar) {
@@ -188,7 +194,8 @@ Song StageSong() {
         if (breakdown) {
             Grid(drums, t, compose::DrumKick, "x.........x.....", 96);
             Grid(drums, t, compose::DrumSnare, "........x.......", 92);
-            Grid(drums, t, compose::DrumRide, sectionStart ? "....x...x...x..." : "x...x...x...x...", 70);
+            Grid(drums, t, compose::DrumRide,
+                 sectionStart ? "....x...x...x..." : "x...x...x...x...", 70);
             continue;
         }
         if (bar == 55) {  // the roll that leads back round to the top
@@ -209,10 +216,13 @@ Song StageSong() {
         }
         bool inB = bar >= 16 && bar < 32;
         const char* hats = sectionStart ? "..x.x.x.x.x.x.x." : "x.x.x.x.x.x.x.x.";
-        if (inB) Grid(drums, t, compose::DrumRide, hats, 74);
-        else if (fill) Grid(drums, t, compose::DrumClosedHat, sectionStart ? "..x.x.x." : "x.x.x.x.", 72);
+        if (inB)
+            Grid(drums, t, compose::DrumRide, hats, 74);
+        else if (fill)
+            Grid(drums, t, compose::DrumClosedHat, sectionStart ? "..x.x.x." : "x.x.x.x.", 72);
         else if (bar % 2 == 1) {
-            Grid(drums, t, compose::DrumClosedHat, bar % 16 == 0 ? "..x.x.x.x.x.x..." : "x.x.x.x.x.x.x...", 72);
+            Grid(drums, t, compose::DrumClosedHat,
+                 bar % 16 == 0 ? "..x.x.x.x.x.x..." : "x.x.x.x.x.x.x...", 72);
             Grid(drums, t, compose::DrumOpenHat, "..............x.", 78);
         } else {
             Grid(drums, t, compose::DrumClosedHat, hats, 72);
@@ -249,7 +259,8 @@ Song OpeningSong() {
     }
     Line(brass, 0, "r:8 a4:8  d5:12 e5:4  f5:8 d5:4 g5:4  e5:8 c#5:4 a4:4", 72, 20, 21);
     // Timpani strikes on the beat, then a roll into the fast section.
-    Line(timpani, 0, "d2:8 d2:8  d2:8 d2:8  g2:8 d2:8  a2:4 a2:4 a2:2 a2:2 a2:1 a2:1 a2:1 a2:1", 84, 10, 22);
+    Line(timpani, 0, "d2:8 d2:8  d2:8 d2:8  g2:8 d2:8  a2:4 a2:4 a2:2 a2:2 a2:1 a2:1 a2:1 a2:1", 84,
+         10, 22);
     Grid(drums, 0, compose::DrumCrash, "x...............", 70);
     Grid(drums, 3 * kBar, compose::DrumSnare, "........x.x.xxxx", 70);
     Grid(drums, 3 * kBar, compose::DrumLowFloorTom, "x...x...........", 88);
@@ -269,10 +280,12 @@ Song OpeningSong() {
     Line(brass, fast + 8 * kBar, "f4+bb4+d5:16 g4+c5+e5:16", 70, 30, 24);
     for (int bar = 4; bar < 14; ++bar) {
         int32_t t = bar * kBar;
-        if (bar == 4 || bar == 8 || bar == 12) Grid(drums, t, compose::DrumCrash, "x...............", 106);
+        if (bar == 4 || bar == 8 || bar == 12)
+            Grid(drums, t, compose::DrumCrash, "x...............", 106);
         Grid(drums, t, compose::DrumKick, bar == 13 ? "x...x...x...x..." : "x.....x.x.....x.", 102);
         Grid(drums, t, compose::DrumSnare, bar == 13 ? "....x...x.xxxxxx" : "....x.......x...", 96);
-        const char* hats = (bar == 4 || bar == 8 || bar == 12) ? "..xxxxxxxxxxxxxx" : "xxxxxxxxxxxxxxxx";
+        const char* hats =
+            (bar == 4 || bar == 8 || bar == 12) ? "..xxxxxxxxxxxxxx" : "xxxxxxxxxxxxxxxx";
         Grid(drums, t, compose::DrumClosedHat, hats, 62);
     }
     // The held final chord on D minor, everything together, released at the end.
@@ -359,8 +372,10 @@ Song EndingSong() {
         bool sectionStart = bar == 2 || bar == 10 || bar == 18 || bar == 26;
         if (sectionStart) Grid(drums, t, compose::DrumCrash, "x...............", 78);
         Grid(drums, t, compose::DrumKick, "x.......x.x.....", 80);
-        Grid(drums, t, bar < 18 ? compose::DrumSideStick : compose::DrumSnare, "....x.......x...", bar < 18 ? 70 : 74);
-        Grid(drums, t, compose::DrumClosedHat, sectionStart ? "..x.x.x.x.x.x.x." : "x.x.x.x.x.x.x.x.", 56);
+        Grid(drums, t, bar < 18 ? compose::DrumSideStick : compose::DrumSnare, "....x.......x...",
+             bar < 18 ? 70 : 74);
+        Grid(drums, t, compose::DrumClosedHat,
+             sectionStart ? "..x.x.x.x.x.x.x." : "x.x.x.x.x.x.x.x.", 56);
     }
     Grid(drums, 32 * kBar, compose::DrumCrash, "x...............", 80);
     Grid(drums, 32 * kBar, compose::DrumKick, "x...............", 84);

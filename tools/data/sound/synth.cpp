@@ -20,7 +20,9 @@ float Phase::Step(float hz) {
     return phase_;
 }
 
-float Sine(float phase) { return std::sin(2.0f * kPi * phase); }
+float Sine(float phase) {
+    return std::sin(2.0f * kPi * phase);
+}
 
 float SoftSquare(float phase, float hz) {
     // Harmonics fade out as they near the limit, so a gliding tone never gains
@@ -88,12 +90,12 @@ std::vector<uint8_t> EncodeWav8(const Signal& s) {
     w.Text("WAVE");
     w.Text("fmt ");
     w.U32(16);
-    w.U16(1);      // PCM
-    w.U16(1);      // mono
+    w.U16(1);  // PCM
+    w.U16(1);  // mono
     w.U32(kEffectRate);
     w.U32(kEffectRate);  // bytes per second
-    w.U16(1);      // block size
-    w.U16(8);      // bits per sample
+    w.U16(1);            // block size
+    w.U16(8);            // bits per sample
     w.Text("data");
     w.U32(size);
     for (float v : s) {

@@ -15,7 +15,7 @@ using Signal = std::vector<float>;
 
 // xorshift32: the same stream for the same seed on every machine.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
     uint32_t NextBits() {
         state_ ^= state_ << 13;
@@ -26,39 +26,43 @@ public:
     // Uniform in [-1, 1).
     float Next() { return float(int32_t(NextBits() >> 8) - (1 << 23)) / float(1 << 23); }
 
-private:
+  private:
     uint32_t state_;
 };
 
-inline int SamplesFor(float seconds) { return int(seconds * kEffectRate + 0.5f); }
-inline float TimeOf(int sample) { return float(sample) / kEffectRate; }
+inline int SamplesFor(float seconds) {
+    return int(seconds * kEffectRate + 0.5f);
+}
+inline float TimeOf(int sample) {
+    return float(sample) / kEffectRate;
+}
 
 // One-pole low-pass with a cutoff that may change every sample.
 class LowPass {
-public:
+  public:
     float Step(float x, float cutoffHz);
 
-private:
+  private:
     float y_ = 0;
 };
 
 // One-pole high-pass (the input minus its low-passed self).
 class HighPass {
-public:
+  public:
     float Step(float x, float cutoffHz) { return x - lp_.Step(x, cutoffHz); }
 
-private:
+  private:
     LowPass lp_;
 };
 
 // Phase accumulator: frequency may glide; the waveform functions read the phase.
 class Phase {
-public:
+  public:
     // Advances by one sample and returns the phase in [0, 1).
     float Step(float hz);
     float Value() const { return phase_; }
 
-private:
+  private:
     float phase_ = 0;
 };
 
