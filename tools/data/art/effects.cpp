@@ -45,7 +45,7 @@ Sprite ExplosionFrame(int f) {
             float edge = radius * (0.78f + 0.38f * Noise(x * 0.35f, y * 0.35f, 7 + f / 3));
             if (d > edge) continue;
             float t = d / edge;  // 0 centre .. 1 rim
-            float puff = Noise(x * 0.5f, y * 0.5f, 31 + f);
+            float puff = Noise(x * 0.3f, y * 0.3f, 31 + f);
             if (puff < thin * (0.6f + t)) continue;
             // Light from the upper left even in the fire: the lower right is darker.
             float shade = (dx + dy) / (2.0f * radius);
@@ -80,7 +80,7 @@ Sprite SparkFrame(int f, bool bright) {
             if (!bright && r < f * 0.8f) continue;  // the glance opens into a ring
             if (bright && f == 3 && int(r * 2) % 3 == 0) continue;
             uint8_t v = bright ? (r < len * 0.5f ? uint8_t(kHighlight) : Step(kGold, 14 - int(r)))
-                               : Step(kGrey, 12 - f * 2 - int(r));
+                               : Step(kIce, std::max(5, 13 - f * 2 - int(r)));
             out.Set(x, y, v);
         }
     }

@@ -75,19 +75,22 @@ Sprite BacktrackGunship() {
 // four-barrel emitter at its nose (its bullets leave at (x - 4, y + 8)).
 Sprite SpreadGunship() {
     Shaded s(59, 19);  // drawn 3 rows down: the box starts at y 3
-    s.Polygon(Pts{{20, 4}, {38, 1}, {52, 1}, {46, 6}}, kTeal, 8, 2);             // upper wing
-    s.Polygon(Pts{{20, 13}, {38, 18}, {52, 18}, {46, 12}}, kTeal, 5, 2);         // lower wing
-    s.Polygon(Pts{{6, 6}, {14, 3}, {48, 4}, {58, 7}, {58, 12}, {48, 15}, {14, 15}, {6, 12}}, kTeal, 7, 3);
-    s.Ellipse(5.5f, 5, 4.8f, 3.5f, kRed, 8, 2);                                      // emitter pod
-    s.Glow(5, 5, 2.3f, kMagenta, 15);
-    s.Ellipse(24, 7, 5, 2, kGold, 10, 2);                                         // canopy
-    s.Rect(50, 6, 7, 7, kRuin, 6, 2);                                             // engines
-    s.Seam(33, 4, 33, 14, -3);
-    s.Seam(41, 4, 41, 14, -3);
-    s.Seam(12, 12, 46, 12, -2);
-    for (int x = 36; x <= 47; x += 5) s.Dot(x, 2, Step(kRed, 11));
-    Exhaust(s, 57, 8, 2, 1);
-    Exhaust(s, 57, 11, 2, 1);
+    s.Polygon(Pts{{22, 4}, {36, 0.5f}, {46, 0.5f}, {42, 4}}, kTeal, 10, 2);     // upper wing
+    s.Polygon(Pts{{16, 11}, {30, 18.5f}, {47, 18.5f}, {44, 11}}, kTeal, 6, 2);  // broad lower wing
+    s.Rect(27, 14, 15, 4, kGrey, 7, 1);                                           // missile pod
+    for (int x = 29; x <= 39; x += 3) s.Dot(x, 15, Step(kRed, 11));
+    s.Polygon(Pts{{7, 5}, {14, 3}, {50, 3.5f}, {58, 6}, {58, 10}, {50, 12}, {14, 12}, {7, 9}}, kTeal, 8, 3);
+    s.Line(24, 3, 36, 1, Step(kRed, 10));                                         // wing flash
+    s.Line(20, 12, 30, 17, Step(kRed, 9));
+    s.Ellipse(5.5f, 5.5f, 4.8f, 3.6f, kRed, 8, 2);                                // spread emitter
+    s.Glow(5, 5.5f, 2.4f, kMagenta, 15);
+    s.Ellipse(21, 5, 5, 1.8f, kGold, 10, 2);                                      // canopy
+    s.Rect(50, 4, 7, 7, kRuin, 6, 2);                                             // engines
+    s.Seam(33, 4, 33, 11, -3);
+    s.Seam(41, 4, 41, 11, -3);
+    s.Seam(10, 9, 48, 9, -2);
+    Exhaust(s, 57, 6, 2, 1);
+    Exhaust(s, 57, 9, 2, 1);
     return Finish(s, {{0, 3, 59, 22}}, 3);
 }
 
@@ -165,40 +168,54 @@ Sprite LaserCruiser() {
 enum class BossPhase { Intact, PodLost, ProwLost };
 
 void BossCore(Shaded& s) {
-    s.Polygon(Pts{{20, 17}, {28, 9}, {56, 9}, {64, 17}}, kGrey, 9, 2);          // command tower
-    s.Rect(32, 11, 20, 3, kGold, 9, 1);                                          // tower windows
-    s.Polygon(Pts{{7, 24}, {16, 18}, {84, 18}, {84, 56}, {12, 56}, {7, 50}}, kGrey, 8, 3);
+    s.Polygon(Pts{{20, 17}, {28, 8}, {56, 8}, {64, 17}}, kGrey, 9, 2);           // command tower
+    for (int x = 31; x <= 51; x += 4) s.Rect(x, 11, 3, 3, kGold, 11, 0);         // tower windows
+    s.Dot(41, 8, Step(kRed, 13));                                                // beacon
+    s.Polygon(Pts{{7, 26}, {18, 18}, {84, 18}, {84, 56}, {16, 56}, {7, 48}}, kGrey, 8, 3);
+    s.Polygon(Pts{{12, 27}, {20, 21}, {80, 21}, {80, 29}, {12, 29}}, kGrey, 10, 2);  // upper armour belt
     s.Seam(8, 30, 84, 30, -3);
     s.Seam(8, 44, 84, 44, -3);
-    for (int x = 24; x <= 72; x += 16) s.Seam(x, 19, x, 55, -3);
-    Rivets(s, 12, 80, 22, 4);
-    Rivets(s, 12, 80, 52, 4);
-    s.Rect(1, 38, 8, 5, kGrey, 7, 1);                                            // stern gun (aimed spread)
+    for (int x = 24; x <= 72; x += 16) s.Seam(x, 31, x, 55, -3);
+    for (int x = 30; x <= 70; x += 16) s.Rect(x, 35, 6, 6, kNight, 5, 1);        // hatches
+    Rivets(s, 14, 80, 24, 4);
+    Rivets(s, 14, 80, 52, 4);
+    for (int x = 16; x <= 76; x += 6) s.Dot(x, 47, Step(kGold, 12));           // running lights
+    s.Rect(1, 37, 8, 6, kGrey, 7, 1);                                            // stern gun (aimed spread)
+    s.Dot(1, 39, Step(kMagenta, 13));
 }
 
 void BossPod(Shaded& s) {
-    s.Polygon(Pts{{8, 58}, {84, 58}, {84, 88}, {70, 101}, {20, 101}, {8, 90}}, kNight, 8, 3);
-    s.Rect(1, 72, 9, 5, kGrey, 7, 1);                                            // the left laser's emitter
+    s.Polygon(Pts{{8, 58}, {84, 58}, {84, 86}, {76, 96}, {64, 101}, {28, 101}, {16, 96}, {8, 88}}, kNight, 8, 3);
+    s.Rect(1, 71, 9, 6, kGrey, 7, 1);                                            // the left laser's emitter
+    s.Dot(1, 73, Step(kMagenta, 14));
+    s.Dot(1, 74, Step(kMagenta, 12));
     // The reactor: a glowing heart behind a grille, the weak point of the first phase.
-    s.Ellipse(46, 79, 17, 13, kRed, 4, 1);
-    s.Glow(46, 79, 11.5f, kFire, 15);
-    for (int x = 32; x <= 60; x += 5) s.Line(x, 68, x, 90, Step(kNight, 3));
+    s.Ellipse(46, 79, 18, 14, kRed, 4, 1);
+    s.Glow(46, 79, 12.5f, kFire, 15);
+    for (int x = 31; x <= 61; x += 5) s.Line(x, 67, x, 91, Step(kNight, 3));
+    s.Line(28, 79, 64, 79, Step(kNight, 3));
     s.Seam(10, 62, 82, 62, 3);
-    Rivets(s, 14, 80, 96, 5);
-    // Burst guns under the pod rim.
-    for (int x = 34; x <= 62; x += 9) s.Rect(x, 57, 4, 3, kGrey, 10, 1);
+    for (int y = 66; y <= 90; y += 4) { s.Seam(12, y, 22, y, -3); s.Seam(70, y, 80, y, -3); }  // vents
+    Rivets(s, 30, 62, 97, 4);
+    // Burst guns under the body, over the pod rim.
+    for (int x = 34; x <= 62; x += 9) s.Rect(x, 56, 4, 4, kGrey, 11, 1);
 }
 
 void BossProw(Shaded& s, bool exposed) {
-    s.Polygon(Pts{{84, 18}, {130, 18}, {162, 36}, {162, 68}, {130, 82}, {84, 82}}, kGrey, 7, 3);
-    s.Polygon(Pts{{90, 22}, {128, 22}, {150, 34}, {92, 34}}, kGrey, 10, 2);      // upper armour plate
-    s.Rect(134, 40, 28, 6, kGrey, 9, 2);                                         // high laser gun
-    s.Rect(134, 59, 28, 6, kGrey, 9, 2);                                         // low laser gun
-    s.Glow(160, 43, 2.5f, kMagenta, 15);
-    s.Glow(160, 62, 2.5f, kMagenta, 15);
-    s.Seam(86, 50, 132, 50, -3);
-    for (int x = 100; x <= 124; x += 12) s.Seam(x, 35, x, 80, -3);
-    Rivets(s, 90, 126, 78, 4);
+    s.Polygon(Pts{{84, 18}, {128, 18}, {162, 38}, {162, 66}, {128, 82}, {84, 82}}, kGrey, 7, 3);
+    s.Polygon(Pts{{88, 21}, {126, 21}, {152, 36}, {90, 36}}, kGrey, 10, 2);      // upper armour plate
+    s.Polygon(Pts{{90, 70}, {150, 70}, {128, 79}, {88, 79}}, kGrey, 5, 2);       // lower armour plate
+    s.Rect(132, 40, 30, 7, kGrey, 9, 2);                                         // high laser gun
+    s.Rect(132, 58, 30, 7, kGrey, 9, 2);                                         // low laser gun
+    for (int x = 136; x <= 150; x += 4) { s.Seam(x, 41, x, 45, -4); s.Seam(x, 59, x, 63, -4); }  // cooling fins
+    s.Glow(160, 43.5f, 2.6f, kMagenta, 15);
+    s.Glow(160, 61.5f, 2.6f, kMagenta, 15);
+    s.Ellipse(142, 52, 4, 3, kRed, 9, 1);                                        // sensor eye
+    s.Dot(141, 51, kHighlight + 3);
+    s.Seam(86, 50, 130, 50, -3);
+    for (int x = 100; x <= 124; x += 12) s.Seam(x, 37, x, 69, -3);
+    Rivets(s, 92, 124, 74, 4);
+    Rivets(s, 92, 120, 24, 4);
     if (exposed) {
         // With the pod gone the prow's shutters open on its power cells.
         s.Ellipse(112, 58, 13, 11, kRed, 4, 1);

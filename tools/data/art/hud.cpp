@@ -46,7 +46,7 @@ const std::vector<std::vector<const char*>> kIcons = {
 
 Sprite Icon(int weapon) {
     const int ramp = kWeaponRamps[weapon];
-    Legend legend = {{'w', kHighlight}, {'c', Step(ramp, 13)}, {'d', Step(ramp, 9)}};
+    Legend legend = {{'w', Step(ramp, 14)}, {'c', Step(ramp, 11)}, {'d', Step(ramp, 8)}};
     // A dark rim keeps the icon readable over its slot.
     Canvas grown(int(std::strlen(kIcons[weapon][0])) + 2, int(kIcons[weapon].size()) + 2);
     grown.Paste(Canvas::FromText(kIcons[weapon], legend), 1, 1);

@@ -80,36 +80,53 @@ void Blit(Image& img, const Sprite& s, int x, int y, int scale) {
 }  // namespace
 
 bool WriteBankSheet(const std::string& path, const Bank& bank, int scale) {
-    Bounds cell;
+    // Flow layout: each frame gets a cell of its own size (picture, boxes and
+    // drawing point), left to right, wrapping at a fixed sheet width.
+    const int pad = 4, label = 14, sheetWidth = 1600;
+    struct Cell {
+        Bounds b;
+        int x, y, w, h;
+    };
+    std::vector<Cell> cells;
+    int x = 0, y = 0, rowHeight = 0, width = 0;
     for (const Sprite& s : bank.frames) {
-        Bounds b = FrameBounds(s);
-        cell.Add(b.left, b.top, b.right, b.bottom);
+        Cell c;
+        c.b = FrameBounds(s);
+        c.w = std::max(c.b.right - c.b.left + 2 * pad, 14) * scale;
+        c.h = (c.b.bottom - c.b.top + 2 * pad) * scale + label;
+        if (x > 0 && x + c.w > sheetWidth) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        c.x = x;
+        c.y = y;
+        x += c.w;
+        rowHeight = std::max(rowHeight, c.h);
+        width = std::max(width, x);
+        cells.push_back(c);
     }
-    const int pad = 4;
-    int cw = (cell.right - cell.left + 2 * pad) * scale, ch = (cell.bottom - cell.top + 2 * pad) * scale + 14;
-    int columns = std::max(1, std::min(int(bank.frames.size()), 1600 / cw));
-    int rows = (int(bank.frames.size()) + columns - 1) / columns;
-    Image img(columns * cw, rows * ch, 40);
+    Image img(width, y + rowHeight, 40);
     for (size_t f = 0; f < bank.frames.size(); ++f) {
         const Sprite& s = bank.frames[f];
-        int cx = int(f % columns) * cw, cy = int(f / columns) * ch;
+        const Cell& c = cells[f];
         // Checkerboard in screen pixels so the frame's own pixels stay countable.
-        for (int j = 0; j < (cell.bottom - cell.top + 2 * pad); ++j)
-            for (int i = 0; i < (cell.right - cell.left + 2 * pad); ++i) {
+        for (int j = 0; j < (c.h - label) / scale; ++j)
+            for (int i = 0; i < c.w / scale; ++i) {
                 uint8_t g = ((i / 2 + j / 2) & 1) ? 92 : 68;
-                img.Block(cx + i * scale, cy + j * scale, scale, scale, {g, g, g});
+                img.Block(c.x + i * scale, c.y + j * scale, scale, scale, {g, g, g});
             }
-        int ox = pad - cell.left, oy = pad - cell.top;  // the drawing point, in cell pixels
+        int ox = pad - c.b.left, oy = pad - c.b.top;  // the drawing point, in cell pixels
         for (int j = 0; j < s.canvas.Height(); ++j)
             for (int i = 0; i < s.canvas.Width(); ++i)
-                if (uint8_t c = s.canvas.Get(i, j))
-                    img.Block(cx + (ox + s.offsetX + i) * scale, cy + (oy + s.offsetY + j) * scale, scale,
-                              scale, PaletteRgb(c));
+                if (uint8_t p = s.canvas.Get(i, j))
+                    img.Block(c.x + (ox + s.offsetX + i) * scale, c.y + (oy + s.offsetY + j) * scale, scale, scale,
+                              PaletteRgb(p));
         for (const Box& b : s.boxes)
-            BoxOutline(img, cx + (ox + b.left) * scale, cy + (oy + b.top) * scale,
-                       cx + (ox + b.right) * scale - 1, cy + (oy + b.bottom) * scale - 1, {40, 255, 60});
-        img.Block(cx + ox * scale - 1, cy + oy * scale - 1, 3, 3, {255, 40, 40});
-        Number(img, cx + 3, cy + ch - 12, int(f), 2, {255, 255, 255});
+            BoxOutline(img, c.x + (ox + b.left) * scale, c.y + (oy + b.top) * scale,
+                       c.x + (ox + b.right) * scale - 1, c.y + (oy + b.bottom) * scale - 1, {40, 255, 60});
+        img.Block(c.x + ox * scale - 1, c.y + oy * scale - 1, 3, 3, {255, 40, 40});
+        Number(img, c.x + 3, c.y + c.h - 12, int(f), 2, {255, 255, 255});
     }
     return WritePng(path, img.width, img.height, img.rgb);
 }

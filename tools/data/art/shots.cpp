@@ -202,32 +202,27 @@ namespace {
 // Enemy bullet styles: each its own colour family with a white core.
 const int kBallRamps[7] = {kMagenta, kIce, kGold, kRed, kPurple, kGreen, kTeal};
 
+// Hand-drawn bullets: a dark rim, a ring of the style's colour and a white
+// core that swells and brightens through the four frames.
+const std::vector<const char*> kBall8[4] = {
+    {"  oooo  ", " oabbao ", "oabccbao", "obcwccbo", "obccccbo", "oabccbao", " oabbao ", "  oooo  "},
+    {"  oooo  ", " oabbao ", "oabccbao", "obcwwcbo", "obcwwcbo", "oabccbao", " oabbao ", "  oooo  "},
+    {"  oooo  ", " obccbo ", "obccccbo", "occwwcco", "occwwcco", "obccccbo", " obccbo ", "  oooo  "},
+    {"  oooo  ", " obccbo ", "obcwwcbo", "ocwwwwco", "ocwwwwco", "obcwwcbo", " obccbo ", "  oooo  "},
+};
+const std::vector<const char*> kBall5[4] = {
+    {" ooo ", "oabao", "obwbo", "oabao", " ooo "},
+    {" ooo ", "obcbo", "ocwco", "obcbo", " ooo "},
+    {" ooo ", "ocwco", "owwwo", "ocwco", " ooo "},
+    {" oco ", "ocwco", "cwwwc", "ocwco", " oco "},
+};
+
 Sprite Ball(int style, int frame) {
     const int size = style < 5 ? 8 : 5;
     const int ramp = kBallRamps[style];
-    const float r = size * 0.5f, centre = size * 0.5f;
-    Canvas c(size, size);
-    // Pulse: the core grows and the rim brightens through the four frames.
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float d = std::hypot(x + 0.5f - centre, y + 0.5f - centre) / r;
-            if (d > 1.05f) continue;
-            int level;
-            if (d > 0.78f) level = style == 6 ? 6 : 3;  // the dark rim
-            else level = 15 - int(d * 9.0f) + frame;
-            uint8_t v = Step(ramp, level);
-            if (d < 0.18f + 0.12f * frame) v = style == 6 ? uint8_t(kHighlight + 3) : uint8_t(kHighlight);
-            c.Set(x, y, v);
-        }
-    // A glint on the upper left, moving round with the frame.
-    static const int gx[4] = {2, 3, 4, 3}, gy[4] = {2, 1, 2, 3};
-    if (size == 8) c.Set(gx[frame], gy[frame], kHighlight);
-    if (size == 8) {
-        // Square off the corners so the disc is round, not a blob.
-        for (int k : {0, 7}) for (int m : {0, 7}) c.Set(k, m, 0);
-    }
-    Sprite s;
-    s.canvas = c;
+    Legend legend = {{'o', Step(ramp, 2)},  {'a', Step(ramp, 7)},  {'b', Step(ramp, 10)},
+                     {'c', Step(ramp, 13)}, {'w', kHighlight}};
+    Sprite s = GridSprite(size == 8 ? kBall8[frame] : kBall5[frame], legend);
     s.boxes = {{0, 0, size, size}};
     return s;
 }

@@ -63,7 +63,7 @@ bool WriteSpriteSheets(const std::string& dir) {
         std::string name = bank.fileName.substr(0, bank.fileName.find('.'));
         int widest = 0;
         for (const art::Sprite& s : bank.frames) widest = std::max(widest, s.canvas.Width());
-        int scale = widest <= 24 ? 6 : widest <= 48 ? 4 : widest <= 90 ? 3 : 2;
+        int scale = widest <= 24 ? 6 : widest <= 48 ? 4 : 3;
         ok = art::WriteBankSheet(dir + "/sprites_" + name + ".png", bank, scale) && ok;
     }
     ok = art::WriteCompositeSheet(dir + "/sprites_composite.png") && ok;
