@@ -1,0 +1,192 @@
+// Draws the enemies with the real sprite banks: the hit flash is the sprite's
+// own silhouette, every hit box lies on its picture, and the boss shows a new
+// picture for each phase. With KROLAN_LOOK_DIR set, the pictures are also
+// written there as PPM files to be looked at.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "actors/enemies/backtrack_gunship.h"
+#include "actors/enemies/drift_fighter.h"
+#include "actors/enemies/fan_cruiser.h"
+#include "actors/enemies/item_carrier.h"
+#include "actors/enemies/laser_cruiser.h"
+#include "actors/enemies/overtake_bomber.h"
+#include "actors/enemies/spread_gunship.h"
+#include "actors/enemies/stage_boss.h"
+#include "platform/headless/headless.h"
+#include "shell/services.h"
+#include "world/random.h"
+
+namespace krolan {
+namespace {
+
+constexpr uint8_t kClear = 15;
+constexpr uint8_t kFlash = 9;
+
+class EnemyDrawingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(0, chdir(KROLAN_DATA_DIR));
+        LoadAllSpriteBanks();
+        ASSERT_TRUE(display.LoadPalette("krolan.pal"));
+    }
+    static void TearDownTestSuite() { FreeAllSpriteBanks(); }
+
+    void SetUp() override {
+        ASSERT_GT(spriteBanks[BankEnemy].count, 8);
+        headless::Reset();
+        actorList.Clear();
+        stage.cameraX = 0;
+        stage.cameraY = 0;
+        gameState.frameCounter = 0;
+        gameState.playerCenterX = 40;
+        gameState.playerCenterY = 100;
+        gameState.bossDefeated = 0;
+        SetRandSeed(1);
+    }
+    void TearDown() override {
+        actorList.Clear();
+        gameState.bossDefeated = 0;
+    }
+
+    static void Picture() {
+        display.Clear(kClear);
+        actorList.DrawAll();
+    }
+    static std::vector<uint8_t> Screen() {
+        std::vector<uint8_t> pixels;
+        for (int32_t y = 0; y < 200; ++y) {
+            for (int32_t x = 0; x < 320; ++x) pixels.push_back(*display.PixelAt(x, y));
+        }
+        return pixels;
+    }
+    // Whether the centre of each of the actor's boxes is painted.
+    static void ExpectBoxesOnPicture(const Actor* actor) {
+        for (int32_t i = 0; i < actor->hitCount; ++i) {
+            const HitBox& b = actor->hitBoxes[i];
+            int32_t sx = stage.ToScreenX(actor->x) + (b.left + b.right) / 2;
+            int32_t sy = stage.ToScreenY(actor->y) + (b.top + b.bottom) / 2;
+            EXPECT_NE(kClear, *display.PixelAt(sx, sy)) << "box " << i;
+        }
+    }
+    static void Look(const std::string& name) {
+        const char* dir = std::getenv("KROLAN_LOOK_DIR");
+        if (dir == nullptr) return;
+        std::string path = std::string(dir) + "/" + name + ".ppm";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (f == nullptr) return;
+        std::fprintf(f, "P6\n320 200\n255\n");
+        for (int32_t y = 0; y < 200; ++y) {
+            for (int32_t x = 0; x < 320; ++x) {
+                const platform::PaletteEntry& c = display.basePalette[*display.PixelAt(x, y)];
+                std::fputc(c.red, f);
+                std::fputc(c.green, f);
+                std::fputc(c.blue, f);
+            }
+        }
+        std::fclose(f);
+    }
+};
+
+struct Drawn {
+    const char* name;
+    std::function<LargeEnemy*()> make;
+};
+
+const Drawn kEnemies[] = {
+    {"spread-gunship", [] { return new SpreadGunship(130, 80); }},
+    {"drift-fighter", [] { return new DriftFighter(130, 80); }},
+    {"backtrack-gunship", [] { return new BacktrackGunship(130, 80); }},
+    {"overtake-bomber", [] { return new OvertakeBomber(130, 80); }},
+    {"fan-cruiser", [] { return new FanCruiser(120, 70); }},
+    {"laser-cruiser", [] { return new LaserCruiser(120, 70); }},
+    {"stage-boss", [] { return new StageBoss(60, 40); }},
+};
+
+TEST_F(EnemyDrawingTest, FlashPaintsTheSpritesOwnShapeInWhite) {
+    for (const Drawn& d : kEnemies) {
+        SCOPED_TRACE(d.name);
+        actorList.Clear();
+        LargeEnemy* enemy = d.make();
+        actorList.Append(enemy);
+        Picture();
+        Look(d.name);
+        std::vector<uint8_t> plain = Screen();
+        ExpectBoxesOnPicture(enemy);
+
+        enemy->flashPending = 1;
+        Picture();
+        Look(std::string(d.name) + "-flash");
+        std::vector<uint8_t> flashed = Screen();
+        int32_t painted = 0;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            // Exactly the sprite's pixels, all in the flash colour.
+            ASSERT_EQ(plain[i] != kClear, flashed[i] == kFlash) << i;
+            painted += plain[i] != kClear;
+        }
+        EXPECT_GT(painted, 100);
+        EXPECT_EQ(0, enemy->flashPending);
+        Picture();
+        EXPECT_EQ(plain, Screen());
+    }
+}
+
+TEST_F(EnemyDrawingTest, BossShowsANewPictureForEachPhase) {
+    StageBoss* boss = new StageBoss(60, 40);
+    actorList.Append(boss);
+    boss->state = StageBoss::StateRightLaserLow;
+    boss->stateTimer = 170;
+    std::vector<std::vector<uint8_t>> pictures;
+    for (int32_t phase = 0; phase < 3; ++phase) {
+        SCOPED_TRACE(phase);
+        ASSERT_EQ(phase, boss->bossPhase);
+        EXPECT_EQ(5 + phase, boss->spriteFrame);
+        boss->Update();  // a frame of its attack (or a fresh dash after a loss)
+        Picture();
+        Look("stage-boss-phase" + std::to_string(phase));
+        ExpectBoxesOnPicture(boss);
+        pictures.push_back(Screen());
+        // Down to the next threshold: the section breaks off in the next Update.
+        boss->hitPoints = phase == 0 ? 6999 : 3499;
+        if (phase < 2) {
+            boss->Update();
+            for (int k = 0; k < 12; ++k) {
+                ++stage.cameraX;
+                actorList.UpdateAll();
+            }
+            Picture();
+            Look("stage-boss-loses-section" + std::to_string(phase + 1));
+            boss->state = StageBoss::StateRightLaserHigh;
+            boss->stateTimer = 160;
+        }
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[1], pictures[2]);
+
+    boss->hitPoints = 0;
+    boss->Update();
+    for (int k = 0; k < 15; ++k) {
+        ++stage.cameraX;
+        actorList.UpdateAll();
+    }
+    Picture();
+    Look("stage-boss-destroyed");
+    EXPECT_EQ(1, gameState.bossDefeated);
+}
+
+TEST_F(EnemyDrawingTest, CarrierAndItsPowerUpAreDrawnWhereTheyAre) {
+    ItemCarrier* carrier = new ItemCarrier(KindPowerUpOptions, 150, 90);
+    actorList.Append(carrier);
+    Picture();
+    Look("item-carrier");
+    ExpectBoxesOnPicture(carrier);
+}
+
+}  // namespace
+}  // namespace krolan
