@@ -15,7 +15,7 @@ namespace {
 using testing::ActorTest;
 
 // What one shot of a salvo is, relative to the ship's position.
-struct ShotSpec {
+struct ShotPattern {
     int32_t kind;
     int32_t dx, dy;        // position relative to the ship (option shots: to the option)
     int32_t stepX, stepY;  // StraightShot step; SpreadShot: angle, speed
@@ -50,7 +50,7 @@ class WeaponTest : public ActorTest {
                : weapon == WeaponKindSpreadGun ? BankSpreadShot
                                                : BankBackLaser;
     }
-    void ExpectShot(const ShotSpec& want, Actor* got, int32_t weapon, int32_t baseX,
+    void ExpectShot(const ShotPattern& want, Actor* got, int32_t weapon, int32_t baseX,
                     int32_t baseY) {
         ASSERT_EQ(want.kind, got->kind);
         EXPECT_EQ(baseX + want.dx, got->x);
@@ -84,7 +84,7 @@ constexpr int32_t P = KindSpreadShot;
 TEST_F(WeaponTest, MainSalvoOfEveryWeaponAndLevel) {
     struct Case {
         int32_t weapon, level;
-        std::vector<ShotSpec> salvo;
+        std::vector<ShotPattern> salvo;
     };
     const Case cases[] = {
         {0, 1, {{S, 29, 5, 24, 0, 1, 10}}},
@@ -133,7 +133,7 @@ TEST_F(WeaponTest, MainSalvoOfEveryWeaponAndLevel) {
 TEST_F(WeaponTest, OptionShotsOfEveryWeaponAndLevelAboveAndBelow) {
     struct Case {
         int32_t weapon, level;
-        ShotSpec up, down;
+        ShotPattern up, down;
     };
     const Case cases[] = {
         {0, 1, {S, 7, 7, 23, 0, 3, 5}, {S, 7, 7, 23, 0, 3, 5}},
