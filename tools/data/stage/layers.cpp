@@ -195,18 +195,46 @@ constexpr int kFrontRows = 25;
 
 uint8_t Ruin(float v, int x, int y) { return DitherStep(kRuin, v, x, y); }
 
-// Concrete rubble: chunks in an 8-pixel grid offset every other row, each
-// chunk lit on its upper-left edge. Depends only on the position within the
-// tile and the tile's variant, so filled tiles repeat.
+// Rubble: irregular chunks of concrete and rusted metal. Each pixel belongs
+// to the nearest of a few seeds placed on a 16 x 16 torus, so a filled tile
+// repeats seamlessly; chunks are lit on the side toward the upper left.
 uint8_t Rubble(int x, int y, int variant, float base) {
+    struct Seed {
+        int x, y;
+    };
+    static Seed seeds[3][7];
+    static bool ready = false;
+    if (!ready) {
+        for (int v = 0; v < 3; ++v) {
+            Dice d(uint32_t(61 + v));
+            for (Seed& sd : seeds[v]) sd = {d.Below(16), d.Below(16)};
+        }
+        ready = true;
+    }
     int lx = x & 15, ly = y & 15;
-    int shift = ((ly >> 3) & 1) ? 4 : 0;
-    int cx = (lx + shift) & 7, cy = ly & 7;
-    uint32_t h = Hash2(((lx + shift) >> 3) & 3, ly >> 3, uint32_t(variant));
-    float v = base + float(h % 4) * 0.6f - 0.6f;
-    if (cx == 7 || cy == 7) return uint8_t(kRuin + 1);
-    if (cx == 0 || cy == 0) v += 1.6f;
-    if (cx == 6 || cy == 6) v -= 1.0f;
+    int best = 1 << 20, second = 1 << 20, id = 0, dxBest = 0, dyBest = 0;
+    for (int k = 0; k < 7; ++k) {
+        int dx = lx - seeds[variant % 3][k].x, dy = ly - seeds[variant % 3][k].y;
+        if (dx > 8) dx -= 16;
+        if (dx < -8) dx += 16;
+        if (dy > 8) dy -= 16;
+        if (dy < -8) dy += 16;
+        int d2 = dx * dx + dy * dy * 2;
+        if (d2 < best) {
+            second = best;
+            best = d2;
+            id = k;
+            dxBest = dx;
+            dyBest = dy;
+        } else if (d2 < second) {
+            second = d2;
+        }
+    }
+    if (second - best < 5) return uint8_t(kRuin + 1);  // the crack between chunks
+    float v = base + float(int(Hash2(id, variant, 17) % 5) - 2) * 0.7f - float(dxBest + dyBest) * 0.25f;
+    uint32_t kind = Hash2(id, variant, 23) % 8;
+    if (kind == 0) return DitherStep(kEmber, v - 1.0f, x, y);  // rusted metal among the concrete
+    if (kind < 3) return DitherStep(kWarm, v - 2.5f, x, y);   // brick and sand
     return Ruin(v, x, y);
 }
 
@@ -253,57 +281,66 @@ struct FrontPainter {
         }
         for (int x = 0; x < pic.Width(); ++x) {
             int g = ground[size_t(x)];
+            int surfaceRow = rows[size_t(x / kT)];
             for (int y = g; y < pic.Height(); ++y) {
-                float depth = float(y - g);
-                // Darker with depth, in whole tile rows below the surface row.
-                int band = std::min((y - g + 6) / kT, 3);
-                float base = 7.5f - float(band) * 1.2f;
-                uint8_t c = Rubble(x, y - g + 6, 0, base);
-                if (depth < 2) c = Ruin(10.5f - depth, x, y);
+                // Darker by whole tile rows below the surface row; three chunk
+                // patterns picked per tile, so the ground does not tile visibly.
+                int band = std::clamp(y / kT - surfaceRow, 0, 3);
+                int variant = int(Hash2(x >> 4, y >> 4, 29) % 3);
+                uint8_t c = Rubble(x, y, variant, 6.0f - float(band) * 1.1f);
+                if (y == g) c = Ruin(9.0f, x, y);
                 pic.Set(x, y, c);
             }
         }
     }
 
-    // A broken tower standing on the ground: floors and window holes, its
-    // crown torn off along a jagged line, rods of rebar sticking out.
+    // A broken tower standing on the ground: concrete floors, dark window
+    // recesses, blown-out holes onto the sky, a torn crown with bent rebar.
     void PaintTower(int col, int width, int topRow, int style) {
         Dice d(uint32_t(700 + style));
         Calm(col - 1, width + 2);
         int x0 = col * kT, w = width * kT;
         std::vector<int> top(static_cast<size_t>(w), 0);
-        int h = d.Range(0, 10);
-        for (int i = 0; i < w; ++i) {
-            if (i % 3 == 0) h = std::clamp(h + d.Range(-5, 5), -10, 14);
-            top[size_t(i)] = topRow * kT + h;
+        // The crown: a few straight breaks between sharp corners.
+        int px = 0, py = topRow * kT + d.Range(-6, 10);
+        while (px < w) {
+            int nx = std::min(w, px + d.Range(5, 14));
+            int ny = topRow * kT + d.Range(-14, 14);
+            for (int i = px; i < nx; ++i) top[size_t(i)] = py + (ny - py) * (i - px) / std::max(1, nx - px);
+            px = nx;
+            py = ny;
         }
         for (int i = 0; i < w; ++i) {
             int x = x0 + i, lx = i & 15;
             for (int y = top[size_t(i)]; y < pic.Height(); ++y) {
                 int ly = y & 15;
                 bool slab = ly < 3;
-                bool pillar = lx < 3 || (lx >= 8 && lx < 10);
+                bool pillar = lx < 3 || (lx >= 8 && lx < 11);
+                // The side toward the light is paler; the far side in shade.
+                float side = i < 3 ? 2.0f : (i >= w - 3 ? -1.8f : 0.0f);
                 uint8_t c;
                 if (slab || pillar) {
-                    float v = 6.0f;
-                    if (ly == 0 || lx == 0 || lx == 8) v += 2.5f;
-                    if (ly == 2 || lx == 2 || lx == 9) v -= 1.5f;
-                    if (i < 2) v += 2;
-                    if (i >= w - 2) v -= 2;
+                    float v = 5.5f + side;
+                    if (ly == 0 || lx == 0 || lx == 8) v += 2.0f;
+                    if (ly == 2 || lx == 2 || lx == 10) v -= 1.5f;
                     c = Ruin(v, x, y);
                 } else {
-                    // Window: a hole onto the sky, or the dark inside of a floor.
-                    uint32_t k = Hash2(((i >> 3) & 1) + (((i >> 4) + (y >> 4)) % 2) * 2, 0, 11) % 3;
-                    c = k == 0 ? uint8_t(kRuin + 2) : 0;
-                    if (c && ly == 3) c = uint8_t(kRuin + 1);
+                    // Window bays: a few blown through to the sky, most dark.
+                    uint32_t k = Hash2((i >> 3) & 1, ((i >> 4) + (y >> 4)) % 3, 11 + uint32_t(style)) % 4;
+                    if (k == 0) c = 0;
+                    else c = ly == 3 || lx == 3 || lx == 11 ? uint8_t(kRuin + 1) : uint8_t(kRuin + 2 + (k == 3));
                 }
                 pic.Set(x, y, c);
             }
+            // The torn edge catches the light.
+            pic.Set(x, top[size_t(i)], uint8_t(kRuin + 11));
         }
         for (int r = 0; r < width * 2; ++r) {
-            int i = d.Range(1, w - 2);
-            int len = d.Range(4, 11);
-            for (int k = 0; k < len; ++k) pic.Set(x0 + i + (k > len - 3 ? 1 : 0), top[size_t(i)] - k, uint8_t(kEmber + 7 - k / 3));
+            int i = d.Range(2, w - 3);
+            int len = d.Range(5, 14), lean = d.Range(-1, 1);
+            for (int k = 0; k < len; ++k)
+                pic.Set(x0 + i + (k * lean) / 4 + (k > len - 3 ? lean : 0), top[size_t(i)] - k,
+                        uint8_t(kEmber + 9 - k / 3));
         }
     }
 
@@ -346,15 +383,16 @@ struct FrontPainter {
             for (int ly = -kT; ly < 2 * kT; ++ly) {
                 for (int lx = 0; lx < kT; ++lx) {
                     int ax = rising ? lx : kT - 1 - lx;
-                    int along = ax + (kT - 1 - ly);  // 0..30 across the tile's diagonal
-                    int across = (kT - 1 - ly) - ax;
-                    if (across < -5 || across > 5) continue;
+                    int along = ax + (kT - 1 - ly);  // grows along the truss
+                    int across = (kT - 1 - ly) - ax;  // 0 on its centre line
+                    if (across < -8 || across > 8) continue;
                     if (ly < 0 && k == len - 1) continue;
                     if (ly >= kT && k == 0) continue;
-                    bool chord = std::abs(across) >= 4;
-                    bool web = std::abs(((along + 64) % 16) - 8) == std::abs(across) + 1;
-                    if (!chord && !web) continue;
-                    float v = across <= -4 ? 11.0f : (across >= 4 ? 4.5f : 7.5f);
+                    bool upper = across <= -6, lower = across >= 6;
+                    int phase = ((along % 16) + 16) % 16;
+                    bool web = std::abs(std::abs(phase - 8) - (across + 8) / 2) <= 0 && !upper && !lower;
+                    if (!upper && !lower && !web) continue;
+                    float v = upper ? (across == -8 ? 13.0f : 10.0f) : lower ? (across == 8 ? 3.5f : 6.0f) : 8.0f;
                     int x = tc * kT + lx, y = tr * kT + ly;
                     if (x >= 0 && x < pic.Width()) pic.Set(x, y, DitherStep(kEmber, v, x, y));
                 }
@@ -471,7 +509,7 @@ bool BuildFrontLayer(TileSet& layer) {
     p.PaintDiagonal(138, 20, 5, false);
     p.PaintDiagonal(206, 19, 3, true);
     p.PaintDiagonal(272, 19, 5, false);
-    for (int col : kBoulders) p.PaintBoulder(col, col % 2 ? 7 : 10);
+    for (int col : kBoulders) p.PaintBoulder(col, col % 2 ? 10 : 14);
     // Wreckage hanging from above.
     p.PaintOverpass(0, 14);
     p.PaintHangingTruss(4, 3);
