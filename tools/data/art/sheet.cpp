@@ -152,7 +152,9 @@ bool WriteCompositeSheet(const std::string& path) {
             float t = float(y) / 200.0f * 15.0f;
             int step = int(t) + (Bayer4(x, y) < int((t - int(t)) * 16) ? 1 : 0);
             img.Block(x * scale, y * scale, scale, scale, PaletteRgb(uint8_t(kDusk + std::min(step, 15))));
-            int ruin = 3 + ((x / 23 + y / 17) % 3) * 2 + (Bayer4(x, y) < 6 ? 1 : 0);
+            // Broken walls: blocks of brown-grey with dark window holes.
+            int ruin = 4 + (x / 16 + y / 12) % 3 + ((y / 12) % 2) * 2 + (Bayer4(x, y) < 5 ? 1 : 0);
+            if (x % 16 >= 5 && x % 16 < 10 && y % 12 >= 3 && y % 12 < 8) ruin = 1;
             img.Block(x * scale, (200 + y) * scale, scale, scale, PaletteRgb(uint8_t(kRuin + ruin)));
         }
     std::vector<Bank> banks = AllBanks();

@@ -77,7 +77,7 @@ const std::vector<const char*> kOrb = {
 
 Sprite OrbFrame(int frame) {
     Canvas c(15, 14);
-    const int ramp = kPurple;
+    const int ramp = kIce;
     for (int y = 0; y < 14; ++y) {
         for (int x = 0; kOrb[y][x]; ++x) {
             char ch = kOrb[y][x];
