@@ -42,9 +42,9 @@ double Crossings(const std::vector<uint8_t>& d) {
     return n / (d.size() / 11025.0);
 }
 
-class EffectFile : public testing::TestWithParam<const char*> {};
+class DataSoundEffect : public testing::TestWithParam<const char*> {};
 
-TEST_P(EffectFile, IsEightBitMonoPcmWithTheFormatChunkFirst) {
+TEST_P(DataSoundEffect, IsEightBitMonoPcmWithTheFormatChunkFirst) {
     Wav w = Load(GetParam());
     ASSERT_TRUE(w.ok) << GetParam();
     EXPECT_TRUE(w.fmtFirst);
@@ -57,14 +57,14 @@ TEST_P(EffectFile, IsEightBitMonoPcmWithTheFormatChunkFirst) {
     EXPECT_EQ(w.bitsPerSample, 8);
 }
 
-TEST_P(EffectFile, LastsFrom50MillisecondsTo2AndAHalfSeconds) {
+TEST_P(DataSoundEffect, LastsFrom50MillisecondsTo2AndAHalfSeconds) {
     Wav w = Load(GetParam());
     ASSERT_TRUE(w.ok);
     EXPECT_GE(Seconds(w), 0.05);
     EXPECT_LE(Seconds(w), 2.5);
 }
 
-TEST_P(EffectFile, StartsAndEndsAtSilenceSoNothingClicks) {
+TEST_P(DataSoundEffect, StartsAndEndsAtSilenceSoNothingClicks) {
     Wav w = Load(GetParam());
     ASSERT_TRUE(w.ok);
     ASSERT_GE(w.data.size(), 2u);
@@ -77,7 +77,7 @@ TEST_P(EffectFile, StartsAndEndsAtSilenceSoNothingClicks) {
     }
 }
 
-TEST_P(EffectFile, PeaksNearFullScaleWithoutClipping) {
+TEST_P(DataSoundEffect, PeaksNearFullScaleWithoutClipping) {
     Wav w = Load(GetParam());
     ASSERT_TRUE(w.ok);
     auto [lo, hi] = std::minmax_element(w.data.begin(), w.data.end());
@@ -89,7 +89,7 @@ TEST_P(EffectFile, PeaksNearFullScaleWithoutClipping) {
     EXPECT_GT(Rms(w.data), 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllEffects, EffectFile, testing::ValuesIn(kEffects),
+INSTANTIATE_TEST_SUITE_P(AllEffects, DataSoundEffect, testing::ValuesIn(kEffects),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(AllEffects, EffectFile, testing::ValuesIn(kEffects),
 
 // From the drift fighter's pop up to the boss's death, each explosion is longer
 // and darker than the one before.
-TEST(Explosions, GrowLongerAndDeeperWithTheSizeOfWhatBlewUp) {
+TEST(DataSoundExplosions, GrowLongerAndDeeperWithTheSizeOfWhatBlewUp) {
     const char* bySize[] = {"explode0.wav", "explode1.wav", "explode2.wav",
                             "explode3.wav", "bexplo1.wav",  "bexplo2.wav"};
     double lastSeconds = 0, lastCrossings = 1e9;
@@ -114,7 +114,7 @@ TEST(Explosions, GrowLongerAndDeeperWithTheSizeOfWhatBlewUp) {
 
 // The hit that counted is a short bright click; the deflection a lower ping
 // that rings a little longer; the menu blip is the shortest cue of all.
-TEST(Cues, ShortCuesStayShortAndDistinct) {
+TEST(DataSoundCues, ShortCuesStayShortAndDistinct) {
     Wav hit = Load("damage1.wav"), ping = Load("damage2.wav"), blip = Load("menu.wav");
     ASSERT_TRUE(hit.ok && ping.ok && blip.ok);
     EXPECT_LT(Seconds(hit), 0.1);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ const SongCase kSongs[] = {
     {"ending", 75.0, 150.0, false},
     {"gameover", 6.0, 8.8, false},
 };
+
+void PrintTo(const SongCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string DataPath(const std::string& file) {
     return std::string(KROLAN_DATA_DIR) + "/" + file;
@@ -63,9 +68,9 @@ int32_t SongEnd(const Midi& m) {
     return end;
 }
 
-class Song : public testing::TestWithParam<SongCase> {};
+class DataSoundSong : public testing::TestWithParam<SongCase> {};
 
-TEST_P(Song, IsAFormatOneFileWithItsTempoMapInTrackZero) {
+TEST_P(DataSoundSong, IsAFormatOneFileWithItsTempoMapInTrackZero) {
     Midi m = LoadSong(GetParam());
     ASSERT_TRUE(m.ok) << m.error;
     EXPECT_EQ(m.format, 1);
@@ -85,7 +90,7 @@ TEST_P(Song, IsAFormatOneFileWithItsTempoMapInTrackZero) {
     for (const MidiTrack& t : m.tracks) EXPECT_EQ(t.endTick, SongEnd(m));
 }
 
-TEST_P(Song, LastsAsLongAsItsSceneNeeds) {
+TEST_P(DataSoundSong, LastsAsLongAsItsSceneNeeds) {
     Midi m = LoadSong(GetParam());
     ASSERT_TRUE(m.ok) << m.error;
     double seconds = sound_test::MidiSeconds(m, SongEnd(m));
@@ -93,7 +98,7 @@ TEST_P(Song, LastsAsLongAsItsSceneNeeds) {
     EXPECT_LE(seconds, GetParam().maxSeconds);
 }
 
-TEST_P(Song, ReleasesEveryNoteItStrikesByTheEnd) {
+TEST_P(DataSoundSong, ReleasesEveryNoteItStrikesByTheEnd) {
     Midi m = LoadSong(GetParam());
     ASSERT_TRUE(m.ok) << m.error;
     int32_t end = SongEnd(m);
@@ -120,7 +125,7 @@ TEST_P(Song, ReleasesEveryNoteItStrikesByTheEnd) {
 
 // Melody, harmony, bass and drums: a drum part on channel 10, a high line, a low
 // line, chords of three or more notes, and the instruments chosen before they play.
-TEST_P(Song, HasMelodyHarmonyBassAndDrums) {
+TEST_P(DataSoundSong, HasMelodyHarmonyBassAndDrums) {
     Midi m = LoadSong(GetParam());
     ASSERT_TRUE(m.ok) << m.error;
     std::map<int, std::vector<int>> keysByChannel;
@@ -163,14 +168,14 @@ TEST_P(Song, HasMelodyHarmonyBassAndDrums) {
     EXPECT_GE(velocities.size(), 12u) << "velocities vary";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSongs, Song, testing::ValuesIn(kSongs),
+INSTANTIATE_TEST_SUITE_P(AllSongs, DataSoundSong, testing::ValuesIn(kSongs),
                          [](const testing::TestParamInfo<SongCase>& info) {
                              return std::string(info.param.name);
                          });
 
 // The stage song repeats on its end notice: it must stop on a bar line with
 // nothing held, play up to the end and start on the beat.
-TEST(StageSong, JoinsItsRepeatOnABarLine) {
+TEST(DataSoundStageSong, JoinsItsRepeatOnABarLine) {
     Midi m = LoadSong(kSongs[1]);
     ASSERT_TRUE(m.ok) << m.error;
     int beats = 4, unit = 4;
@@ -198,7 +203,7 @@ TEST(StageSong, JoinsItsRepeatOnABarLine) {
 
 // Every song rendered by krolan-data (FluidSynth, offline, no sound card) lasts
 // to its last tick plus a short ring-out, is heard in every second, never clips.
-TEST(RenderedSongs, PlayToTheirEndsAndAreHeardThroughout) {
+TEST(DataSoundRender, PlayToTheirEndsAndAreHeardThroughout) {
     std::string dir = sound_test::MakeTempDir();
     ASSERT_FALSE(dir.empty());
     ASSERT_TRUE(sound_test::Run(std::string("cd '") + KROLAN_DATA_DIR + "' && '" +
@@ -250,7 +255,7 @@ TEST(RenderedSongs, PlayToTheirEndsAndAreHeardThroughout) {
 }
 
 // A second run of the tool writes the same bytes, songs, effects and renders alike.
-TEST(SoundData, IsTheSameOnEveryRun) {
+TEST(DataSoundRuns, IsTheSameOnEveryRun) {
     std::string dir = sound_test::MakeTempDir();
     ASSERT_FALSE(dir.empty());
     ASSERT_TRUE(sound_test::Run(std::string("'") + KROLAN_BINARY_DIR + "/krolan-data' --out '" +

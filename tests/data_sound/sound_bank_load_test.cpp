@@ -27,7 +27,7 @@ const SlotFile kSlots[] = {
     {SoundWeaponSelect, "wselect.wav"},
 };
 
-TEST(GeneratedEffects, LoadThroughTheSoundBankIntoEverySlot) {
+TEST(DataSoundBank, LoadThroughTheSoundBankIntoEverySlot) {
     headless::Reset();
     SoundBank bank;
     ASSERT_TRUE(bank.Init());

@@ -102,6 +102,17 @@ void Arpeggio(Part& p, int32_t tick, const std::vector<Chord>& chords, int low, 
     }
 }
 
+// The same line an octave lower: every octave digit (the one after a note
+// letter or its sharp/flat) lowered by one.
+std::string OctaveDown(const char* line) {
+    std::string t = line;
+    for (size_t i = 1; i < t.size(); ++i) {
+        bool afterName = std::isalpha(static_cast<unsigned char>(t[i - 1])) || t[i - 1] == '#';
+        if (afterName && t[i] >= '1' && t[i] <= '9') t[i] = char(t[i] - 1);
+    }
+    return t;
+}
+
 bool Save(const std::string& dir, const char* file, const Song& song) {
     std::vector<uint8_t> bytes;
     return midi::EncodeSong(song, bytes) && WriteFile(dir + "/" + file, bytes);
@@ -151,18 +162,8 @@ Song StageSong() {
     Line(lead, b, melodyB, 90, 24, 12);
     Line(lead, a2, melodyA, 100, 24, 13);
     Line(lead, c, melodyC, 92, 24, 14);
-    // The second A doubles the tune an octave down on guitar; B gets a soft echo of it.
-    std::string low;
-    {
-        // Shift every octave digit of the A tune down by one.
-        std::string t = melodyA;
-        for (size_t i = 1; i < t.size(); ++i) {
-            bool octave = t[i] >= '1' && t[i] <= '9' &&
-                          (std::isalpha(static_cast<unsigned char>(t[i - 1])) || t[i - 1] == '#');
-            if (octave) t[i] = char(t[i] - 1);
-        }
-        low = t;
-    }
+    // The second A doubles the tune an octave down on guitar.
+    std::string low = OctaveDown(melodyA);
     Line(twin, a2, low.c_str(), 84, 24, 15);
 
     std::vector<Chord> pa = Progression(chordsA), pb = Progression(chordsB),
@@ -338,20 +339,20 @@ Song EndingSong() {
     const char* outroTune =
         "b5:8 a5:8  c#6:8 e6:8  d6:6 c#6:2 b5:8  g5:4 b5:4 d6:4 b5:4  a5:16  e5:4 a5:4 c#6:4 e6:4 "
         "d6:32";
-    Line(flute, 2 * kBar, tune, 88, 20, 31);
-    Line(strings, 10 * kBar, bridgeTune, 84, 20, 32);
-    Line(flute, 18 * kBar, tune, 94, 20, 33);
+    Line(flute, 2 * kBar, tune, 100, 20, 31);
+    Line(strings, 10 * kBar, bridgeTune, 96, 20, 32);
+    Line(flute, 18 * kBar, tune, 106, 20, 33);
     // The second verse has the strings singing it an octave down.
     Line(strings, 18 * kBar,
          "a3:4 d4:4 e4:4 f#4:4  e4:8 c#4:4 a3:4  d4:4 f#4:4 b4:4 a4:4  g4:8 f#4:4 e4:4 "
          "f#4:4 a4:4 d5:4 c#5:2 b4:2  a4:8 e4:4 c#4:4  d4:4 e4:4 f#4:4 g4:4  e4:12 r:4",
          76, 20, 34);
-    Line(flute, 26 * kBar, outroTune, 96, 20, 35);
+    Line(flute, 26 * kBar, outroTune, 108, 20, 35);
     HeldChords(strings, 26 * kBar, Progression("G A Bm G A A"), 55, 66);
     HeldChords(strings, 32 * kBar, {chords[32]}, 50, 74);
     strings.Add(33 * kBar, kBar, 38, 70);  // the low D rings on to the end
 
-    Arpeggio(piano, 0, std::vector<Chord>(chords.begin(), chords.begin() + 32), 62, 70);
+    Arpeggio(piano, 0, std::vector<Chord>(chords.begin(), chords.begin() + 32), 62, 80);
     for (int key : Voicing(chords[32], 50)) piano.Add(32 * kBar, 2 * kBar, key, 72);
     piano.Add(32 * kBar, 2 * kBar, 38, 76);
     HeldChords(pad, 0, chords, 57, 56);
@@ -398,9 +399,9 @@ Song GameOverSong() {
     Part bass = MakePart("Bass", 2, ProgramFingerBass, 124, 64);
     Part drums = MakePart("Drums", midi::kDrumChannel, 0, 112, 64);
 
-    Line(oboe, 0, "e5:4 d5:4 c5:3 b4:1 a4:4  f4:2 e4:2 d4:2 b3:2 a3:8", 88, 16, 51);
-    Line(strings, 0, "a3+c4+e4:8 f3+a3+c4:8  d3+f3+a3:4 e3+g#3+b3:4 a2+e3+a3+c4:8", 70, 16, 52);
-    Line(bass, 0, "a2:8 f2:8  d2:4 e2:4 a1:8", 90, 16, 53);
+    Line(oboe, 0, "e5:4 d5:4 c5:3 b4:1 a4:4  f4:2 e4:2 d4:2 b3:2 a3:8", 104, 16, 51);
+    Line(strings, 0, "a3+c4+e4:8 f3+a3+c4:8  d3+f3+a3:4 e3+g#3+b3:4 a2+e3+a3+c4:8", 84, 16, 52);
+    Line(bass, 0, "a2:8 f2:8  d2:4 e2:4 a1:8", 104, 16, 53);
     Grid(drums, 0, compose::DrumCrash, "x...............", 48);
     Grid(drums, 0, compose::DrumLowFloorTom, "x.......x.......", 80);
     Grid(drums, kBar, compose::DrumLowFloorTom, "x...x...x.......", 76);
