@@ -14,7 +14,7 @@ namespace {
 using testing::EnemyTest;
 
 class CruiserTest : public EnemyTest {
-protected:
+  protected:
     static void Run(Actor* actor, int n) {
         for (int i = 0; i < n; ++i) actor->Update();
     }
@@ -78,9 +78,10 @@ TEST_F(CruiserTest, FanCruiserFansAPlayerCloseByAndBurstsAtOneFarAhead) {
         int32_t dashCount;
         int32_t next;
     };
-    for (Case c : {Case{150, 30, 0, FanCruiser::StateBurst}, Case{150, 29, 0, FanCruiser::StateFan},
-                   Case{221, 100, 0, FanCruiser::StateFan}, Case{220, 100, 4, FanCruiser::StateBurst},
-                   Case{150, 29, 5, FanCruiser::StateLeave}}) {
+    for (Case c :
+         {Case{150, 30, 0, FanCruiser::StateBurst}, Case{150, 29, 0, FanCruiser::StateFan},
+          Case{221, 100, 0, FanCruiser::StateFan}, Case{220, 100, 4, FanCruiser::StateBurst},
+          Case{150, 29, 5, FanCruiser::StateLeave}}) {
         SCOPED_TRACE(c.screenX * 1000 + c.playerLeft * 10 + c.dashCount);
         FanCruiser* cruiser = Add(new FanCruiser(0, 0));
         EndSettling(cruiser, c.screenX, 60, 60);
@@ -152,7 +153,8 @@ TEST_F(CruiserTest, FanCruiserMakesSixDashesAndFiveAttacksThenLeavesUnscored) {
         for (Actor* bullet : OfKind(KindEnemyBullet)) bullet->x = stage.ToWorldX(-1000);
         if (cruiser->state != previous) {
             if (cruiser->state == FanCruiser::StateSettle) ++settles;
-            if (cruiser->state == FanCruiser::StateFan || cruiser->state == FanCruiser::StateBurst) {
+            if (cruiser->state == FanCruiser::StateFan ||
+                cruiser->state == FanCruiser::StateBurst) {
                 ++attacks;
             }
             previous = cruiser->state;
@@ -175,9 +177,10 @@ TEST_F(CruiserTest, LaserCruiserChoosesItsAttackByWhereItsMiddleStands) {
         int32_t dashCount;
         int32_t next;
     };
-    for (Case c : {Case{166, 0, LaserCruiser::StateAimedGuns}, Case{167, 0, LaserCruiser::StateFans},
-                   Case{60, 0, LaserCruiser::StateLasers}, Case{61, 6, LaserCruiser::StateAimedGuns},
-                   Case{61, 7, LaserCruiser::StateLeave}}) {
+    for (Case c :
+         {Case{166, 0, LaserCruiser::StateAimedGuns}, Case{167, 0, LaserCruiser::StateFans},
+          Case{60, 0, LaserCruiser::StateLasers}, Case{61, 6, LaserCruiser::StateAimedGuns},
+          Case{61, 7, LaserCruiser::StateLeave}}) {
         SCOPED_TRACE(c.screenX * 10 + c.dashCount);
         LaserCruiser* cruiser = Add(new LaserCruiser(0, 0));
         EndSettling(cruiser, c.screenX, 60, 70);

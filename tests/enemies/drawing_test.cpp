@@ -30,7 +30,7 @@ constexpr uint8_t kClear = 15;
 constexpr uint8_t kFlash = 9;
 
 class EnemyDrawingTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(0, chdir(KROLAN_DATA_DIR));
         LoadAllSpriteBanks();

@@ -17,7 +17,7 @@
 namespace krolan::testing {
 
 class EnemyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless::Reset();
         actorList.Clear();

@@ -47,8 +47,8 @@ const Member kMembers[] = {
      240, SoundExplode1},
     {"FanCruiser", [](int32_t x, int32_t y) { return new FanCruiser(x, y); }, 400, 9, 54, 1200,
      SoundExplode2},
-    {"LaserCruiser", [](int32_t x, int32_t y) { return new LaserCruiser(x, y); }, 1200, 9, 64,
-     2000, SoundExplode3},
+    {"LaserCruiser", [](int32_t x, int32_t y) { return new LaserCruiser(x, y); }, 1200, 9, 64, 2000,
+     SoundExplode3},
 };
 
 TEST_F(FamilyTest, EachMemberBurstsScoresAndSoundsWhenItsHitPointsRunOut) {
@@ -87,8 +87,8 @@ TEST_F(FamilyTest, DamageDependsOnTheKindOfAttacker) {
         int32_t flash;
     };
     gameState.frameCounter = 3;  // not a beam flash frame
-    for (Case c : {Case{&straight, 3, 1}, Case{&spread, 5, 1}, Case{&beam, 2, 0},
-                   Case{ship, 77, 1}}) {
+    for (Case c :
+         {Case{&straight, 3, 1}, Case{&spread, 5, 1}, Case{&beam, 2, 0}, Case{ship, 77, 1}}) {
         SCOPED_TRACE(c.attacker->kind);
         SpreadGunship enemy(0, 0);
         EXPECT_EQ(1, enemy.OnHit(0, 0, c.attacker));

@@ -70,7 +70,7 @@ TEST_F(ItemCarrierTest, AnimatesByTheSharedFrameCounter) {
 }
 
 class PowerUpTest : public EnemyTest {
-protected:
+  protected:
     void SetUp() override {
         EnemyTest::SetUp();
         ship = Add(new PlayerShip(1000, 100));

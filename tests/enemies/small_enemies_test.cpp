@@ -15,7 +15,7 @@ namespace {
 using testing::EnemyTest;
 
 class SmallEnemyTest : public EnemyTest {
-protected:
+  protected:
     // Runs the actor's own Update without moving the camera, n times.
     static void Run(Actor* actor, int n) {
         for (int i = 0; i < n; ++i) actor->Update();
@@ -97,7 +97,8 @@ TEST_F(SmallEnemyTest, DriftFighterDriftsTowardTheMiddle) {
     for (Case c : {Case{100, 1}, Case{101, 0}}) {
         SCOPED_TRACE(c.screenY);
         actorList.Clear();
-        DriftFighter* fighter = Add(new DriftFighter(stage.ToWorldX(330), stage.ToWorldY(c.screenY)));
+        DriftFighter* fighter =
+            Add(new DriftFighter(stage.ToWorldX(330), stage.ToWorldY(c.screenY)));
         EXPECT_EQ(c.driftDownward, fighter->driftDownward);
         for (int frame = 1; frame <= 80; ++frame) Step();
         // 12 x 2 + 4 x 1 + 2 x 1 pixels toward the middle.
@@ -118,8 +119,7 @@ TEST_F(SmallEnemyTest, DriftFighterFiresOnceAtFrame40FromWhereItsDriftTookIt) {
     EXPECT_EQ(fighter->x - 1 - 4, bullets[0]->x);  // the ride comes after the shot
     EXPECT_EQ(fighter->y + 8, bullets[0]->y);
     EXPECT_EQ(50 + 10 * 2 + 8, bullets[0]->y);
-    EXPECT_EQ(trigTables.Direction(bullets[0]->x, bullets[0]->y, 0, 400),
-              bullets[0]->direction);
+    EXPECT_EQ(trigTables.Direction(bullets[0]->x, bullets[0]->y, 0, 400), bullets[0]->direction);
     EXPECT_EQ(2, bullets[0]->speed);
     Run(fighter, 40);
     EXPECT_EQ(1u, Bullets().size());

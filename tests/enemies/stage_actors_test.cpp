@@ -44,8 +44,8 @@ TEST_F(StageActorsTest, CruisersAndTheBossAnnounceThemselvesPannedAtTheirMiddles
         int32_t sound;
         int32_t middle;
     };
-    for (Case c : {Case{34, SoundFreak12, 43}, Case{35, SoundFreak16, 45},
-                   Case{36, SoundBossArrives, 85}}) {
+    for (Case c :
+         {Case{34, SoundFreak12, 43}, Case{35, SoundFreak16, 45}, Case{36, SoundBossArrives, 85}}) {
         SCOPED_TRACE(c.type);
         headless::StopAllVoices();
         headless::ClearEffectStarts();

@@ -16,7 +16,7 @@ namespace {
 using testing::EnemyTest;
 
 class StageBossTest : public EnemyTest {
-protected:
+  protected:
     StageBoss* Boss(int32_t screenX = 100, int32_t screenY = 40) {
         StageBoss* boss = Add(new StageBoss(0, 0));
         PlaceOnScreen(boss, screenX, screenY);
@@ -104,8 +104,8 @@ TEST_F(StageBossTest, SectionsBreakOffExactlyBelowTheirThresholds) {
         int32_t hitPoints;
         int32_t phaseAfter;
     };
-    for (Case c : {Case{0, 7000, 0}, Case{0, 6999, 1}, Case{1, 3500, 1}, Case{1, 3499, 2},
-                   Case{2, 1, 2}}) {
+    for (Case c :
+         {Case{0, 7000, 0}, Case{0, 6999, 1}, Case{1, 3500, 1}, Case{1, 3499, 2}, Case{2, 1, 2}}) {
         SCOPED_TRACE(c.phase * 100000 + c.hitPoints);
         actorList.Clear();
         StageBoss* boss = Boss();
@@ -116,7 +116,9 @@ TEST_F(StageBossTest, SectionsBreakOffExactlyBelowTheirThresholds) {
         ASSERT_TRUE(Listed(boss));
         EXPECT_EQ(c.phaseAfter, boss->bossPhase);
         EXPECT_EQ(5 + c.phaseAfter, boss->spriteFrame);
-        if (c.phaseAfter != c.phase) EXPECT_EQ(3 - c.phaseAfter, boss->hitCount);
+        if (c.phaseAfter != c.phase) {
+            EXPECT_EQ(3 - c.phaseAfter, boss->hitCount);
+        }
     }
 }
 

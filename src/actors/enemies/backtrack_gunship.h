@@ -9,7 +9,7 @@
 namespace krolan {
 
 class BacktrackGunship : public LargeEnemy {
-public:
+  public:
     enum State : int32_t { StateApproach = 0, StateBackOff = 2, StateLeave = 3 };
 
     BacktrackGunship(int32_t x, int32_t y);

@@ -26,14 +26,14 @@ struct DashLimits {
 };
 
 class DashingEnemy : public LargeEnemy {
-public:
+  public:
     int32_t dashOriginX = 0;  // advances by 1 every frame on the dash: it rides the camera
     int32_t dashOriginY = 0;
     int32_t dashDistance = 0;
     int32_t dashAngle = 0;
     int32_t dashQuadrant = 0;
 
-protected:
+  protected:
     using LargeEnemy::LargeEnemy;
 
     // Quarter of a reference point (screen coordinates): right of splitX is

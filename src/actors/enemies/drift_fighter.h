@@ -8,7 +8,7 @@
 namespace krolan {
 
 class DriftFighter : public LargeEnemy {
-public:
+  public:
     DriftFighter(int32_t x, int32_t y);
 
     Actor* Update() override;

@@ -10,7 +10,7 @@
 namespace krolan {
 
 class FanCruiser : public DashingEnemy {
-public:
+  public:
     enum State : int32_t {
         StateEnter = 0,
         StateFan = 1,
@@ -28,7 +28,7 @@ public:
 
     int32_t dashCount = 0;  // dashes finished
 
-private:
+  private:
     void ChooseAttack();
 };
 

@@ -8,7 +8,7 @@
 namespace krolan {
 
 class ItemCarrier : public Actor {
-public:
+  public:
     static constexpr int32_t kWidth = 43;
     static constexpr int32_t kHeight = 22;
     static constexpr int32_t kAnimPeriod = 6;

@@ -28,8 +28,8 @@ constexpr int32_t kDebrisPeriodSpread = 7;
 
 }  // namespace
 
-LargeEnemy::LargeEnemy(int32_t enemyKind, int32_t worldX, int32_t worldY,
-                       int32_t startHitPoints, int32_t score, int32_t frame)
+LargeEnemy::LargeEnemy(int32_t enemyKind, int32_t worldX, int32_t worldY, int32_t startHitPoints,
+                       int32_t score, int32_t frame)
     : hitPoints(startHitPoints), scoreValue(score), spriteFrame(frame) {
     kind = enemyKind;
     group = GroupEnemy;
@@ -72,8 +72,12 @@ int32_t LargeEnemy::OnHit(int32_t, int32_t, Actor* other) {
     return 1;
 }
 
-int32_t LargeEnemy::ScreenX() const { return stage.ToScreenX(x); }
-int32_t LargeEnemy::ScreenY() const { return stage.ToScreenY(y); }
+int32_t LargeEnemy::ScreenX() const {
+    return stage.ToScreenX(x);
+}
+int32_t LargeEnemy::ScreenY() const {
+    return stage.ToScreenY(y);
+}
 
 bool LargeEnemy::InFiringWindow(int32_t lowerBound) const {
     int32_t screenY = ScreenY();
@@ -81,8 +85,7 @@ bool LargeEnemy::InFiringWindow(int32_t lowerBound) const {
 }
 
 int32_t LargeEnemy::AimFrom(int32_t muzzleX, int32_t muzzleY) const {
-    return trigTables.Direction(muzzleX, muzzleY, gameState.playerCenterX,
-                                gameState.playerCenterY);
+    return trigTables.Direction(muzzleX, muzzleY, gameState.playerCenterX, gameState.playerCenterY);
 }
 
 void LargeEnemy::FireBullet(int32_t atX, int32_t atY, int32_t direction, int32_t speed,
@@ -102,7 +105,9 @@ void LargeEnemy::FireLaser(int32_t atX, int32_t atY, int32_t step, int32_t frame
     AppendNew<EnemyLaser>(atX, atY, step, frame);
 }
 
-void LargeEnemy::AppendExplosion(int32_t atX, int32_t atY) { AppendNew<Explosion>(atX, atY); }
+void LargeEnemy::AppendExplosion(int32_t atX, int32_t atY) {
+    AppendNew<Explosion>(atX, atY);
+}
 
 void LargeEnemy::ScatterExplosions(int32_t count, int32_t left, int32_t top, int32_t width,
                                    int32_t height) {
@@ -114,7 +119,9 @@ void LargeEnemy::ScatterExplosions(int32_t count, int32_t left, int32_t top, int
     }
 }
 
-int32_t LargeEnemy::DrawDebrisPeriod() { return kDebrisPeriodBase + Rand() % kDebrisPeriodSpread; }
+int32_t LargeEnemy::DrawDebrisPeriod() {
+    return kDebrisPeriodBase + Rand() % kDebrisPeriodSpread;
+}
 
 void LargeEnemy::ThrowDebris(int32_t atX, int32_t atY, int32_t piece) {
     AppendNew<Debris>(atX, atY, piece, DrawDebrisPeriod());
@@ -130,6 +137,8 @@ Actor* LargeEnemy::Perish(int32_t soundSlot, int32_t soundX) {
     return actorList.Remove(this);
 }
 
-Actor* LargeEnemy::RemoveSilently() { return actorList.Remove(this); }
+Actor* LargeEnemy::RemoveSilently() {
+    return actorList.Remove(this);
+}
 
 }  // namespace krolan

@@ -10,7 +10,7 @@
 namespace krolan {
 
 class LargeEnemy : public Actor {
-public:
+  public:
     Actor* Draw() override;
     // Shots and the ramming ship take hit points; the enemy dies in its next
     // Update, never here.
@@ -23,7 +23,7 @@ public:
     int32_t flashPending = 0;
     int32_t spriteFrame = 0;  // enemy.spr frame drawn
 
-protected:
+  protected:
     LargeEnemy(int32_t enemyKind, int32_t worldX, int32_t worldY, int32_t startHitPoints,
                int32_t score, int32_t frame);
 
@@ -46,8 +46,8 @@ protected:
     void FireBullet(int32_t atX, int32_t atY, int32_t direction, int32_t speed, int32_t style);
     // A fan made in pairs spreading outwards: for k = 0 .. pairs - 1, one bullet
     // on firstLow - 51 k, then one on firstHigh + 51 k.
-    void FireFanPairs(int32_t atX, int32_t atY, int32_t firstLow, int32_t firstHigh,
-                      int32_t pairs, int32_t speed, int32_t style);
+    void FireFanPairs(int32_t atX, int32_t atY, int32_t firstLow, int32_t firstHigh, int32_t pairs,
+                      int32_t speed, int32_t style);
     void FireLaser(int32_t atX, int32_t atY, int32_t step, int32_t frame);
 
     // One explosion at once, at a fixed point.

@@ -11,7 +11,7 @@
 namespace krolan {
 
 class LaserCruiser : public DashingEnemy {
-public:
+  public:
     enum State : int32_t {
         StateEnter = 0,
         StateFans = 1,
@@ -30,7 +30,7 @@ public:
 
     int32_t dashCount = 0;  // dashes finished
 
-private:
+  private:
     void ChooseAttack();
     void FireFan(int32_t firstLow, int32_t firstHigh, int32_t pairs);
     void FireAimedGun();

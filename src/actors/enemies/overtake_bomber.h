@@ -8,7 +8,7 @@
 namespace krolan {
 
 class OvertakeBomber : public LargeEnemy {
-public:
+  public:
     OvertakeBomber(int32_t x, int32_t y);
 
     Actor* Update() override;

@@ -8,7 +8,7 @@
 namespace krolan {
 
 class PowerUp : public Actor {
-public:
+  public:
     static constexpr int32_t kScore = 300;
     static constexpr int32_t kBonus = 10000;  // when it cannot take effect
     static constexpr int32_t kLeftLimit = -43;
@@ -24,7 +24,7 @@ public:
     int32_t scoreValue = kScore;
     int32_t bonusValue = kBonus;
 
-private:
+  private:
     // Applies the power-up to `ship` and scores it.
     void TakeEffect(Actor* ship);
 };

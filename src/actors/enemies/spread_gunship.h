@@ -8,7 +8,7 @@
 namespace krolan {
 
 class SpreadGunship : public LargeEnemy {
-public:
+  public:
     enum State : int32_t { StateApproach = 0, StateFire = 1, StateLeave = 2 };
 
     SpreadGunship(int32_t x, int32_t y);

@@ -20,11 +20,11 @@ constexpr DashLimits kDashLimits = {80, 310, 10, 190};
 
 // Where the player stands, as rows of the attack table.
 enum PlayerZone : int32_t {
-    PlayerZoneCloseLevel,    // close to the boss's front at its middle height
+    PlayerZoneCloseLevel,  // close to the boss's front at its middle height
     PlayerZoneCloseOther,
-    PlayerZoneMiddleNear,    // over the boss, within its reach
+    PlayerZoneMiddleNear,  // over the boss, within its reach
     PlayerZoneMiddleFar,
-    PlayerZoneBehindLevel,   // right of the boss at laser height
+    PlayerZoneBehindLevel,  // right of the boss at laser height
     PlayerZoneBehindFar,
     PlayerZoneBehindNear,
 };
@@ -61,7 +61,7 @@ struct SectionLoss {
 };
 
 constexpr SectionLoss kSectionLosses[3] = {
-    {7000, 9, 6, 58, 78, 44, SoundBossSection, 45},    // the lower pod
+    {7000, 9, 6, 58, 78, 44, SoundBossSection, 45},     // the lower pod
     {3500, 14, 84, 17, 79, 66, SoundBossSection, 124},  // the right section
     {1, 18, 6, 17, 104, 66, SoundBossDeath, 58},        // the core: the boss is destroyed
 };
@@ -69,13 +69,20 @@ constexpr SectionLoss kSectionLosses[3] = {
 // Attacks end after this many frames, by state.
 constexpr int32_t AttackLength(int32_t state) {
     switch (state) {
-        case StageBoss::StateRightFans: return 150;
-        case StageBoss::StateAimedSpread: return 60;
-        case StageBoss::StateLeftFans: return 110;
-        case StageBoss::StateSpray: return 320;
-        case StageBoss::StateAimedBurst: return 120;
-        case StageBoss::StateRightLaserHigh: return 370;
-        default: return 270;  // the other two lasers
+        case StageBoss::StateRightFans:
+            return 150;
+        case StageBoss::StateAimedSpread:
+            return 60;
+        case StageBoss::StateLeftFans:
+            return 110;
+        case StageBoss::StateSpray:
+            return 320;
+        case StageBoss::StateAimedBurst:
+            return 120;
+        case StageBoss::StateRightLaserHigh:
+            return 370;
+        default:
+            return 270;  // the other two lasers
     }
 }
 
@@ -134,8 +141,8 @@ Actor* StageBoss::Update() {
             }
             break;
         case StateChooseAttack:
-            EnterState(AttackFor(gameState.playerCenterX - x, gameState.playerCenterY - y,
-                                 bossPhase));
+            EnterState(
+                AttackFor(gameState.playerCenterX - x, gameState.playerCenterY - y, bossPhase));
             break;
         default:
             Attack(t);

@@ -11,7 +11,7 @@
 namespace krolan {
 
 class StageBoss : public DashingEnemy {
-public:
+  public:
     enum State : int32_t {
         StateEnter = 0,
         StateDash = 1,
@@ -41,7 +41,7 @@ public:
     int32_t bossPhase = 0;  // 0 intact, 1 lower pod gone, 2 right section gone too
     int32_t sprayAngle = 0;
 
-private:
+  private:
     // The boss's middle on the screen, which its dashes steer by.
     int32_t MiddleX() const { return ScreenX() + 85; }
     int32_t MiddleY() const { return ScreenY() + 42; }
