@@ -88,10 +88,11 @@ std::vector<Picture> LargeLetters() {
     StrokeStyle style;
     style.height = 124;
     style.pen = 26;
+    // Deep blue steel, kept dark: the credits are drawn over these letters.
     LetterShading s;
-    s.ramp = kIce;
-    s.top = 10, s.middle = 3, s.bottom = 7, s.waist = 0.5f;
-    s.bevel = 3, s.light = 14, s.shade = 1;
+    s.ramp = kNight;
+    s.top = 8, s.middle = 3, s.bottom = 6, s.waist = 0.5f;
+    s.bevel = 3, s.light = 11, s.shade = 1;
     s.outline = uint8_t(kNight + 0);
     std::vector<Picture> out;
     for (int i = 0; i < 10; ++i) {

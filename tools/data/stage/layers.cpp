@@ -152,7 +152,7 @@ void PaintBackTower(Canvas& pic, int col, int width, int topRow, int crown) {
             if (window) {
                 // Two window patterns, alternating like a checkerboard of tiles.
                 uint32_t hsh = Hash2(lx / 4, ly / 8 + (((x >> 4) + (y >> 4)) & 1) * 2, 9);
-                c = hsh % 7 == 0 ? uint8_t(kGold + 10 + hsh % 3) : uint8_t(kNight + 1);
+                c = hsh % 9 == 0 ? uint8_t(kGold + 10 + hsh % 3) : uint8_t(kNight + 1);
             }
             if (y == top[size_t(i)]) c = uint8_t(kNight + 5);
             pic.Set(x, y, c);
@@ -177,10 +177,11 @@ bool BuildBackLayer(TileSet& layer) {
     for (const auto& s : kStreaks) PaintStreak(pic, s[0], s[1], s[2], s[3]);
     PaintFarBlocks(pic, dice);
     // Towers: column, width, top row, crown.
-    static const int kTowers[][4] = {{2, 3, 8, 0},  {9, 2, 10, 2},  {14, 4, 7, 2},  {22, 2, 9, 1},
-                                     {29, 3, 9, 2}, {36, 3, 6, 0},  {44, 2, 10, 1}, {50, 4, 8, 2},
-                                     {58, 2, 7, 2}, {64, 3, 9, 0},  {71, 2, 8, 2},  {76, 4, 10, 1},
-                                     {84, 3, 7, 2}, {91, 2, 9, 2}};
+    static const int kTowers[][4] = {{2, 3, 8, 0},   {9, 2, 10, 2},  {14, 4, 7, 2},  {22, 2, 9, 1},
+                                     {29, 3, 9, 2},  {36, 3, 6, 0},  {44, 2, 10, 1}, {50, 4, 8, 2},
+                                     {58, 2, 7, 2},  {64, 3, 9, 0},  {71, 2, 8, 2},  {76, 4, 10, 1},
+                                     {84, 3, 7, 2},  {91, 2, 9, 2},  {97, 3, 10, 2}, {103, 2, 8, 0},
+                                     {108, 3, 9, 2}};
     for (const auto& t : kTowers) PaintBackTower(pic, t[0], t[1], t[2], t[3]);
     // The picture must be 20 columns longer than it repeats: the screen's width.
     return CutTiles(pic, kBackBody, 20, false, layer, "stage1_2");
