@@ -6,7 +6,9 @@
 
 namespace art_test {
 
-std::string DataPath(const std::string& name) { return std::string(KROLAN_DATA_DIR) + "/" + name; }
+std::string DataPath(const std::string& name) {
+    return std::string(KROLAN_DATA_DIR) + "/" + name;
+}
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::vector<uint8_t> bytes;
@@ -14,7 +16,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
     if (!f) return bytes;
     uint8_t buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
     std::fclose(f);
     return bytes;
 }

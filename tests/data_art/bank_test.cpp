@@ -19,9 +19,9 @@ struct BankCase {
 };
 
 const BankCase kBanks[] = {
-    {"player.spr", 5},   {"option.spr", 8},  {"item.spr", 16},   {"enemy.spr", 9},
-    {"fcannon.spr", 13}, {"blaser.spr", 24}, {"sshot.spr", 11},  {"ball.spr", 28},
-    {"laser.spr", 3},    {"explo.spr", 15},  {"damage.spr", 8},  {"broken.spr", 85},
+    {"player.spr", 5},   {"option.spr", 8},  {"item.spr", 16},  {"enemy.spr", 9},
+    {"fcannon.spr", 13}, {"blaser.spr", 24}, {"sshot.spr", 11}, {"ball.spr", 28},
+    {"laser.spr", 3},    {"explo.spr", 15},  {"damage.spr", 8}, {"broken.spr", 85},
     {"system.spr", 27},  {"font1.spr", 95},
 };
 
@@ -55,7 +55,8 @@ TEST_P(BankFileTest, FileIsExactlyItsRecords) {
     int count = int16_t(bytes[0] | bytes[1] << 8);
     for (int i = 0; i < count; ++i) {
         ASSERT_LE(at + 12, bytes.size()) << c.file << " frame " << i;
-        uint32_t size = bytes[at + 8] | bytes[at + 9] << 8 | bytes[at + 10] << 16 | uint32_t(bytes[at + 11]) << 24;
+        uint32_t size = bytes[at + 8] | bytes[at + 9] << 8 | bytes[at + 10] << 16 |
+                        uint32_t(bytes[at + 11]) << 24;
         at += 12 + size;
     }
     EXPECT_EQ(at, bytes.size()) << c.file;
@@ -68,12 +69,14 @@ TEST_P(BankFileTest, BlitsExactlyItsPixels) {
     Bank bank = LoadBank(c.file);
     ASSERT_TRUE(bank.loaded);
     int32_t count = 0;
-    krolan::SpriteFrame* frames = krolan::LoadSpriteBank(art_test::DataPath(c.file).c_str(), &count);
+    krolan::SpriteFrame* frames =
+        krolan::LoadSpriteBank(art_test::DataPath(c.file).c_str(), &count);
     ASSERT_NE(frames, nullptr);
     krolan::Display display;
     const int x = 150, y = 120, sentinel = 0xEE;
     for (int32_t i = 0; i < count; ++i) {
-        std::memset(display.bufferBase, sentinel, size_t(display.bufferPitch) * display.bufferHeight);
+        std::memset(display.bufferBase, sentinel,
+                    size_t(display.bufferPitch) * display.bufferHeight);
         display.BlitSprite(x, y, frames[i]);
         const art_test::Frame& f = bank.frames[size_t(i)];
         int mismatches = 0;

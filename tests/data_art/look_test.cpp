@@ -44,7 +44,8 @@ TEST(PaletteFile, RampsRunFromDarkToLight) {
     for (int i = 2; i <= 8; ++i) EXPECT_GE(pal[size_t(i)].Luma(), pal[size_t(i - 1)].Luma()) << i;
     for (int ramp = 16; ramp < 256; ramp += 16) {
         for (int k = 1; k < 16; ++k)
-            EXPECT_GE(pal[size_t(ramp + k)].Luma(), pal[size_t(ramp + k - 1)].Luma()) << "index " << ramp + k;
+            EXPECT_GE(pal[size_t(ramp + k)].Luma(), pal[size_t(ramp + k - 1)].Luma())
+                << "index " << ramp + k;
         EXPECT_GT(pal[size_t(ramp + 15)].Luma() - pal[size_t(ramp)].Luma(), 80) << "ramp " << ramp;
     }
 }
@@ -89,7 +90,8 @@ TEST(EnemyShotArt, EachBallStyleHasItsOwnColour) {
         // The four frames animate: not all the same picture.
         bool differ = false;
         for (int f = 1; f < 4; ++f)
-            differ = differ || bank.frames[size_t(style * 4 + f)].pixels.Pixels() != bank.frames[size_t(style * 4)].pixels.Pixels();
+            differ = differ || bank.frames[size_t(style * 4 + f)].pixels.Pixels() !=
+                                   bank.frames[size_t(style * 4)].pixels.Pixels();
         EXPECT_TRUE(differ) << "style " << style;
     }
     EXPECT_EQ(ramps.size(), 7u);
@@ -101,7 +103,8 @@ TEST(FontArt, HoldsPrintableAsciiWithNarrowDigitsAndReadableLetters) {
     ASSERT_EQ(font.glyphCount, 95);
     for (char d = '0'; d <= '9'; ++d) {
         EXPECT_LE(font.glyphs[d - 32].width, 10) << d;
-        EXPECT_EQ(font.glyphs[d - 32].width, font.glyphs['0' - 32].width) << "digits line up: " << d;
+        EXPECT_EQ(font.glyphs[d - 32].width, font.glyphs['0' - 32].width)
+            << "digits line up: " << d;
     }
     art_test::Bank bank = LoadBank("font1.spr");
     ASSERT_EQ(bank.count, 95);
@@ -111,7 +114,8 @@ TEST(FontArt, HoldsPrintableAsciiWithNarrowDigitsAndReadableLetters) {
         *bottom = -1;
         for (int y = 0; y < f.height; ++y)
             for (int x = 0; x < f.width; ++x)
-                if (uint8_t c = f.pixels.Get(x, y); c == 10 || c >= 240) {  // the ink, not its shadow
+                if (uint8_t c = f.pixels.Get(x, y);
+                    c == 10 || c >= 240) {  // the ink, not its shadow
                     *top = std::min(*top, y);
                     *bottom = std::max(*bottom, y);
                 }
@@ -134,7 +138,8 @@ TEST(FontArt, HoldsPrintableAsciiWithNarrowDigitsAndReadableLetters) {
         const Frame& f = bank.frames[size_t(g)];
         for (int y = 0; y < f.height; ++y) {
             uint8_t c = f.pixels.Get(f.width - 1, y);
-            EXPECT_FALSE(c == 10 || c >= 240) << "glyph " << char(g + 32) << " has ink in its spacing column";
+            EXPECT_FALSE(c == 10 || c >= 240)
+                << "glyph " << char(g + 32) << " has ink in its spacing column";
         }
     }
     // Distinct letters look distinct.
@@ -160,7 +165,8 @@ TEST(EffectArt, ExplosionSwellsThenFades) {
                 if (uint8_t c = f.pixels.Get(x, y)) n += pal[c].Luma() > 170;
         return n;
     };
-    for (int i = 1; i < 8; ++i) EXPECT_GT(area(bank.frames[size_t(i)]), area(bank.frames[size_t(i - 1)])) << i;
+    for (int i = 1; i < 8; ++i)
+        EXPECT_GT(area(bank.frames[size_t(i)]), area(bank.frames[size_t(i - 1)])) << i;
     EXPECT_LT(bright(bank.frames[14]), bright(bank.frames[5]) / 4);
     // Explosions are placed by their centre.
     for (const Frame& f : bank.frames) {
@@ -176,7 +182,8 @@ TEST(EffectArt, DebrisPiecesTumbleThroughTheirFrames) {
     for (int p = 0; p < 18; ++p) {
         int end = p < 17 ? first[p + 1] : 85;
         for (int k = first[p] + 1; k < end; ++k)
-            EXPECT_NE(bank.frames[size_t(k)].pixels.Pixels(), bank.frames[size_t(k - 1)].pixels.Pixels())
+            EXPECT_NE(bank.frames[size_t(k)].pixels.Pixels(),
+                      bank.frames[size_t(k - 1)].pixels.Pixels())
                 << "piece " << p << " stands still at frame " << k;
     }
 }

@@ -22,15 +22,18 @@ int OpaqueIn(const Frame& f, const Box& b) {
 // The picture reaches all four edges of the box and fills most of it.
 void ExpectCovers(const Frame& f, const Box& b, const std::string& what, double minShare = 0.6) {
     EXPECT_GT(OpaqueIn(f, {b.left, b.top, b.left + 1, b.bottom}), 0) << what << ": left edge bare";
-    EXPECT_GT(OpaqueIn(f, {b.right - 1, b.top, b.right, b.bottom}), 0) << what << ": right edge bare";
+    EXPECT_GT(OpaqueIn(f, {b.right - 1, b.top, b.right, b.bottom}), 0)
+        << what << ": right edge bare";
     EXPECT_GT(OpaqueIn(f, {b.left, b.top, b.right, b.top + 1}), 0) << what << ": top edge bare";
-    EXPECT_GT(OpaqueIn(f, {b.left, b.bottom - 1, b.right, b.bottom}), 0) << what << ": bottom edge bare";
+    EXPECT_GT(OpaqueIn(f, {b.left, b.bottom - 1, b.right, b.bottom}), 0)
+        << what << ": bottom edge bare";
     double share = double(OpaqueIn(f, b)) / double((b.right - b.left) * (b.bottom - b.top));
     EXPECT_GE(share, minShare) << what;
 }
 
 // No opaque pixel lies more than `slack` pixels outside the union of the boxes.
-void ExpectNoFarOverhang(const Frame& f, const std::vector<Box>& boxes, int slack, const std::string& what) {
+void ExpectNoFarOverhang(const Frame& f, const std::vector<Box>& boxes, int slack,
+                         const std::string& what) {
     int far = 0;
     for (int y = 0; y < f.height; ++y)
         for (int x = 0; x < f.width; ++x) {
@@ -38,8 +41,8 @@ void ExpectNoFarOverhang(const Frame& f, const std::vector<Box>& boxes, int slac
             int dx = x + f.offsetX, dy = y + f.offsetY;
             bool near = false;
             for (const Box& b : boxes)
-                near = near || (dx >= b.left - slack && dx < b.right + slack && dy >= b.top - slack &&
-                                 dy < b.bottom + slack);
+                near = near || (dx >= b.left - slack && dx < b.right + slack &&
+                                dy >= b.top - slack && dy < b.bottom + slack);
             far += !near;
         }
     EXPECT_EQ(far, 0) << what;
@@ -109,7 +112,8 @@ TEST(PlayerArt, ShipCoversItsBodyAndEndsAtTheMuzzleFlash) {
         EXPECT_GE(f.offsetX, -3) << k;
         EXPECT_LE(f.offsetY, 0) << k;
         EXPECT_GE(f.offsetY + f.height, 1) << k;
-        EXPECT_TRUE(f.Opaque(0, 0) || f.Opaque(1, 0) || f.Opaque(-1, 0)) << "flash " << k << " has a gap at its centre";
+        EXPECT_TRUE(f.Opaque(0, 0) || f.Opaque(1, 0) || f.Opaque(-1, 0))
+            << "flash " << k << " has a gap at its centre";
     }
 }
 
@@ -137,7 +141,8 @@ TEST(ShotArt, FramesUsedAsTheirOwnBoxHaveNoOffsets) {
             const Frame& f = bank.frames[size_t(i)];
             EXPECT_EQ(f.offsetX, 0) << c.file << " " << i;
             EXPECT_EQ(f.offsetY, 0) << c.file << " " << i;
-            ExpectCovers(f, {0, 0, f.width, f.height}, std::string(c.file) + " " + std::to_string(i), 0.3);
+            ExpectCovers(f, {0, 0, f.width, f.height},
+                         std::string(c.file) + " " + std::to_string(i), 0.3);
         }
     }
 }
@@ -149,10 +154,13 @@ TEST(ShotArt, FixedSizeBoxesMatchTheirPictures) {
     art_test::Bank balls = LoadBank("ball.spr");
     ASSERT_EQ(items.count, 16);
     ASSERT_EQ(balls.count, 28);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(items.frames[size_t(i)].width * 100 + items.frames[size_t(i)].height, 4322);
-    for (int i = 4; i < 16; ++i) EXPECT_EQ(items.frames[size_t(i)].width * 100 + items.frames[size_t(i)].height, 1311);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(items.frames[size_t(i)].width * 100 + items.frames[size_t(i)].height, 4322);
+    for (int i = 4; i < 16; ++i)
+        EXPECT_EQ(items.frames[size_t(i)].width * 100 + items.frames[size_t(i)].height, 1311);
     for (const Frame& f : options.frames) EXPECT_EQ(f.width * 100 + f.height, 1514);
-    for (int i = 2; i <= 4; ++i) ExpectCovers(spread.frames[size_t(i)], {0, 0, 8, 8}, "pellet", 0.6);
+    for (int i = 2; i <= 4; ++i)
+        ExpectCovers(spread.frames[size_t(i)], {0, 0, 8, 8}, "pellet", 0.6);
     for (int i = 0; i < 28; ++i) {
         int size = i < 20 ? 8 : 5;
         const Frame& f = balls.frames[size_t(i)];
@@ -167,7 +175,8 @@ TEST(ShotArt, FixedSizeBoxesMatchTheirPictures) {
 TEST(ShotArt, BeamBodiesCoverTheSegmentBoxes) {
     art_test::Bank beam = LoadBank("blaser.spr");
     ASSERT_EQ(beam.count, 24);
-    const std::pair<int, Box> bodies[] = {{0, {0, -2, 10, 3}}, {9, {0, -3, 10, 4}}, {14, {0, -4, 10, 5}}};
+    const std::pair<int, Box> bodies[] = {
+        {0, {0, -2, 10, 3}}, {9, {0, -3, 10, 4}}, {14, {0, -4, 10, 5}}};
     for (const auto& [frame, box] : bodies) {
         ExpectCovers(beam.frames[size_t(frame)], box, "beam body " + std::to_string(frame), 0.8);
         // The body is drawn every 16 pixels: it must close the gap to the next one.

@@ -59,7 +59,7 @@ uint8_t Step(int ramp, int level);
 // A picture built from shaded parts. Each pixel remembers its ramp and a light
 // level; parts painted later cover earlier ones.
 class Shaded {
-public:
+  public:
     Shaded(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -83,10 +83,10 @@ public:
     // The final picture with a 1-pixel outline in each neighbour's darkest step.
     Canvas Render() const;
 
-private:
+  private:
     void PaintMask(const Canvas& mask, int ramp, int level, int bevel);
     int width_, height_;
-    std::vector<int> ramp_;    // -1 = empty, -2 = fixed colour
+    std::vector<int> ramp_;  // -1 = empty, -2 = fixed colour
     std::vector<int> level_;
     std::vector<uint8_t> fixed_;
 };

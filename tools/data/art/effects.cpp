@@ -51,10 +51,14 @@ Sprite ExplosionFrame(int f) {
             float shade = (dx + dy) / (2.0f * radius);
             float hot = heat * (1.0f - t) * 1.3f - shade * 0.25f + (puff - 0.5f) * 0.3f;
             uint8_t v;
-            if (hot > 0.95f) v = kHighlight + 2;
-            else if (hot > 0.1f) v = Step(kFire, int(hot * 15.0f) + 1);
-            else if (heat > 0.25f) v = Step(kEmber, 4 + int((hot + 0.4f) * 12.0f));
-            else v = Step(kGrey, 3 + int((1.0f - t) * 5.0f) + int(puff * 3.0f));
+            if (hot > 0.95f)
+                v = kHighlight + 2;
+            else if (hot > 0.1f)
+                v = Step(kFire, int(hot * 15.0f) + 1);
+            else if (heat > 0.25f)
+                v = Step(kEmber, 4 + int((hot + 0.4f) * 12.0f));
+            else
+                v = Step(kGrey, 3 + int((1.0f - t) * 5.0f) + int(puff * 3.0f));
             out.Set(x, y, v);
         }
     Sprite s;
@@ -70,7 +74,8 @@ Sprite SparkFrame(int f, bool bright) {
     const int size = 13;
     const float c = size * 0.5f;
     Canvas out(size, size);
-    const float reach = bright ? (f < 2 ? 3.0f + f * 2.0f : 6.0f - (f - 2) * 1.0f) : 2.0f + f * 0.8f;
+    const float reach =
+        bright ? (f < 2 ? 3.0f + f * 2.0f : 6.0f - (f - 2) * 1.0f) : 2.0f + f * 0.8f;
     const int rays = bright ? 8 : 4;
     for (int k = 0; k < rays; ++k) {
         float a = k * 2.0f * kPi / rays + (bright ? f * 0.2f : kPi / 4);
@@ -128,7 +133,8 @@ Sprite DebrisFrame(int p, int k) {
     float a = 2.0f * kPi * k / kPieceFrames[p];
     std::vector<Point> pts;
     for (const Point& q : shape.points)
-        pts.push_back({c + q.x * std::cos(a) - q.y * std::sin(a), c + q.x * std::sin(a) + q.y * std::cos(a)});
+        pts.push_back(
+            {c + q.x * std::cos(a) - q.y * std::sin(a), c + q.x * std::sin(a) + q.y * std::cos(a)});
     Shaded s(size, size);
     s.Polygon(pts, shape.ramp, shape.level, 3);
     if (shape.glowing) {
@@ -141,9 +147,16 @@ Sprite DebrisFrame(int p, int k) {
     int l = size, t = size, r = -1, b = -1;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            if (full.Get(x, y)) { l = std::min(l, x); t = std::min(t, y); r = std::max(r, x); b = std::max(b, y); }
+            if (full.Get(x, y)) {
+                l = std::min(l, x);
+                t = std::min(t, y);
+                r = std::max(r, x);
+                b = std::max(b, y);
+            }
     Sprite out;
-    if (r < 0) { l = t = r = b = int(c); }
+    if (r < 0) {
+        l = t = r = b = int(c);
+    }
     out.canvas = Canvas(r - l + 1, b - t + 1);
     for (int y = t; y <= b; ++y)
         for (int x = l; x <= r; ++x) out.canvas.Set(x - l, y - t, full.Get(x, y));

@@ -14,6 +14,7 @@ namespace data::art {
 namespace {
 
 // One glyph per character from 32: rows top to bottom separated by '/', '#' ink.
+// clang-format off
 const char* const kGlyphs[95] = {
     "...",                                                // space
     "#/#/#/#/#/./#",                                      // !
@@ -111,6 +112,7 @@ const char* const kGlyphs[95] = {
     "#../.#./.#./..#/.#./.#./#..",                        // }
     "..../..../..../.#.#/#.#.",                           // ~
 };
+// clang-format on
 
 constexpr int kInkRows = 9;
 

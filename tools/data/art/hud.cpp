@@ -14,6 +14,7 @@ namespace {
 const int kWeaponRamps[3] = {kCyan, kGreen, kGold};
 
 // Weapon pictograms, drawn over the slot at the slot's point.
+// clang-format off
 const std::vector<std::vector<const char*>> kIcons = {
     {
         "      w      ",
@@ -43,6 +44,7 @@ const std::vector<std::vector<const char*>> kIcons = {
         "   w         ",
     },
 };
+// clang-format on
 
 Sprite Icon(int weapon) {
     const int ramp = kWeaponRamps[weapon];
@@ -68,13 +70,19 @@ Sprite Slot(int weapon, bool current) {
             bool inner = x == 1 || y == 1 || x == 15 || y == 11;
             uint8_t v;
             if (current) {
-                if (rim) v = (x == 0 || y == 0) ? Step(ramp, 14) : Step(ramp, 6);
-                else if (inner) v = Step(ramp, 3);
-                else v = Step(kNight, 3 + (y < 6 ? 1 : 0));
+                if (rim)
+                    v = (x == 0 || y == 0) ? Step(ramp, 14) : Step(ramp, 6);
+                else if (inner)
+                    v = Step(ramp, 3);
+                else
+                    v = Step(kNight, 3 + (y < 6 ? 1 : 0));
             } else {
-                if (rim) v = (x == 0 || y == 0) ? uint8_t(kSteel + 5) : uint8_t(kSteel + 1);
-                else if (inner) v = uint8_t(kSteel);
-                else v = Step(kNight, 1);
+                if (rim)
+                    v = (x == 0 || y == 0) ? uint8_t(kSteel + 5) : uint8_t(kSteel + 1);
+                else if (inner)
+                    v = uint8_t(kSteel);
+                else
+                    v = Step(kNight, 1);
             }
             c.Set(x, y, v);
         }
@@ -91,8 +99,9 @@ Sprite Gauge(int weapon, int level) {
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 44; ++x) {
                 bool edge = x == 0 || y == 0 || x == 43 || y == 6;
-                c.Set(x, y, edge ? ((x == 0 || y == 0) ? uint8_t(kSteel + 5) : uint8_t(kSteel + 1))
-                                 : Step(kNight, 1));
+                c.Set(x, y,
+                      edge ? ((x == 0 || y == 0) ? uint8_t(kSteel + 5) : uint8_t(kSteel + 1))
+                           : Step(kNight, 1));
             }
         for (int k = 0; k < 3; ++k) c.FillRect(2 + 14 * k, 2, 12, 3, Step(ramp, 2));
     } else {
@@ -107,6 +116,7 @@ Sprite Gauge(int weapon, int level) {
     return s;
 }
 
+// clang-format off
 const std::vector<const char*> kShipIcon = {
     " oo             ",
     " o7oo    oooo   ",
@@ -117,9 +127,11 @@ const std::vector<const char*> kShipIcon = {
     "  oo2222ooo     ",
     "    oooo        ",
 };
+// clang-format on
 
 // The cursor: an arrow pointing at the menu text; its five frames run from dim
 // to bright and back through the blink table.
+// clang-format off
 const std::vector<const char*> kCursor = {
     "oo        ",
     "o7oo      ",
@@ -131,6 +143,7 @@ const std::vector<const char*> kCursor = {
     "o22oo     ",
     "ooo       ",
 };
+// clang-format on
 
 Sprite Cursor(int frame) {
     Legend legend = {{'o', Step(kGold, 1)}};
@@ -145,16 +158,16 @@ Sprite Cursor(int frame) {
 
 Bank SystemBank() {
     Bank b{"system.spr", {}};
-    for (int w = 0; w < 3; ++w) b.frames.push_back(Icon(w));          // 0..2
-    for (int w = 0; w < 3; ++w) b.frames.push_back(Slot(w, true));    // 3..5
-    for (int w = 0; w < 3; ++w) b.frames.push_back(Slot(w, false));   // 6..8
-    for (int w = 0; w < 3; ++w)                                        // 9..20
+    for (int w = 0; w < 3; ++w) b.frames.push_back(Icon(w));         // 0..2
+    for (int w = 0; w < 3; ++w) b.frames.push_back(Slot(w, true));   // 3..5
+    for (int w = 0; w < 3; ++w) b.frames.push_back(Slot(w, false));  // 6..8
+    for (int w = 0; w < 3; ++w)                                      // 9..20
         for (int level = 0; level < 4; ++level) b.frames.push_back(Gauge(w, level));
-    Legend ship = {{'o', kIce + 0}, {'2', kIce + 5},  {'3', kIce + 7},  {'4', kIce + 8},
-                   {'5', kIce + 10}, {'6', kIce + 12}, {'7', kIce + 14}, {'c', kCyan + 8},
-                   {'h', kCyan + 15}, {'r', kRed + 7}, {'R', kRed + 11}, {'y', kFire + 14}};
-    b.frames.push_back(GridSprite(kShipIcon, ship));                   // 21
-    for (int f = 0; f < 5; ++f) b.frames.push_back(Cursor(f));         // 22..26
+    Legend ship = {{'o', kIce + 0},   {'2', kIce + 5},  {'3', kIce + 7},  {'4', kIce + 8},
+                   {'5', kIce + 10},  {'6', kIce + 12}, {'7', kIce + 14}, {'c', kCyan + 8},
+                   {'h', kCyan + 15}, {'r', kRed + 7},  {'R', kRed + 11}, {'y', kFire + 14}};
+    b.frames.push_back(GridSprite(kShipIcon, ship));            // 21
+    for (int f = 0; f < 5; ++f) b.frames.push_back(Cursor(f));  // 22..26
     return b;
 }
 

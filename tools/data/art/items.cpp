@@ -41,6 +41,7 @@ Sprite Carrier(int frame) {
 
 // Power-up capsules, 13 x 11, coloured like the weapon they raise and marked
 // with its pictogram: a forward bolt, a fan of three shots, a beam to the rear.
+// clang-format off
 const std::vector<const char*> kCapsule = {
     "  ooooooooo  ",
     " o777777765o ",
@@ -54,7 +55,9 @@ const std::vector<const char*> kCapsule = {
     " o111000000o ",
     "  ooooooooo  ",
 };
+// clang-format on
 
+// clang-format off
 const std::vector<const char*> kCannonMark = {
     "             ",
     "             ",
@@ -68,6 +71,8 @@ const std::vector<const char*> kCannonMark = {
     "             ",
     "             ",
 };
+// clang-format on
+// clang-format off
 const std::vector<const char*> kSpreadMark = {
     "             ",
     "             ",
@@ -81,6 +86,8 @@ const std::vector<const char*> kSpreadMark = {
     "             ",
     "             ",
 };
+// clang-format on
+// clang-format off
 const std::vector<const char*> kLaserMark = {
     "             ",
     "             ",
@@ -94,6 +101,7 @@ const std::vector<const char*> kLaserMark = {
     "             ",
     "             ",
 };
+// clang-format on
 
 Sprite Capsule(int ramp, const std::vector<const char*>& mark, int frame) {
     Canvas c(13, 11);
@@ -110,7 +118,8 @@ Sprite Capsule(int ramp, const std::vector<const char*>& mark, int frame) {
     // A glint sweeps across the shell as the animation runs.
     int gx = 3 + frame * 2;
     for (int y = 1; y <= 3; ++y)
-        if (c.Get(gx + 1 - y, y) && c.Get(gx + 1 - y, y) != kHighlight) c.Set(gx + 1 - y, y, Step(ramp, 15));
+        if (c.Get(gx + 1 - y, y) && c.Get(gx + 1 - y, y) != kHighlight)
+            c.Set(gx + 1 - y, y, Step(ramp, 15));
     Sprite s;
     s.canvas = c;
     s.boxes = {{0, 0, 13, 11}};

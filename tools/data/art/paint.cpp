@@ -15,7 +15,9 @@ Sprite GridSprite(const std::vector<const char*>& rows, const Legend& legend, in
     return s;
 }
 
-uint8_t Step(int ramp, int level) { return uint8_t(ramp + std::clamp(level, 0, kRampSteps - 1)); }
+uint8_t Step(int ramp, int level) {
+    return uint8_t(ramp + std::clamp(level, 0, kRampSteps - 1));
+}
 
 uint8_t DarkestOf(uint8_t index) {
     if (index >= kDusk) return uint8_t(index - index % kRampSteps);
@@ -69,15 +71,20 @@ void Shaded::PaintMask(const Canvas& mask, int ramp, int level, int bevel) {
     int top = height_, bottom = -1;
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x)
-            if (mask.Get(x, y)) { top = std::min(top, y); bottom = std::max(bottom, y); }
+            if (mask.Get(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
     if (bottom < 0) return;
     float span = std::max(1, bottom - top);
     for (int y = top; y <= bottom; ++y) {
         for (int x = 0; x < width_; ++x) {
             if (!mask.Get(x, y)) continue;
             int l = level + int(std::lround(2.0f - 4.0f * float(y - top) / span));
-            if (!mask.Get(x - 1, y) || !mask.Get(x, y - 1)) l += bevel;
-            else if (!mask.Get(x + 1, y) || !mask.Get(x, y + 1)) l -= bevel;
+            if (!mask.Get(x - 1, y) || !mask.Get(x, y - 1))
+                l += bevel;
+            else if (!mask.Get(x + 1, y) || !mask.Get(x, y + 1))
+                l -= bevel;
             size_t i = size_t(y) * width_ + x;
             ramp_[i] = ramp;
             level_[i] = l;
@@ -142,8 +149,10 @@ Canvas Shaded::Render() const {
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             size_t i = size_t(y) * width_ + x;
-            if (ramp_[i] == -2) c.Set(x, y, fixed_[i]);
-            else if (ramp_[i] >= 0) c.Set(x, y, Step(ramp_[i], std::max(1, level_[i])));
+            if (ramp_[i] == -2)
+                c.Set(x, y, fixed_[i]);
+            else if (ramp_[i] >= 0)
+                c.Set(x, y, Step(ramp_[i], std::max(1, level_[i])));
         }
     OutlineDark(c);
     return c;

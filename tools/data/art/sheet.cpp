@@ -30,9 +30,8 @@ struct Image {
 
 // 3 x 5 digits for frame numbers, independent of the game font.
 const char* const kDigits[10] = {
-    "111101101101111", "010110010010111", "111001111100111", "111001111001111",
-    "101101111001001", "111100111001111", "111100111101111", "111001001010010",
-    "111101111101111", "111101111001111",
+    "111101101101111", "010110010010111", "111001111100111", "111001111001111", "101101111001001",
+    "111100111001111", "111100111101111", "111001001010010", "111101111101111", "111101111001111",
 };
 
 void Number(Image& img, int x, int y, int value, int scale, Rgb8 colour) {
@@ -42,7 +41,8 @@ void Number(Image& img, int x, int y, int value, int scale, Rgb8 colour) {
         const char* d = kDigits[text[k] - '0'];
         for (int j = 0; j < 5; ++j)
             for (int i = 0; i < 3; ++i)
-                if (d[j * 3 + i] == '1') img.Block(x + (k * 4 + i) * scale, y + j * scale, scale, scale, colour);
+                if (d[j * 3 + i] == '1')
+                    img.Block(x + (k * 4 + i) * scale, y + j * scale, scale, scale, colour);
     }
 }
 
@@ -64,8 +64,14 @@ Bounds FrameBounds(const Sprite& s) {
 }
 
 void BoxOutline(Image& img, int x0, int y0, int x1, int y1, Rgb8 c) {
-    for (int x = x0; x <= x1; ++x) { img.Put(x, y0, c); img.Put(x, y1, c); }
-    for (int y = y0; y <= y1; ++y) { img.Put(x0, y, c); img.Put(x1, y, c); }
+    for (int x = x0; x <= x1; ++x) {
+        img.Put(x, y0, c);
+        img.Put(x, y1, c);
+    }
+    for (int y = y0; y <= y1; ++y) {
+        img.Put(x0, y, c);
+        img.Put(x1, y, c);
+    }
 }
 
 // Draws a sprite with its drawing point at (x, y), in screen pixels of `scale`.
@@ -120,11 +126,12 @@ bool WriteBankSheet(const std::string& path, const Bank& bank, int scale) {
         for (int j = 0; j < s.canvas.Height(); ++j)
             for (int i = 0; i < s.canvas.Width(); ++i)
                 if (uint8_t p = s.canvas.Get(i, j))
-                    img.Block(c.x + (ox + s.offsetX + i) * scale, c.y + (oy + s.offsetY + j) * scale, scale, scale,
-                              PaletteRgb(p));
+                    img.Block(c.x + (ox + s.offsetX + i) * scale,
+                              c.y + (oy + s.offsetY + j) * scale, scale, scale, PaletteRgb(p));
         for (const Box& b : s.boxes)
             BoxOutline(img, c.x + (ox + b.left) * scale, c.y + (oy + b.top) * scale,
-                       c.x + (ox + b.right) * scale - 1, c.y + (oy + b.bottom) * scale - 1, {40, 255, 60});
+                       c.x + (ox + b.right) * scale - 1, c.y + (oy + b.bottom) * scale - 1,
+                       {40, 255, 60});
         img.Block(c.x + ox * scale - 1, c.y + oy * scale - 1, 3, 3, {255, 40, 40});
         Number(img, c.x + 3, c.y + c.h - 12, int(f), 2, {255, 255, 255});
     }
@@ -151,11 +158,13 @@ bool WriteCompositeSheet(const std::string& path) {
         for (int x = 0; x < 320; ++x) {
             float t = float(y) / 200.0f * 15.0f;
             int step = int(t) + (Bayer4(x, y) < int((t - int(t)) * 16) ? 1 : 0);
-            img.Block(x * scale, y * scale, scale, scale, PaletteRgb(uint8_t(kDusk + std::min(step, 15))));
+            img.Block(x * scale, y * scale, scale, scale,
+                      PaletteRgb(uint8_t(kDusk + std::min(step, 15))));
             // Broken walls: blocks of brown-grey with dark window holes.
             int ruin = 4 + (x / 16 + y / 12) % 3 + ((y / 12) % 2) * 2 + (Bayer4(x, y) < 5 ? 1 : 0);
             if (x % 16 >= 5 && x % 16 < 10 && y % 12 >= 3 && y % 12 < 8) ruin = 1;
-            img.Block(x * scale, (200 + y) * scale, scale, scale, PaletteRgb(uint8_t(kRuin + ruin)));
+            img.Block(x * scale, (200 + y) * scale, scale, scale,
+                      PaletteRgb(uint8_t(kRuin + ruin)));
         }
     std::vector<Bank> banks = AllBanks();
     auto find = [&](const char* name) -> const Bank& {
@@ -193,7 +202,8 @@ bool WriteCompositeSheet(const std::string& path) {
         Blit(img, sshot.frames[3], 110, oy + 60, scale);
         Blit(img, blaser.frames[9], 10, oy + 120, scale);
         for (int s = 0; s < 7; ++s)
-            for (int f = 0; f < 4; ++f) Blit(img, ball.frames[s * 4 + f], 130 + f * 12, oy + 20 + s * 14, scale);
+            for (int f = 0; f < 4; ++f)
+                Blit(img, ball.frames[s * 4 + f], 130 + f * 12, oy + 20 + s * 14, scale);
         for (int f = 0; f < 3; ++f) Blit(img, laser.frames[f], 200, oy + 20 + f * 10, scale);
         Blit(img, enemy.frames[half ? 3 : 4], 200, oy + 60, scale);
         Blit(img, enemy.frames[half ? 0 : 1], 250, oy + 150, scale);
@@ -205,7 +215,8 @@ bool WriteCompositeSheet(const std::string& path) {
     }
     // The HUD line over the sky, as the stage draws it.
     text(4, 2, "000012340");
-    for (int s = 0; s < 3; ++s) Blit(img, system.frames[s == 1 ? 3 + s : 6 + s], 110 + 18 * s, 2, scale);
+    for (int s = 0; s < 3; ++s)
+        Blit(img, system.frames[s == 1 ? 3 + s : 6 + s], 110 + 18 * s, 2, scale);
     Blit(img, system.frames[13], 170, 6, scale);
     Blit(img, system.frames[15], 170, 6, scale);
     for (int s = 0; s < 3; ++s) Blit(img, system.frames[s], 110 + 18 * s, 2, scale);

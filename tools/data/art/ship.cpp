@@ -11,6 +11,7 @@ namespace {
 // Level flight, nose to the right at (33, 8) so the muzzle flash at x + 35 sits
 // just ahead of it. Hull in pale steel lit from the upper left, a cyan canopy,
 // a red flash along the flank and the engine glowing at the tail.
+// clang-format off
 const std::vector<const char*> kShipLevel = {
     "  ooo                              ",
     "  o78oo                            ",
@@ -28,13 +29,13 @@ const std::vector<const char*> kShipLevel = {
     "        oo112223oo                 ",
     "         ooooooo                   ",
 };
+// clang-format on
 
 const Legend kShipLegend = {
-    {'o', kIce + 0},       {'d', kIce + 2},      {'1', kIce + 3},      {'2', kIce + 5},
-    {'3', kIce + 7},       {'4', kIce + 8},      {'5', kIce + 10},     {'6', kIce + 12},
-    {'7', kIce + 14},      {'8', kIce + 15},     {'c', kCyan + 5},     {'C', kCyan + 10},
-    {'h', kCyan + 15},     {'r', kRed + 7},      {'R', kRed + 11},     {'e', kFire + 8},
-    {'E', kFire + 12},     {'y', kFire + 15},
+    {'o', kIce + 0},  {'d', kIce + 2},   {'1', kIce + 3},   {'2', kIce + 5},  {'3', kIce + 7},
+    {'4', kIce + 8},  {'5', kIce + 10},  {'6', kIce + 12},  {'7', kIce + 14}, {'8', kIce + 15},
+    {'c', kCyan + 5}, {'C', kCyan + 10}, {'h', kCyan + 15}, {'r', kRed + 7},  {'R', kRed + 11},
+    {'e', kFire + 8}, {'E', kFire + 12}, {'y', kFire + 15},
 };
 
 // A tilt keeps the nose near its place and swings the tail: each column moves
@@ -58,6 +59,7 @@ Sprite TiltedShip(float slope) {
 }
 
 // The option: a glass orb with a rotating band of light and a pulsing core.
+// clang-format off
 const std::vector<const char*> kOrb = {
     "     ooooo     ",
     "   oo66544oo   ",
@@ -74,6 +76,7 @@ const std::vector<const char*> kOrb = {
     "   oo00000oo   ",
     "     ooooo     ",
 };
+// clang-format on
 
 Sprite OrbFrame(int frame) {
     Canvas c(15, 14);

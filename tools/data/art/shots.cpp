@@ -43,11 +43,14 @@ Sprite Flipped(Sprite s, bool horizontal) {
 }
 
 // Bolts of three sizes, pointing right.
+// clang-format off
 const std::vector<const char*> kBoltSmall = {
     " abbcc    ",
     "abccdeewwd",
     " abbcc    ",
 };
+// clang-format on
+// clang-format off
 const std::vector<const char*> kBoltMedium = {
     "    abbccdd     ",
     " aabbccddeeeww  ",
@@ -55,6 +58,8 @@ const std::vector<const char*> kBoltMedium = {
     " aabbccddeeeww  ",
     "    abbccdd     ",
 };
+// clang-format on
+// clang-format off
 const std::vector<const char*> kBoltLarge = {
     "       abbccdd      ",
     "   aabbccddeeeee    ",
@@ -64,12 +69,16 @@ const std::vector<const char*> kBoltLarge = {
     "   aabbccddeeeee    ",
     "       abbccdd      ",
 };
+// clang-format on
+// clang-format off
 const std::vector<const char*> kBoltThin = {
     "  abbcdd    ",
     "abbccdeewwwd",
     "  abbcdd    ",
 };
+// clang-format on
 // Diagonal shots climbing to the right (dy = -dx / 2); mirrored for the dive.
+// clang-format off
 const std::vector<const char*> kSlantSmall = {
     "      aewd",
     "    abdew ",
@@ -77,6 +86,8 @@ const std::vector<const char*> kSlantSmall = {
     "abbcc     ",
     " ab       ",
 };
+// clang-format on
+// clang-format off
 const std::vector<const char*> kSlantLarge = {
     "        bdewd",
     "      abdewwd",
@@ -85,8 +96,10 @@ const std::vector<const char*> kSlantLarge = {
     "abbcc        ",
     " abb         ",
 };
+// clang-format on
 
 // The cannon's muzzle flash, five shapes shown one per frame at the nose.
+// clang-format off
 const std::vector<std::vector<const char*>> kFlash = {
     {"  c    ", " cdc   ", "cdwwdc ", "dwwwwwd", "cdwwdc ", " cdc   ", "  c    "},
     {" b   b ", "  cdc  ", " cdwwc ", "cdwwwwe", " cdwwc ", "  cdc  ", " b   b "},
@@ -94,6 +107,7 @@ const std::vector<std::vector<const char*>> kFlash = {
     {"b     ", " cd   ", " dwwd ", "cwwwwe", " dwwd ", " cd   ", "b     "},
     {"  b   b  ", "   cdc   ", " ccdwwd  ", "cdwwwwwwe", " ccdwwd  ", "   cdc   ", "  b   b  "},
 };
+// clang-format on
 
 Sprite Flash(int k) {
     Sprite s = GridSprite(kFlash[k], RampLegend(kCyan));
@@ -103,33 +117,35 @@ Sprite Flash(int k) {
 }
 
 // A spinning spread-gun pellet, 8 x 8.
+// clang-format off
 const std::vector<std::vector<const char*>> kPellet = {
     {"  abba  ", " bcddcb ", "acdewdca", "bdewwedb", "bdewwedb", "acdedcca", " bcddcb ", "  abba  "},
     {"  abba  ", " bcdddb ", "acdwedca", "bdewwedb", "bdewwedb", "acdewdca", " bdddcb ", "  abba  "},
     {"  abba  ", " bcddcb ", "acdewdca", "bdewwedb", "bdwwwedb", "acdeedca", " bcddcb ", "  abba  "},
 };
+// clang-format on
 
 }  // namespace
 
 Bank FrontCannonBank() {
     Bank b{"fcannon.spr", {}};
-    b.frames.push_back(Shot(kBoltSmall, kCyan));                  // 0 side shots
-    b.frames.push_back(Shot(kBoltMedium, kCyan));                 // 1 main shot
-    b.frames.push_back(Shot(kBoltLarge, kCyan));                  // 2 level 3 main shot
-    b.frames.push_back(Shot(kBoltThin, kCyan));                   // 3 option shot, level 1
-    b.frames.push_back(Shot(kSlantSmall, kCyan));                 // 4 option shot up, level 2
-    b.frames.push_back(Flipped(Shot(kSlantSmall, kCyan), false)); // 5 ... down
-    b.frames.push_back(Shot(kSlantLarge, kCyan));                 // 6 option shot up, level 3
-    b.frames.push_back(Flipped(Shot(kSlantLarge, kCyan), false)); // 7 ... down
-    for (int k = 0; k < 5; ++k) b.frames.push_back(Flash(k));     // 8..12 muzzle flash
+    b.frames.push_back(Shot(kBoltSmall, kCyan));                   // 0 side shots
+    b.frames.push_back(Shot(kBoltMedium, kCyan));                  // 1 main shot
+    b.frames.push_back(Shot(kBoltLarge, kCyan));                   // 2 level 3 main shot
+    b.frames.push_back(Shot(kBoltThin, kCyan));                    // 3 option shot, level 1
+    b.frames.push_back(Shot(kSlantSmall, kCyan));                  // 4 option shot up, level 2
+    b.frames.push_back(Flipped(Shot(kSlantSmall, kCyan), false));  // 5 ... down
+    b.frames.push_back(Shot(kSlantLarge, kCyan));                  // 6 option shot up, level 3
+    b.frames.push_back(Flipped(Shot(kSlantLarge, kCyan), false));  // 7 ... down
+    for (int k = 0; k < 5; ++k) b.frames.push_back(Flash(k));      // 8..12 muzzle flash
     return b;
 }
 
 Bank SpreadShotBank() {
     Bank b{"sshot.spr", {}};
-    b.frames.push_back(Shot(kBoltThin, kGreen));   // 0 straight shot, level 1
-    b.frames.push_back(Shot(kBoltMedium, kGreen)); // 1 straight shot, levels 2 and 3
-    for (const auto& rows : kPellet) {             // 2..4 the spread pellet turning
+    b.frames.push_back(Shot(kBoltThin, kGreen));    // 0 straight shot, level 1
+    b.frames.push_back(Shot(kBoltMedium, kGreen));  // 1 straight shot, levels 2 and 3
+    for (const auto& rows : kPellet) {              // 2..4 the spread pellet turning
         Sprite s = Shot(rows, kGreen);
         s.boxes = {{0, 0, 8, 8}};
         b.frames.push_back(s);
@@ -182,7 +198,8 @@ Bank BackLaserBank() {
     const int halves[3] = {2, 3, 4};
     for (int level = 0; level < 3; ++level) {
         b.frames.push_back(BeamBody(halves[level], false, 0));
-        for (int phase = 0; phase < 4; ++phase) b.frames.push_back(BeamBody(halves[level], true, phase));
+        for (int phase = 0; phase < 4; ++phase)
+            b.frames.push_back(BeamBody(halves[level], true, phase));
         if (level == 0) {  // frames 5..8 are not used by any weapon: dim embers of the beam
             for (int k = 0; k < 4; ++k) b.frames.push_back(BeamBody(1, false, k));
         }
@@ -204,24 +221,31 @@ const int kBallRamps[7] = {kMagenta, kIce, kGold, kRed, kPurple, kGreen, kTeal};
 
 // Hand-drawn bullets: a dark rim, a ring of the style's colour and a white
 // core that swells and brightens through the four frames.
+// clang-format off
 const std::vector<const char*> kBall8[4] = {
     {"  oooo  ", " oabbao ", "oabccbao", "obcwccbo", "obccccbo", "oabccbao", " oabbao ", "  oooo  "},
     {"  oooo  ", " oabbao ", "oabccbao", "obcwwcbo", "obcwwcbo", "oabccbao", " oabbao ", "  oooo  "},
     {"  oooo  ", " obccbo ", "obccccbo", "occwwcco", "occwwcco", "obccccbo", " obccbo ", "  oooo  "},
     {"  oooo  ", " obccbo ", "obcwwcbo", "ocwwwwco", "ocwwwwco", "obcwwcbo", " obccbo ", "  oooo  "},
 };
+// clang-format on
+// clang-format off
 const std::vector<const char*> kBall5[4] = {
     {" ooo ", "oabao", "obwbo", "oabao", " ooo "},
     {" ooo ", "obcbo", "ocwco", "obcbo", " ooo "},
     {" ooo ", "ocwco", "owwwo", "ocwco", " ooo "},
     {" oco ", "ocwco", "cwwwc", "ocwco", " oco "},
 };
+// clang-format on
 
 Sprite Ball(int style, int frame) {
     const int size = style < 5 ? 8 : 5;
     const int ramp = kBallRamps[style];
-    Legend legend = {{'o', Step(ramp, 2)},  {'a', Step(ramp, 7)},  {'b', Step(ramp, 10)},
-                     {'c', Step(ramp, 13)}, {'w', kHighlight}};
+    Legend legend = {{'o', Step(ramp, 2)},
+                     {'a', Step(ramp, 7)},
+                     {'b', Step(ramp, 10)},
+                     {'c', Step(ramp, 13)},
+                     {'w', kHighlight}};
     Sprite s = GridSprite(size == 8 ? kBall8[frame] : kBall5[frame], legend);
     s.boxes = {{0, 0, size, size}};
     return s;
@@ -233,9 +257,12 @@ Sprite Beam(int width, int height, int phase) {
         float d = std::fabs(y + 0.5f - height * 0.5f) / (height * 0.5f);
         for (int x = 0; x < width; ++x) {
             uint8_t v;
-            if (d < 0.4f) v = kHighlight + 3;
-            else if (d < 0.75f) v = Step(kMagenta, 13 - (x + phase) % 4 / 3);
-            else v = Step(kRed, 7);
+            if (d < 0.4f)
+                v = kHighlight + 3;
+            else if (d < 0.75f)
+                v = Step(kMagenta, 13 - (x + phase) % 4 / 3);
+            else
+                v = Step(kRed, 7);
             // Tapered ends.
             int fromEnd = std::min(x, width - 1 - x);
             if (fromEnd < 3 && d > 0.4f + fromEnd * 0.25f) continue;
