@@ -230,5 +230,14 @@ TEST_F(WeaponTest, UnownedWeaponFiresNothingButTheCannonStillFlashes) {
     }
 }
 
+TEST_F(WeaponTest, WeaponIndexOutsideTheThreeFiresNothing) {
+    for (int32_t weapon : {-1, 3, 99}) {
+        gameState.currentWeapon = weapon;
+        ship->fireCounter = 0;
+        EXPECT_TRUE(FireUpTo(24).empty()) << weapon;
+        EXPECT_EQ(24, ship->fireCounter);
+    }
+}
+
 }  // namespace
 }  // namespace krolan
