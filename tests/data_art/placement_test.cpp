@@ -117,6 +117,31 @@ TEST(PlayerArt, ShipCoversItsBodyAndEndsAtTheMuzzleFlash) {
     }
 }
 
+// Frames 0 to 4 run from a steep climb to a steep dive: the tail sits lower
+// than the nose while climbing and higher while diving, step by step.
+TEST(PlayerArt, TiltsRunFromClimbToDive) {
+    art_test::Bank ship = LoadBank("player.spr");
+    ASSERT_EQ(ship.count, 5);
+    auto meanRow = [](const Frame& f, int x0, int x1) {
+        double sum = 0;
+        int n = 0;
+        for (int y = -10; y < 30; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (f.Opaque(x, y)) {
+                    sum += y;
+                    ++n;
+                }
+        return n ? sum / n : 0.0;
+    };
+    double previous = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        const Frame& f = ship.frames[size_t(i)];
+        double tailBelowNose = meanRow(f, 0, 10) - meanRow(f, 24, 35);
+        EXPECT_LT(tailBelowNose, previous) << "frame " << i;
+        previous = tailBelowNose;
+    }
+}
+
 // Shots whose hit box is (0, 0, width, height) of their frame must be drawn
 // without offsets, or the box would not be where the shot is seen.
 struct ShotCase {
