@@ -107,68 +107,61 @@ std::vector<Picture> LargeLetters() {
 
 namespace {
 
+bool InDisc(int x, int y, float cx, float cy, float r) {
+    float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+    return dx * dx + dy * dy <= r * r;
+}
+
 Picture Emblem() {
-    // A ring badge: the dusk sun behind a swept-wing ship, the team's name below.
-    const int w = 150, h = 118, cx = 75, cy = 46, r = 44;
+    // A ring badge: the dusk sun going down behind a ruined skyline, a ship
+    // climbing out across the ring; the team's name below.
+    const int w = 150, h = 118;
+    const float cx = 75, cy = 48, r = 44;
     Canvas c(w, h);
-    c.FillEllipse(cx, cy, r + 1, r + 1, uint8_t(kNight + 1));
-    c.FillEllipse(cx, cy, r, r, uint8_t(kSteel + 5));
-    c.FillEllipse(cx - 1, cy - 1, r - 3, r - 3, uint8_t(kSteel + 7));
-    c.FillEllipse(cx, cy, r - 4, r - 4, uint8_t(kSteel + 2));
-    c.FillEllipse(cx, cy, r - 6, r - 6, uint8_t(kNight + 1));
-    // Sky inside the ring: violet at the top, orange at the horizon.
-    for (int y = cy - r + 6; y <= cy + r - 6; ++y) {
-        for (int x = cx - r + 6; x <= cx + r - 6; ++x) {
-            float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
-            if (dx * dx + dy * dy > float((r - 7) * (r - 7))) continue;
-            float t = float(y - (cy - r + 6)) / float(2 * r - 12);
-            c.Set(x, y, DitherStep(kDusk, 1 + t * 14, x, y));
-        }
-    }
-    // The sun, half sunk, with bands cut through it.
-    for (int y = cy - 4; y <= cy + 18; ++y)
-        for (int x = cx - 22; x <= cx + 22; ++x) {
-            float dx = x + 0.5f - cx, dy = y + 0.5f - (cy + 12);
-            if (dx * dx + dy * dy > 22.0f * 22.0f) continue;
-            if (y > cy + 6 && (y - cy) % 4 == 0) continue;
-            c.Set(x, y, DitherStep(kFire, 14 - float(y - (cy - 4)) * 0.35f, x, y));
-        }
-    // Ruined skyline across the lower disc.
-    const int towers[][3] = {{-34, 8, 10}, {-24, 20, 7}, {-17, 12, 9}, {-8, 26, 6}, {-2, 14, 8},
-                             {6, 30, 7}, {13, 18, 8}, {21, 24, 6}, {27, 10, 9}};
-    for (const auto& t : towers) {
-        int x0 = cx + t[0], top = cy + 40 - t[1];
-        for (int y = top; y < cy + 40; ++y)
-            for (int x = x0; x < x0 + t[2]; ++x) {
-                float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
-                if (dx * dx + dy * dy <= float((r - 7) * (r - 7))) c.Set(x, y, uint8_t(kPurple + 1));
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!InDisc(x, y, cx, cy, r + 1)) continue;
+            if (!InDisc(x, y, cx, cy, r - 5)) {
+                // The ring: steel, lit from the upper left.
+                float lit = (cx - x) + (cy - y);
+                float v = 8 + lit * 0.09f;
+                c.Set(x, y, InDisc(x, y, cx, cy, r) ? DitherStep(kIce, v, x, y) : uint8_t(kNight + 0));
+                if (!InDisc(x, y, cx, cy, r - 4)) continue;
+                c.Set(x, y, uint8_t(kNight + 0));
+                continue;
             }
-    }
-    c.FillRect(cx - 30, cy + 24, 60, 16, 0);  // the disc's lower band stays open for the hull
-    for (int y = cy + 24; y < cy + 40; ++y)
-        for (int x = cx - 36; x <= cx + 36; ++x) {
-            float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
-            if (dx * dx + dy * dy <= float((r - 7) * (r - 7)))
-                c.Set(x, y, DitherStep(kPurple, 1.5f + float(y - cy - 24) * 0.05f, x, y));
+            float t = float(y - (cy - r)) / (2 * r);
+            c.Set(x, y, DitherStep(kDusk, 1 + t * 15, x, y));
+            // The sun, banded where it sinks.
+            if (InDisc(x, y, cx + 6, cy + 14, 22) && !(y > cy + 8 && int(y - cy) % 5 < 2))
+                c.Set(x, y, DitherStep(kFire, 15 - float(y - (cy - 8)) * 0.22f, x, y));
         }
-    // The ship, climbing out of the ring to the upper right.
-    std::vector<Point> hull = {{18, 64}, {52, 52}, {96, 30}, {128, 16}, {104, 38}, {70, 58}, {30, 70}};
+    // Ruined towers across the lower part of the disc.
+    Dice d(77);
+    for (int x = int(cx - r); x < int(cx + r);) {
+        int tw = d.Range(5, 10), th = d.Range(8, 26);
+        int top = int(cy + 30) - th;
+        for (int y = top; y < int(cy + r); ++y)
+            for (int i = x; i < x + tw; ++i) {
+                if (!InDisc(i, y, cx, cy, r - 5)) continue;
+                bool window = (y - top) % 4 == 2 && (i - x) % 3 == 1 && d.Below(6) == 0;
+                c.Set(i, y, window ? uint8_t(kGold + 11) : uint8_t(kPurple + 1 + (i == x)));
+            }
+        x += tw + d.Range(-1, 1);
+    }
+    // The ship, a dart climbing to the upper right across the ring.
     Canvas ship(w, h);
-    ship.FillPolygon(hull, uint8_t(kSteel + 6));
-    std::vector<Point> wing = {{44, 58}, {66, 48}, {76, 72}, {62, 74}};
-    ship.FillPolygon(wing, uint8_t(kSteel + 4));
-    std::vector<Point> fin = {{26, 66}, {36, 62}, {24, 48}, {18, 50}};
-    ship.FillPolygon(fin, uint8_t(kSteel + 3));
-    ship.DrawLine(30, 64, 120, 20, uint8_t(kSteel + 8));
-    ship.FillEllipse(88, 36, 6, 3, uint8_t(kCyan + 12));
+    ship.FillPolygon({{14, 78}, {60, 58}, {132, 20}, {70, 66}, {30, 86}}, uint8_t(kIce + 9));
+    ship.FillPolygon({{40, 70}, {62, 60}, {70, 82}, {58, 86}}, uint8_t(kIce + 5));
+    ship.FillPolygon({{14, 78}, {26, 74}, {18, 62}, {12, 64}}, uint8_t(kIce + 6));
+    ship.DrawLine(20, 78, 128, 22, uint8_t(kIce + 14));
+    ship.FillPolygon({{84, 46}, {100, 37}, {96, 44}, {86, 49}}, uint8_t(kCyan + 13));
     ship.Outline(uint8_t(kNight + 0));
     c.Paste(ship, 0, 0);
-    // Exhaust trail behind the ship.
-    for (int i = 0; i < 5; ++i) c.DrawLine(4 + i * 3, 70 - i, 16, 66, uint8_t(kFire + 8 + i));
-    // The team's name under the badge.
+    for (int i = 0; i < 6; ++i) c.DrawLine(2 + i, 88 - i / 2, 14, 80, uint8_t(kFire + 9 + i));
     Canvas name = ShadeLetters(RenderPixelText("Krolan Vistre team", 1),
                                {kIce, 15, 12, 9, 0.6f, 0, 15, 6, uint8_t(kNight + 1), 0});
-    c.Paste(name, (w - name.Width()) / 2, 100);
+    c.Paste(name, (w - name.Width()) / 2, 102);
     return {c, -w / 2, -h / 2};
 }
 

@@ -72,12 +72,18 @@ Canvas City() {
             if (d < 26) c.Set(x, y, DitherStep(kFire, 15 - d * 0.12f, x, y));
             else if (d < 56) c.Set(x, y, DitherStep(kDusk, 15.5f - (d - 26) * 0.05f, x, y));
         }
-    // Streaks of cloud across the sun.
+    // Long thin clouds, lit from below: a solid core with dithered edges.
     for (int k = 0; k < 6; ++k) {
-        int y = 40 + k * 17 + dice.Range(0, 6), x0 = dice.Range(-40, 200), len = dice.Range(70, 160);
-        for (int x = x0; x < x0 + len; ++x)
-            for (int t = 0; t < 3; ++t)
-                if (Bayer4(x, y + t) < 10 - t * 3) c.Set(x, y + t, uint8_t(kPurple + 4 + k / 2));
+        int y = 36 + k * 16 + dice.Range(0, 6), x0 = dice.Range(-40, 200), len = dice.Range(70, 160);
+        for (int x = x0; x < x0 + len; ++x) {
+            int fromEnd = std::min(x - x0, x0 + len - 1 - x);
+            int thick = std::min(3, fromEnd / 8);
+            for (int t = -thick; t <= thick; ++t) {
+                bool edge = std::abs(t) == thick;
+                if (edge && Bayer4(x, y + t) >= 8) continue;
+                c.Set(x, y + t, uint8_t(kPurple + 5 + k / 2 + (t > 0 ? 2 : 0)));
+            }
+        }
     }
     Canvas far = Skyline(dice, 160, 20, 50, 10, 22, false);
     PaintMask(c, far, kPurple, [](int, int y) { return 3.5f + float(y - 110) * 0.02f; });
@@ -85,17 +91,21 @@ Canvas City() {
     Canvas near = Skyline(dice, 172, 30, 95, 16, 34, false);
     PaintMask(c, near, kNight, [](int x, int y) { return 2.5f - float(y - 80) * 0.01f + (x % 20 < 3 ? 1.0f : 0.0f); });
     Windows(c, near, dice, 22, kGold, 10);
-    // Still water below the city, mirroring the sky in broken bands.
-    for (int y = 172; y < kH; ++y) {
-        int mirror = 172 - (y - 172) * 2;
-        for (int x = 0; x < kW; ++x) {
-            int sx = x + int(3 * std::sin(y * 0.9f));
-            uint8_t s = c.Get(std::clamp(sx, 0, kW - 1), std::max(mirror, 0));
-            bool ripple = (x + y * 7) % 23 < 2;
-            c.Set(x, y, ripple ? uint8_t(kDusk + 12) : (Bayer4(x, y) < 6 ? uint8_t(kNight + 1) : s));
+    // Still water below the city: dark, with the sun's broken reflection and
+    // short glints of the lit windows.
+    Gradient(c, kNight, 172, kH - 1, 3.0f, 1.0f);
+    for (int y = 173; y < kH; ++y) {
+        int depth = y - 172;
+        int half = 10 + depth;
+        for (int x = 220 - half; x < 220 + half; ++x)
+            if ((x * 7 + y * 13) % 17 < 9 - depth / 5) c.Set(x, y, DitherStep(kFire, 14.0f - depth * 0.25f, x, y));
+        for (int k = 0; k < 2; ++k) {
+            int gx = dice.Range(0, kW - 1), len = dice.Range(2, 5);
+            if (std::abs(gx - 220) < half) continue;
+            for (int x = gx; x < gx + len; ++x) c.Set(x, y, uint8_t(kGold + 7));
         }
     }
-    c.FillRect(0, 172, kW, 1, uint8_t(kNight + 2));
+    c.FillRect(0, 172, kW, 1, uint8_t(kNight + 4));
     return c;
 }
 
