@@ -124,10 +124,10 @@ uint8_t InkColour(int row) {
     return uint8_t(kIce + 11);
 }
 
-Sprite Glyph(const char* spec) {
+Sprite Glyph(const char* layout) {
     std::vector<std::string> rows;
     std::string row;
-    for (const char* p = spec;; ++p) {
+    for (const char* p = layout;; ++p) {
         if (*p == '/' || *p == 0) {
             rows.push_back(row);
             row.clear();
