@@ -99,7 +99,7 @@ TEST_F(Script, CarriersCanRaiseEveryWeaponToTheTop) {
 
 TEST_F(Script, CruisersAndTheBossFightAlone) {
     // How long each one keeps the screen busy, roughly, before escorts may come.
-    const std::map<int32_t, int32_t> busy = {{34, 1100}, {35, 1500}};
+    const std::map<int32_t, int32_t> busy = {{34, 1200}, {35, 1850}};
     for (const auto& e : events_) {
         auto it = busy.find(e.type);
         if (it == busy.end()) continue;
@@ -134,7 +134,7 @@ TEST_F(Script, GetsHarderAsTheStageGoesOn) {
     int32_t fan = FirstTrigger(34), laser = FirstTrigger(35), boss = FirstTrigger(36);
     ASSERT_LT(fan, laser);
     auto density = [&](int32_t from, int32_t to) { return 1000.0 * load(from, to) / double(to - from); };
-    double warmUp = density(0, 1500), middle = density(fan + 1100, laser), late = density(laser + 1500, boss - 600);
+    double warmUp = density(0, 1500), middle = density(fan + 1200, laser), late = density(laser + 1850, boss - 600);
     EXPECT_LT(warmUp * 1.5, middle);
     EXPECT_LT(middle, late);
 }

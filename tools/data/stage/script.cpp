@@ -109,25 +109,26 @@ const std::vector<ScriptRecord> kStage = {
     {DriftFighter, 340, 230, 9116},
     {FrontCannonCarrier, 340, 220, 9300},
 
-    // The laser cruiser arrives from behind; bombers and gunships follow it.
+    // The laser cruiser arrives from behind and fights alone (it lives about
+    // 1900 steps); bombers and gunships follow it.
     {LaserCruiser, -120, 170, 9600},
-    {DriftFighter, 340, 60, 11250},
-    {DriftFighter, 340, 320, 11260},
-    {OvertakeBomber, -150, 160, 11400},
-    {SpreadGunship, 340, 290, 11550},
-    {BacktrackGunship, 340, 100, 11600},
-    {SpreadGunship, 340, 200, 11750},
-    {OvertakeBomber, -100, 300, 11900},
-    {BacktrackGunship, 340, 200, 12050},
-    {DriftFighter, 340, 130, 12150},
-    {DriftFighter, 340, 160, 12166},
-    {DriftFighter, 340, 190, 12182},
-    {SpreadGunship, 340, 70, 12300},
-    {SpreadGunship, 340, 310, 12330},
+    {DriftFighter, 340, 60, 11550},
+    {DriftFighter, 340, 320, 11560},
+    {OvertakeBomber, -150, 160, 11700},
+    {SpreadGunship, 340, 290, 11850},
+    {BacktrackGunship, 340, 100, 11900},
+    {SpreadGunship, 340, 200, 12050},
+    {OvertakeBomber, -100, 300, 12200},
+    {BacktrackGunship, 340, 200, 12350},
+    {DriftFighter, 340, 130, 12450},
+    {DriftFighter, 340, 160, 12466},
+    {DriftFighter, 340, 190, 12482},
+    {SpreadGunship, 340, 70, 12600},
+    {SpreadGunship, 340, 310, 12630},
 
     // A breather with one last carrier, then the boss from behind.
-    {BackLaserCarrier, 340, 190, 12800},
-    {StageBoss, -180, 140, 13400},
+    {BackLaserCarrier, 340, 190, 13100},
+    {StageBoss, -180, 140, 13700},
 };
 
 }  // namespace

@@ -124,6 +124,9 @@ Canvas Timeline(const std::vector<ScriptRecord>& records) {
         // (at least 3 px), so overlaps in time and in space show.
         int x = left + r.trigger / scale, y = top + r.y;
         int w = std::max(3, s->w / 4);
+        // The cruisers hold the screen for a long while: a thin bar shows about how long.
+        int life = r.type == 34 ? 1200 : r.type == 35 ? 1850 : 0;
+        if (life) c.FillRect(x, y + s->h / 2, life / scale, 1, s->colour);
         c.FillRect(x, y, w, s->h, s->colour);
         if (r.x < 0) c.FillRect(x - 2, y, 2, s->h, uint8_t(kFire + 15));  // from behind
     }
@@ -133,7 +136,7 @@ Canvas Timeline(const std::vector<ScriptRecord>& records) {
         c.FillRect(x, y, 10, 8, kTypes[i].colour);
         DrawPixelText(c, x + 14, y, kTypes[i].name, kInk);
     }
-    DrawPixelText(c, left, ly + 50, "x: trigger (camera x, 1 px = 10), y: world y; orange bar: enters from behind",
+    DrawPixelText(c, left, ly + 50, "x: trigger (camera x, 1 px = 10), y: world y; orange bar: enters from behind; thin line: a cruiser's lifetime",
                   uint8_t(kGrey + 12));
     return c;
 }
