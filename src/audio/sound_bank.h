@@ -47,8 +47,12 @@ public:
     bool PlayAt(int32_t slot, bool loop, int32_t worldX);
     bool ReleaseSlot(int32_t slot);
 
-    bool device = false;
+    bool device = false;  // the sound device was created
     SoundSlot slots[SoundSlotCount];
+
+private:
+    // Plays the slot on its first idle voice with the given pan.
+    bool Start(int32_t slot, bool loop, int32_t pan);
 };
 
 }  // namespace krolan

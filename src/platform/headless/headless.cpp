@@ -21,6 +21,8 @@ struct Voice {
     bool playing = false;
     bool looping = false;
     int32_t pan = 0;
+    platform::VoiceFormat format{};
+    uint32_t size = 0;
 };
 
 struct State {
@@ -154,6 +156,14 @@ VoiceId VoiceOriginal(VoiceId voice) {
     return it == S().voices.end() ? 0 : it->second.original;
 }
 size_t LiveVoices() { return S().voices.size(); }
+const platform::VoiceFormat* VoiceFormatOf(VoiceId voice) {
+    auto it = S().voices.find(voice);
+    return it == S().voices.end() ? nullptr : &it->second.format;
+}
+uint32_t VoiceSampleSize(VoiceId voice) {
+    auto it = S().voices.find(voice);
+    return it == S().voices.end() ? 0 : it->second.size;
+}
 void StopAllVoices() {
     for (auto& [id, v] : S().voices) v.playing = false;
 }
@@ -396,6 +406,8 @@ VoiceId SoundCreateVoice(const VoiceFormat& format, const uint8_t*, uint32_t siz
     VoiceId id = S().nextVoice++;
     headless::Voice v;
     v.original = id;
+    v.format = format;
+    v.size = size;
     uint32_t bytesPerSecond = uint32_t(format.samplesPerSecond) * format.channels *
                               uint32_t(format.bitsPerSample / 8);
     v.lengthMs = bytesPerSecond ? uint32_t(uint64_t(size) * 1000 / bytesPerSecond) : 0;

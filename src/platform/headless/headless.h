@@ -113,6 +113,9 @@ const std::vector<EffectStart>& EffectStarts();
 void ClearEffectStarts();
 platform::VoiceId VoiceOriginal(platform::VoiceId voice);
 size_t LiveVoices();
+// The format and sample size a voice was made with (duplicates: their original's).
+const platform::VoiceFormat* VoiceFormatOf(platform::VoiceId voice);
+uint32_t VoiceSampleSize(platform::VoiceId voice);
 // A voice sounds for its sample's length at its rate on the virtual clock;
 // this makes every voice idle at once.
 void StopAllVoices();
