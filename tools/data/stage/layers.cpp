@@ -401,34 +401,38 @@ struct FrontPainter {
         }
     }
 
-    // A fallen overpass across the top rows: a slab with a torn underside,
-    // rods and chunks hanging from it, torn ends.
+    // A fallen overpass across the top rows: a thick deck over a ribbed
+    // beam, its underside torn, rods hanging from it, broken ends.
     void PaintOverpass(int col0, int cols) {
-        Dice d(uint32_t(900 + cols));
         int x0 = col0 * kT, x1 = (col0 + cols) * kT;
         for (int x = x0; x < x1; ++x) {
             int lx = x & 15;
-            // Underside profile in the second row, meeting 22 px at tile edges.
-            float under = 22 + 5 * std::sin(float(lx) * 3.14159f / 16) * ((x >> 4) % 2 ? 1.0f : -0.4f);
+            // Underside: ribs under every tile edge, torn concrete between.
+            int under = lx < 3 || lx > 12 ? 30 : 24 + int(Hash2(lx, (x >> 4) & 1, 31) % 4);
             int fromL = x - x0, fromR = x1 - 1 - x;
             int endCut = std::min(fromL, fromR);
-            for (int y = 0; y < int(under); ++y) {
-                if (endCut < 10 && y > 4 + endCut * 2 + int(Hash2(y, fromL < fromR ? 0 : 1, 4) % 4)) continue;
-                float v = 8.0f - float(y) * 0.2f;
-                if (y < 3) v = 11;
-                if (y >= 9 && y <= 11) v = 3;  // the joint between deck and beam
-                uint8_t c = (y > 11) ? Rubble(x, y, 0, 5.0f) : Ruin(v, x, y);
+            for (int y = 0; y < under; ++y) {
+                // The broken ends: a ragged slant, the same at every overpass.
+                if (endCut < 14 && y > 2 + endCut * 2 + int(Hash2(y, fromL < fromR ? 0 : 1, 4) % 5)) continue;
+                float v;
+                if (y < 2) v = 4;                        // the deck's upper edge, in shade
+                else if (y < 13) v = 7.5f - float(y - 2) * 0.12f;  // the deck's face
+                else if (y < 15) v = 2;                  // the joint between deck and beam
+                else v = 5.0f;
+                bool rib = lx < 3 || lx > 12;
+                if (rib && y >= 15) v = lx < 2 || lx == 15 ? 8.5f : 5.5f;
+                uint8_t c = (!rib && y >= 20) ? Rubble(x, y, 1, 4.5f) : Ruin(v, x, y);
+                if (y == 5 && lx % 8 < 5) c = uint8_t(kRuin + 9);  // a rail along the deck
                 pic.Set(x, y, c);
             }
         }
         // Rods hanging from the underside, in a fixed pattern per tile pair.
         for (int col = col0 + 1; col < col0 + cols - 1; col += 2) {
-            int x = col * kT + 5;
-            for (int y = 20; y < 34; ++y) pic.Set(x + (y > 30 ? 1 : 0), y, uint8_t(kEmber + 6));
-            int x2 = col * kT + 12;
-            for (int y = 22; y < 28; ++y) pic.Set(x2, y, uint8_t(kEmber + 5));
+            int x = col * kT + 6;
+            for (int y = 26; y < 42; ++y) pic.Set(x + (y > 37 ? 1 : 0), y, uint8_t(kEmber + 7));
+            int x2 = col * kT + 10;
+            for (int y = 26; y < 33; ++y) pic.Set(x2, y, uint8_t(kEmber + 5));
         }
-        (void)d;
     }
 
     // A truss hanging from the overpass, one tile wide, torn at the bottom.
@@ -456,24 +460,28 @@ struct FrontPainter {
         }
     }
 
-    // Loose chunks of concrete resting on the ground.
-    void PaintBoulder(int col, int size) {
-        int cx = col * kT + kT, base = ground[size_t(col * kT + kT)];
-        Dice d(uint32_t(500 + size));
-        std::vector<Point> p;
-        for (int k = 0; k < 9; ++k) {
-            float a = 3.14159f * float(k) / 8;
-            float r = float(size) * (0.8f + 0.4f * d.Unit());
-            p.push_back({cx + r * std::cos(a), float(base + 3) - r * std::sin(a) * 0.8f});
+    // A slab of concrete fallen onto the rubble, tilted, rods sticking out.
+    void PaintSlab(int col, bool large) {
+        int x0 = col * kT, base = ground[size_t(x0 + kT)] + 4;
+        std::vector<Point> p = large ? std::vector<Point>{{2, 0}, {40, -30}, {46, -24}, {12, 4}}
+                                     : std::vector<Point>{{0, 0}, {6, -18}, {28, -16}, {30, 2}};
+        for (Point& q : p) {
+            q.x += float(x0);
+            q.y += float(base);
         }
         Canvas m(pic.Width(), pic.Height());
         m.FillPolygon(p, 1);
-        for (int y = base - size - 2; y <= base + 4; ++y)
-            for (int x = cx - size - 2; x <= cx + size + 2; ++x)
-                if (m.Get(x, y)) {
-                    float v = 8.0f + float(cx - x) * 0.12f - float(y - base + size) * 0.15f;
-                    pic.Set(x, y, Rubble(x, y, 2, v));
-                }
+        for (int y = base - 34; y <= base + 6; ++y)
+            for (int x = x0; x < x0 + 3 * kT; ++x) {
+                if (!m.Get(x, y)) continue;
+                bool litEdge = !m.Get(x - 1, y - 1);
+                bool darkEdge = !m.Get(x + 1, y + 1);
+                float v = litEdge ? 10.0f : darkEdge ? 3.0f : 6.5f;
+                pic.Set(x, y, Ruin(v, x, y));
+            }
+        // Rebar out of the broken top.
+        Point tip = large ? p[1] : p[1];
+        for (int k = 0; k < 8; ++k) pic.Set(int(tip.x) + 2 + k / 3, int(tip.y) - k, uint8_t(kEmber + 8));
     }
 };
 
@@ -485,8 +493,8 @@ bool BuildFrontLayer(TileSet& layer) {
     // rises and dips; the last column meets the first for the wrap.
     std::vector<int> rows(kFrontBody, 21);
     static const int kHills[][3] = {{8, 14, 20}, {30, 38, 22}, {52, 64, 20}, {70, 74, 22}, {96, 110, 20},
-                                    {118, 121, 19}, {140, 150, 22}, {166, 178, 20}, {192, 200, 22},
-                                    {214, 230, 20}, {222, 226, 19}, {246, 252, 22}, {262, 276, 20}};
+                                    {140, 150, 22}, {166, 178, 20}, {192, 200, 22},
+                                    {214, 230, 20}, {246, 252, 22}, {262, 276, 20}};
     for (const auto& h : kHills)
         for (int c = h[0]; c < h[1]; ++c) rows[size_t(c)] = h[2];
     // Towers first, so the rubble buries their feet: column, width, top row, style.
@@ -503,14 +511,14 @@ bool BuildFrontLayer(TileSet& layer) {
     p.PaintTrussRow(240, 4, 13);
     p.TearEnd(243, 13, true);
     static const int kBoulders[] = {5, 34, 68, 104, 132, 170, 198, 222, 256, 292};
-    for (int col : kBoulders) p.Calm(col, 2);
+    for (int col : kBoulders) p.Calm(col, 3);
     p.PaintGround(rows);
     // Trusses fallen against the rubble.
     p.PaintDiagonal(58, 19, 4, true);
     p.PaintDiagonal(138, 20, 5, false);
     p.PaintDiagonal(206, 19, 3, true);
     p.PaintDiagonal(272, 19, 5, false);
-    for (int col : kBoulders) p.PaintBoulder(col, col % 2 ? 10 : 14);
+    for (int col : kBoulders) p.PaintSlab(col, col % 3 == 0);
     // Wreckage hanging from above.
     p.PaintOverpass(0, 14);
     p.PaintHangingTruss(4, 3);
