@@ -9,19 +9,30 @@ class TileLayer {
 public:
     static constexpr int32_t kMaxCells = 8192;
     static constexpr int32_t kTileCount = 240;
+    // What map cells beyond the map's last column or row (or before its first)
+    // read as: empty, nothing drawn.
+    static constexpr uint8_t kOutsideAttribute = 7;
 
+    // The stores are allocated here, once; loading never allocates them again.
     TileLayer();
     ~TileLayer();
     TileLayer(const TileLayer&) = delete;
     TileLayer& operator=(const TileLayer&) = delete;
 
+    // Both loaders fail, changing nothing, when the file cannot be opened or
+    // does not hold all it must: a tile sheet of 240 tiles and 240 attributes; a
+    // map of at most 8192 cells, all of them present and below 240.
     bool LoadTiles(const char* fileName);
     bool LoadMap(const char* fileName);
     void SetWraps(int32_t flag) { wraps = flag; }
     void ScrollBy(int32_t dx);
     void SetScrollY(int32_t y);
-    const uint8_t* PixelAt(int32_t dx, int32_t dy) const;
+    const uint8_t* PixelAt(int32_t dx, int32_t dy) const {
+        return picture + (scrollY + dy) * pictureWidth + (scrollX + dx);
+    }
     bool TileAttributeIs(int32_t dx, int32_t dy, uint8_t value) const;
+    // The attribute of the tile in map cell (column, row).
+    uint8_t CellAttribute(int32_t column, int32_t row) const;
 
     int32_t scrollX = 0;
     int32_t scrollY = 0;
