@@ -137,7 +137,7 @@ void PaintBackTower(Canvas& pic, int col, int width, int topRow, int crown) {
     for (int i = 0; i < x1 - x0; ++i) {
         if (crown == 0) h = (i < 3 || i > x1 - x0 - 4) ? 2 : 0;           // flat roof with a rim
         else if (crown == 1) h = (i / 8) % 2 ? 3 : 0;                     // battlements
-        else if (i % 5 == 0) h = std::clamp(h + shape.Range(-4, 4), 0, 13);  // broken, jagged
+        else if (i % 4 == 0) h = std::clamp(h + shape.Range(-7, 6) + (i * 12) / (x1 - x0) / 3, 0, 26);  // torn off, one side lower
         top[size_t(i)] = topRow * kT + 2 + (crown == 0 ? 2 - h : h);
     }
     for (int x = x0; x < x1; ++x) {
@@ -151,8 +151,8 @@ void PaintBackTower(Canvas& pic, int col, int width, int topRow, int crown) {
             bool window = (ly % 8 >= 3 && ly % 8 <= 5) && (lx % 4 == 1 || lx % 4 == 2) && i > 2 && i < x1 - x0 - 3;
             if (window) {
                 // Two window patterns, alternating like a checkerboard of tiles.
-                uint32_t hsh = Hash2(lx / 4, ly / 8 + (((x >> 4) + (y >> 4)) & 1) * 2, 9);
-                c = hsh % 9 == 0 ? uint8_t(kGold + 10 + hsh % 3) : uint8_t(kNight + 1);
+                uint32_t hsh = Hash2(lx / 4 + ((x >> 4) & 3) * 4, ly / 8 + ((y >> 4) & 1) * 2, 9);
+                c = hsh % 11 == 0 ? uint8_t(kGold + 9 + hsh % 4) : uint8_t(kNight + 1);
             }
             if (y == top[size_t(i)]) c = uint8_t(kNight + 5);
             pic.Set(x, y, c);
