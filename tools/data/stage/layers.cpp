@@ -248,12 +248,15 @@ struct FrontPainter {
         for (int c = std::max(0, col0); c < std::min(kFrontBody, col0 + cols); ++c) calm[size_t(c)] = true;
     }
 
+    // A dark rim around every shape; left and right neighbours wrap, since the
+    // layer's end joins its start.
     void Outline() {
         Canvas copy = pic;
+        const int w = pic.Width();
         for (int y = 0; y < pic.Height(); ++y)
-            for (int x = 0; x < pic.Width(); ++x)
-                if (!copy.Get(x, y) && (copy.Get(x + 1, y) || copy.Get(x - 1, y) || copy.Get(x, y + 1) ||
-                                        copy.Get(x, y - 1)))
+            for (int x = 0; x < w; ++x)
+                if (!copy.Get(x, y) && (copy.Get((x + 1) % w, y) || copy.Get((x + w - 1) % w, y) ||
+                                        copy.Get(x, y + 1) || copy.Get(x, y - 1)))
                     pic.Set(x, y, uint8_t(kRuin + 0));
     }
 

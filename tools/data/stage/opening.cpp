@@ -150,8 +150,15 @@ Canvas Ship() {
             for (int y = 84; y < 124; ++y)
                 if (hull.Get(x, y)) c.Set(x, y, uint8_t(kIce + 4));
     }
-    for (int x = 50; x < 296; ++x)
+    for (int x = 50; x < 296; ++x) {
         if (hull.Get(x, 103)) c.Set(x, 103, uint8_t(kIce + 5));
+        // A bright line just under the spine, and the belly in shadow.
+        for (int y = 84; y < 124; ++y) {
+            if (!hull.Get(x, y)) continue;
+            if (!hull.Get(x, y - 2) && hull.Get(x, y - 1)) c.Set(x, y, uint8_t(kIce + 15));
+            if (y > 106) c.Set(x, y, DitherStep(kIce, 4.5f - float(y - 106) * 0.12f, x, y));
+        }
+    }
     // Canopy.
     Canvas glass(kW, kH);
     glass.FillEllipse(218, 90, 30, 9, 1);
@@ -198,23 +205,44 @@ Canvas Threat() {
     Canvas hull(kW, kH);
     hull.FillPolygon({{10, 40}, {90, 18}, {230, 14}, {318, 34}, {300, 70}, {230, 92}, {90, 92}, {20, 70}}, 1);
     hull.FillPolygon({{110, 90}, {210, 90}, {190, 120}, {130, 120}}, 1);
-    PaintMask(c, hull, kGrey, [](int x, int y) { return 5.0f - float(y - 14) * 0.04f + float(160 - x) * 0.004f; });
+    // Dark armour lit faintly from above, its underside warmed by the fires.
+    PaintMask(c, hull, kGrey, [](int x, int y) { return 6.5f - float(y - 14) * 0.07f + float(160 - x) * 0.004f; });
     for (int x = 0; x < kW; ++x)
-        for (int y = 0; y < kH; ++y)
-            if (hull.Get(x, y) && !hull.Get(x, y - 2)) c.Set(x, y, uint8_t(kGrey + 8));
-    // Armour plates.
+        for (int y = 0; y < kH; ++y) {
+            if (!hull.Get(x, y)) continue;
+            if (!hull.Get(x, y - 2)) c.Set(x, y, uint8_t(kGrey + 10));
+            else if (!hull.Get(x, y + 1)) c.Set(x, y, uint8_t(kFire + 9));
+            else if (!hull.Get(x, y + 3)) c.Set(x, y, DitherStep(kEmber, 6, x, y));
+        }
+    // Armour plates: a dark seam with a lit lip beside it.
     for (int k = 0; k < 9; ++k) {
         int x = 40 + k * 30;
         for (int y = 20; y < 92; ++y)
-            if (hull.Get(x, y) && hull.Get(x + 3, y)) c.Set(x, y, uint8_t(kGrey + 2));
+            if (hull.Get(x, y - 2) && hull.Get(x, y + 2) && hull.Get(x + 3, y)) {
+                c.Set(x, y, uint8_t(kGrey + 1));
+                c.Set(x + 1, y, uint8_t(kGrey + 8));
+            }
     }
     for (int x = 20; x < 310; ++x)
-        if (hull.Get(x, 56)) c.Set(x, 56, uint8_t(kGrey + 2));
+        if (hull.Get(x, 56) && hull.Get(x, 54)) {
+            c.Set(x, 55, uint8_t(kGrey + 1));
+            c.Set(x, 56, uint8_t(kGrey + 7));
+        }
+    // A row of red lights along its flank, and guns under it.
+    for (int x = 30; x < 300; x += 14)
+        if (hull.Get(x, 44)) c.FillRect(x, 44, 2, 2, uint8_t(kRed + 14));
+    for (int gx : {60, 100, 220, 260}) {
+        int y = 60;
+        while (hull.Get(gx, y + 1)) ++y;
+        c.FillRect(gx - 4, y - 1, 9, 4, uint8_t(kGrey + 3));
+        c.FillRect(gx - 1, y + 3, 2, 8, uint8_t(kGrey + 2));
+    }
     // Its eye: the glowing weak point.
     for (int y = 90; y < 124; ++y)
         for (int x = 140; x < 180; ++x) {
             float d = std::hypot(x + 0.5f - 160, (y + 0.5f - 106) * 1.3f);
             if (d < 16) c.Set(x, y, DitherStep(kMagenta, 15 - d * 0.8f, x, y));
+            else if (d < 18) c.Set(x, y, uint8_t(kGrey + 1));
         }
     // Searchlights sweeping the ground.
     for (int k = 0; k < 3; ++k) {
