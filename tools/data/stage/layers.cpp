@@ -418,14 +418,15 @@ struct FrontPainter {
                 // The broken ends: a ragged slant, the same at every overpass.
                 if (endCut < 14 && y > 2 + endCut * 2 + int(Hash2(y, fromL < fromR ? 0 : 1, 4) % 5)) continue;
                 float v;
-                if (y < 2) v = 4;                        // the deck's upper edge, in shade
-                else if (y < 13) v = 7.5f - float(y - 2) * 0.12f;  // the deck's face
+                // Kept dark: the score line is drawn over the deck.
+                if (y < 2) v = 3;                        // the deck's upper edge, in shade
+                else if (y < 13) v = 5.0f - float(y - 2) * 0.1f;  // the deck's face
                 else if (y < 15) v = 2;                  // the joint between deck and beam
                 else v = 5.0f;
                 bool rib = lx < 3 || lx > 12;
                 if (rib && y >= 15) v = lx < 2 || lx == 15 ? 8.5f : 5.5f;
                 uint8_t c = (!rib && y >= 20) ? Rubble(x, y, 1, 4.5f) : Ruin(v, x, y);
-                if (y == 5 && lx % 8 < 5) c = uint8_t(kRuin + 9);  // a rail along the deck
+                if (y == 5 && lx % 8 < 5) c = uint8_t(kRuin + 7);  // a rail along the deck
                 pic.Set(x, y, c);
             }
         }
