@@ -75,6 +75,11 @@ TEST(LargeLetters, ShareOneHeightAndStayInsideTheWorkBuffer) {
     for (const Decoded& f : letters.frames) {
         EXPECT_EQ(f.height, letters.frames[0].height);
         EXPECT_EQ(f.offsetY, 0);
+        // The blitter drops a frame whole once it passes the buffer's margins
+        // (140 px left and right, 170 above and below): a letter no larger
+        // than a margin is off the screen by then, so it never pops.
+        EXPECT_LE(f.width, 140);
+        EXPECT_LE(f.height, 170);
     }
     // The column stands at x 140 plus these offsets; a letter beyond the
     // buffer's 140-pixel margin would not be drawn at all.
