@@ -13,6 +13,7 @@ struct BankCase {
     const char* file;
     int32_t frames;
 };
+void PrintTo(const BankCase& c, std::ostream* os) { *os << c.file; }
 
 class SceneryBank : public ::testing::TestWithParam<BankCase> {};
 

@@ -15,6 +15,7 @@ struct LayerCase {
     const char* name;
     bool front;
 };
+void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.name; }
 
 std::unique_ptr<krolan::TileLayer> Load(const LayerCase& c) {
     auto layer = std::make_unique<krolan::TileLayer>();
