@@ -1,21 +1,220 @@
-// Placeholder: the SDL display device comes with the display work.
+// The 8-bit display device over SDL2. The game's 320 x 200 paletted picture is
+// kept in memory; each flip turns it into 32-bit pixels through the palette,
+// uploads them to a streaming texture, and scales that to the screen with the
+// original picture shape (4:3, pixels 1.2 times as tall as wide) and black bars.
+// Scaling is done in two passes so pixels stay sharp: nearest neighbour to a
+// whole multiple of the picture (at least the final size), then a smooth pass
+// down to the final size, which softens only the edges between pixels.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
 #include "platform/platform.h"
+#include "platform/sdl/palette_lookup.h"
 #include "platform/sdl/sdl_state.h"
 
 namespace platform {
-bool DisplayCreate() { return true; }
-bool DisplaySetExclusive() { return true; }
-bool DisplaySetMode(int, int, int) { return true; }
-bool DisplayCreateSurfaces() { return true; }
-void DisplayReleaseSurfaces() {}
-void DisplayRelease() {}
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+// Waiting for the vertical blank in the flip fights the 14 ms step: a flip that
+// blocks for up to a 60 Hz frame makes passes late and drawn frames drop to
+// half. The step's own busy wait paces the game, so the flip does not wait.
+constexpr bool kWaitForVerticalBlank = false;
+
+struct State {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* picture = nullptr;  // kWidth x kHeight ARGB8888, streaming
+    SDL_Texture* scaled = nullptr;   // the whole-multiple enlargement, a render target
+    int scaledWidth = 0, scaledHeight = 0;
+    bool modeSet = false;
+    bool surfaces = false;
+    uint8_t backBuffer[kWidth * kHeight] = {};
+    bool paletteExists = false;
+    bool paletteAttached = false;
+    uint32_t lookup[256] = {};
+};
+
+// Trivially destructible on purpose: the game's display is a static object
+// too, and it releases the device from its own destructor at exit, which may
+// run after this file's statics are gone.
+State state;
+static_assert(std::is_trivially_destructible_v<State>);
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    uint32_t vsync = kWaitForVerticalBlank ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
+// The largest 4:3 rectangle centred in the output.
+SDL_Rect PictureRect(int outWidth, int outHeight) {
+    SDL_Rect r;
+    if (int64_t(outWidth) * 3 >= int64_t(outHeight) * 4) {
+        r.h = outHeight;
+        r.w = int((int64_t(outHeight) * 4 + 1) / 3);
+    } else {
+        r.w = outWidth;
+        r.h = int((int64_t(outWidth) * 3 + 2) / 4);
+    }
+    r.w = std::min(r.w, outWidth);
+    r.h = std::min(r.h, outHeight);
+    r.x = (outWidth - r.w) / 2;
+    r.y = (outHeight - r.h) / 2;
+    return r;
+}
+
+// Makes sure the enlargement target fits the final rectangle: each axis the
+// smallest whole multiple of the picture that is at least as large.
+bool PrepareScaled(const SDL_Rect& rect) {
+    SDL_RendererInfo info;
+    int maxSide = 4096;
+    if (SDL_GetRendererInfo(state.renderer, &info) == 0 && info.max_texture_width > 0) {
+        maxSide = std::min(info.max_texture_width, info.max_texture_height);
+    }
+    int kx = std::clamp((rect.w + kWidth - 1) / kWidth, 1, std::max(1, maxSide / kWidth));
+    int ky = std::clamp((rect.h + kHeight - 1) / kHeight, 1, std::max(1, maxSide / kHeight));
+    if (state.scaled && state.scaledWidth == kx * kWidth && state.scaledHeight == ky * kHeight) {
+        return true;
+    }
+    if (state.scaled) SDL_DestroyTexture(state.scaled);
+    state.scaled = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_TARGET, kx * kWidth, ky * kHeight);
+    if (!state.scaled) return false;
+    SDL_SetTextureScaleMode(state.scaled, SDL_ScaleModeLinear);
+    state.scaledWidth = kx * kWidth;
+    state.scaledHeight = ky * kHeight;
+    return true;
+}
+
+void DestroyTextures() {
+    if (state.scaled) SDL_DestroyTexture(state.scaled);
+    if (state.picture) SDL_DestroyTexture(state.picture);
+    state.scaled = state.picture = nullptr;
+    state.scaledWidth = state.scaledHeight = 0;
+}
+
+}  // namespace
+
+bool DisplayCreate() {
+    SDL_Window* window = sdl::MainWindow();
+    if (!window || state.renderer) return false;
+    state.renderer = CreateRenderer(window);
+    return state.renderer != nullptr;
+}
+
+bool DisplaySetExclusive() {
+    SDL_Window* window = sdl::MainWindow();
+    if (!window || !state.renderer) return false;
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 &&
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    return true;
+}
+
+bool DisplaySetMode(int width, int height, int bitsPerPixel) {
+    if (!state.renderer || width != kWidth || height != kHeight || bitsPerPixel != 8) return false;
+    if (!state.picture) {
+        state.picture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+        if (!state.picture) return false;
+        SDL_SetTextureScaleMode(state.picture, SDL_ScaleModeNearest);
+    }
+    state.modeSet = true;
+    return true;
+}
+
+bool DisplayCreateSurfaces() {
+    if (!state.modeSet) return false;
+    std::memset(state.backBuffer, 0, sizeof state.backBuffer);
+    state.surfaces = true;
+    return true;
+}
+
+void DisplayReleaseSurfaces() { state.surfaces = false; }
+
+void DisplayRelease() {
+    DisplayReleaseSurfaces();
+    DestroyTextures();
+    if (state.renderer) SDL_DestroyRenderer(state.renderer);
+    state = State{};
+}
+
+// The renderer keeps its textures across focus changes, and the picture is
+// rebuilt from memory at every flip, so nothing is ever lost.
 bool DisplayIsLost() { return false; }
 void DisplayRestore() {}
-bool DisplayLock(uint8_t**, int32_t*) { return false; }
+
+bool DisplayLock(uint8_t** pixels, int32_t* pitch) {
+    if (!state.surfaces) return false;
+    *pixels = state.backBuffer;
+    *pitch = kWidth;
+    return true;
+}
+
 void DisplayUnlock() {}
-int32_t DisplayFlip() { return 0; }
-bool DisplayCreatePalette(const PaletteEntry*) { return true; }
-void DisplayReleasePalette() {}
-bool DisplayAttachPalette() { return true; }
-bool DisplaySetPaletteEntries(const PaletteEntry*) { return true; }
+
+int32_t DisplayFlip() {
+    if (!state.surfaces || !state.picture) return -1;
+    static const uint32_t black[256] = {};
+    const uint32_t* lookup = state.paletteAttached ? state.lookup : black;
+    void* texels;
+    int texPitch;
+    if (SDL_LockTexture(state.picture, nullptr, &texels, &texPitch) != 0) return -1;
+    sdl::ConvertIndexed(state.backBuffer, kWidth, lookup, texels, texPitch, kWidth, kHeight);
+    SDL_UnlockTexture(state.picture);
+
+    int outWidth = 0, outHeight = 0;
+    SDL_GetRendererOutputSize(state.renderer, &outWidth, &outHeight);
+    const SDL_Rect rect = PictureRect(outWidth, outHeight);
+    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+    if (PrepareScaled(rect) && SDL_SetRenderTarget(state.renderer, state.scaled) == 0) {
+        SDL_RenderCopy(state.renderer, state.picture, nullptr, nullptr);
+        SDL_SetRenderTarget(state.renderer, nullptr);
+        SDL_RenderClear(state.renderer);
+        SDL_RenderCopy(state.renderer, state.scaled, nullptr, &rect);
+    } else {
+        // No render targets: one nearest-neighbour pass, still the right shape.
+        SDL_SetRenderTarget(state.renderer, nullptr);
+        SDL_RenderClear(state.renderer);
+        SDL_RenderCopy(state.renderer, state.picture, nullptr, &rect);
+    }
+    SDL_RenderPresent(state.renderer);
+    return 0;
+}
+
+bool DisplayCreatePalette(const PaletteEntry entries[256]) {
+    if (!state.renderer) return false;
+    sdl::BuildLookup(entries, state.lookup);
+    state.paletteExists = true;
+    state.paletteAttached = false;
+    return true;
+}
+
+void DisplayReleasePalette() {
+    state.paletteExists = false;
+    state.paletteAttached = false;
+}
+
+bool DisplayAttachPalette() {
+    if (!state.paletteExists || !state.surfaces) return false;
+    state.paletteAttached = true;
+    return true;
+}
+
+// Like the hardware palette, the new colours show from the next flip on.
+bool DisplaySetPaletteEntries(const PaletteEntry entries[256]) {
+    if (!state.paletteExists) return false;
+    sdl::BuildLookup(entries, state.lookup);
+    return true;
+}
+
 }  // namespace platform
