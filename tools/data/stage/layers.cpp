@@ -318,21 +318,23 @@ struct FrontPainter {
             int x = x0 + i, lx = i & 15;
             for (int y = top[size_t(i)]; y < pic.Height(); ++y) {
                 int ly = y & 15;
-                bool slab = ly < 3;
-                bool pillar = lx < 3 || (lx >= 8 && lx < 11);
+                // Two bays per tile: a floor slab, pillars, a sill under each window.
+                bool slab = ly < 4 || ly >= 14;
+                bool pillar = (lx & 7) < 3;
                 // The side toward the light is paler; the far side in shade.
                 float side = i < 3 ? 2.0f : (i >= w - 3 ? -1.8f : 0.0f);
                 uint8_t c;
                 if (slab || pillar) {
-                    float v = 5.5f + side;
-                    if (ly == 0 || lx == 0 || lx == 8) v += 2.0f;
-                    if (ly == 2 || lx == 2 || lx == 10) v -= 1.5f;
+                    float v = 5.0f + side;
+                    if (ly == 0 || (lx & 7) == 0) v += 2.0f;
+                    if (ly == 3 || (lx & 7) == 2) v -= 1.2f;
+                    if (ly >= 14 && (lx & 7) >= 4 && (lx & 7) <= 6) v -= 1.5f;  // rain streaks under the sill
                     c = Ruin(v, x, y);
                 } else {
                     // Window bays: a few blown through to the sky, most dark.
                     uint32_t k = Hash2((i >> 3) & 1, ((i >> 4) + (y >> 4)) % 3, 11 + uint32_t(style)) % 4;
                     if (k == 0) c = 0;
-                    else c = ly == 3 || lx == 3 || lx == 11 ? uint8_t(kRuin + 1) : uint8_t(kRuin + 2 + (k == 3));
+                    else c = ly == 4 || (lx & 7) == 3 ? uint8_t(kRuin + 1) : uint8_t(kRuin + 2 + (k == 3));
                 }
                 pic.Set(x, y, c);
             }
