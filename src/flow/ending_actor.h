@@ -8,7 +8,7 @@
 namespace krolan {
 
 class EndingActor : public Actor {
-public:
+  public:
     static constexpr int32_t kLines = 24;
     static constexpr int32_t kLineHeight = 20;
     static constexpr int32_t kRestY = -516;
@@ -19,8 +19,8 @@ public:
     Actor* Draw() override;
 
     // "staff.spr" frame of each credit line; -1 leaves the line empty.
-    int32_t lineFrames[kLines] = {0, 1,  2,  3,  7,  -1, 4,  8, -1, 6,  15, 14,
-                                  13, 17, -1, 5, 9,  10, 12, 11, 16, 15, 14, 13};
+    int32_t lineFrames[kLines] = {0,  1,  2,  3, 7, -1, 4,  8,  -1, 6,  15, 14,
+                                  13, 17, -1, 5, 9, 10, 12, 11, 16, 15, 14, 13};
     int32_t counter = 0;
 };
 

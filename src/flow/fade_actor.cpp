@@ -13,7 +13,8 @@ FadeActor::FadeActor(int32_t level, int32_t target, int32_t delta)
 
 Actor* FadeActor::Update() {
     level += delta;
-    if ((delta > 0 && level > target) || (delta <= 0 && level < target)) return actorList.Remove(this);
+    if ((delta > 0 && level > target) || (delta <= 0 && level < target))
+        return actorList.Remove(this);
     return next;
 }
 

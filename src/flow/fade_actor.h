@@ -8,7 +8,7 @@
 namespace krolan {
 
 class FadeActor : public Actor {
-public:
+  public:
     FadeActor(int32_t level, int32_t target, int32_t delta);
     Actor* Update() override;
     Actor* Draw() override;

@@ -31,12 +31,23 @@ GameFlow::GameFlow() {
 void GameFlow::Pass() {
     keyboard.Poll();
     switch (scene) {
-    case SceneLogo: RunLogo(); break;
-    case SceneOpening: RunOpening(); break;
-    case SceneTitle: RunTitle(); break;
-    case SceneStage: RunStage(); break;
-    case SceneEnding: RunEnding(); break;
-    default: break;
+        case SceneLogo:
+            RunLogo();
+            break;
+        case SceneOpening:
+            RunOpening();
+            break;
+        case SceneTitle:
+            RunTitle();
+            break;
+        case SceneStage:
+            RunStage();
+            break;
+        case SceneEnding:
+            RunEnding();
+            break;
+        default:
+            break;
     }
 }
 
@@ -44,11 +55,21 @@ void GameFlow::ChangeScene(Scene next) {
     actorList.Clear();
     scene = next;
     switch (next) {
-    case SceneLogo: EnterLogo(); break;
-    case SceneOpening: EnterOpening(); break;
-    case SceneTitle: EnterTitle(); break;
-    case SceneStage: EnterStage(); break;
-    case SceneEnding: EnterEnding(); break;
+        case SceneLogo:
+            EnterLogo();
+            break;
+        case SceneOpening:
+            EnterOpening();
+            break;
+        case SceneTitle:
+            EnterTitle();
+            break;
+        case SceneStage:
+            EnterStage();
+            break;
+        case SceneEnding:
+            EnterEnding();
+            break;
     }
 }
 
@@ -161,7 +182,8 @@ void GameFlow::RunTitle() {
         display.BlitSprite(160, 184, BankFrame(BankLogo, 3));
         font.DrawText(116, 140, "Game Start");
         font.DrawText(116, 156, "Quit Game");
-        display.BlitSprite(96, menuChoice == 1 ? 142 : 158, BankFrame(BankSystem, BlinkFrame(frameCount)));
+        display.BlitSprite(96, menuChoice == 1 ? 142 : 158,
+                           BankFrame(BankSystem, BlinkFrame(frameCount)));
         actorList.DrawAll();
         display.Present();
     }

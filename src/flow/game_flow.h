@@ -20,7 +20,7 @@ enum Scene : int32_t {
 int32_t BlinkFrame(int32_t counter);
 
 class GameFlow {
-public:
+  public:
     // Logo scene timings, in steps.
     static constexpr int32_t kLogoFadeOutStep = 140;
     static constexpr int32_t kLogoEndStep = 210;
@@ -59,7 +59,7 @@ public:
     int32_t menuChoice = 1;  // 1 "Game Start", 0 "Quit Game"
     int32_t running = 1;
 
-private:
+  private:
     // Empties the actor list and enters the scene.
     void ChangeScene(Scene next);
     // Clears and presents one frame of the clear colour, applies the scene's

@@ -8,7 +8,7 @@
 namespace krolan {
 
 class GameOverText : public Actor {
-public:
+  public:
     static constexpr int32_t kLetters = 8;
     static constexpr int32_t kCentreX = 150;
     static constexpr int32_t kCentreY = 90;

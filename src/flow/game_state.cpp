@@ -54,10 +54,14 @@ bool GameState::RaiseWeapon(int32_t weapon) {
 int32_t GameState::Jitter(int32_t n) {
     jitterCount += 1;
     switch (jitterCount % 4) {
-    case 0: return (playerCenterX + playerCenterY) % n;
-    case 1: return (frameCounter + playerCenterX) % n;
-    case 2: return (frameCounter + playerCenterY) % n;
-    default: return frameCounter % n;
+        case 0:
+            return (playerCenterX + playerCenterY) % n;
+        case 1:
+            return (frameCounter + playerCenterX) % n;
+        case 2:
+            return (frameCounter + playerCenterY) % n;
+        default:
+            return frameCounter % n;
     }
 }
 

@@ -11,7 +11,7 @@ enum PlayState : int32_t {
 };
 
 class GameState {
-public:
+  public:
     GameState() = default;
 
     void NewGame();

@@ -6,7 +6,9 @@
 namespace krolan {
 
 namespace {
-void DrawSystem(int32_t x, int32_t y, int32_t frame) { display.BlitSprite(x, y, BankFrame(BankSystem, frame)); }
+void DrawSystem(int32_t x, int32_t y, int32_t frame) {
+    display.BlitSprite(x, y, BankFrame(BankSystem, frame));
+}
 constexpr int32_t kSlotX = 110;
 constexpr int32_t kSlotSpacing = 18;
 }  // namespace

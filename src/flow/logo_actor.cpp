@@ -12,7 +12,9 @@ LogoActor::LogoActor() {
     y = 100;
 }
 
-Actor* LogoActor::Update() { return next; }
+Actor* LogoActor::Update() {
+    return next;
+}
 
 Actor* LogoActor::Draw() {
     display.BlitSprite(x, y, BankFrame(BankLogo, 0));

@@ -5,7 +5,7 @@
 namespace krolan {
 
 class LogoActor : public Actor {
-public:
+  public:
     LogoActor();
     Actor* Update() override;
     Actor* Draw() override;

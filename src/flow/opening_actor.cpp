@@ -28,7 +28,8 @@ Actor* OpeningActor::Update() {
 
 Actor* OpeningActor::Draw() {
     bool pictureShowing = false;
-    for (int32_t i = kCredits; i < kEvents; ++i) pictureShowing = pictureShowing || eventTimers[i] != 0;
+    for (int32_t i = kCredits; i < kEvents; ++i)
+        pictureShowing = pictureShowing || eventTimers[i] != 0;
     if (!pictureShowing) {
         for (int32_t k = 0; k < kLetters; ++k)
             display.BlitSprite(x + rowOffsets[k], 16, BankFrame(BankLargeChars, rowFrames[k]));

@@ -9,7 +9,7 @@
 namespace krolan {
 
 class OpeningActor : public Actor {
-public:
+  public:
     static constexpr int32_t kLetters = 6;
     static constexpr int32_t kEvents = 8;
     static constexpr int32_t kCredits = 5;  // events 0..4; 5..7 are pictures

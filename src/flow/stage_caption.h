@@ -7,7 +7,7 @@
 namespace krolan {
 
 class StageCaption : public Actor {
-public:
+  public:
     static constexpr int32_t kTextSize = 50;
     static constexpr int32_t kPasses = 4;
     static constexpr int32_t kShownSteps = 300;

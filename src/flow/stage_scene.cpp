@@ -17,7 +17,9 @@ namespace {
 constexpr int32_t kShipScreenX = -36;
 constexpr int32_t kShipScreenY = 100;
 
-void PlaceShip() { AppendNew<PlayerShip>(stage.ToWorldX(kShipScreenX), stage.ToWorldY(kShipScreenY)); }
+void PlaceShip() {
+    AppendNew<PlayerShip>(stage.ToWorldX(kShipScreenX), stage.ToWorldY(kShipScreenY));
+}
 }  // namespace
 
 void GameFlow::EnterStage() {

@@ -13,6 +13,8 @@ namespace krolan {
 
 namespace {
 constexpr size_t kRecordSize = 16;
+// About three thousand screens beyond the world in every direction.
+constexpr int32_t kFarthestRecord = 1 << 20;
 
 bool ReadS32(ByteReader& reader, int32_t* out) {
     uint32_t v;
@@ -59,6 +61,12 @@ void Stage::Spawn() {
     for (int32_t i = 0; i < eventCount; ++i) {
         const StageEvent& e = events[i];
         if (e.triggerX != cameraX) continue;
+        // A record placed absurdly far from the world (a damaged script) is
+        // skipped: the actors' motion assumes positions far from the int range.
+        if (e.screenX < -kFarthestRecord || e.screenX > kFarthestRecord ||
+            e.worldY < -kFarthestRecord || e.worldY > kFarthestRecord) {
+            continue;
+        }
         Actor* actor = CreateStageActor(e.type, ToWorldX(e.screenX), e.worldY);
         if (actor != nullptr) actorList.Append(actor);
     }

@@ -9,7 +9,7 @@ namespace {
 // The play control stepped alone: a stage pass as StartStage leaves it, with
 // no files and no world movement unless a test moves it.
 class ControlStepTest : public FlowTest {
-protected:
+  protected:
     void SetUp() override {
         FlowTest::SetUp();
         actorList.Clear();

@@ -19,10 +19,12 @@ constexpr uint8_t kOpeningBase = 90;
 constexpr uint8_t kGlyphBase = 150;
 constexpr uint8_t kBlank = 0;
 
-inline uint8_t GlyphColour(char ch) { return uint8_t(kGlyphBase + (ch - 32)); }
+inline uint8_t GlyphColour(char ch) {
+    return uint8_t(kGlyphBase + (ch - 32));
+}
 
 class FakeArt {
-public:
+  public:
     FakeArt() {
         Make(BankSystem, 27, kSystemBase, FrameCodingRuns);
         Make(BankLogo, 4, kLogoBase, FrameCodingRuns);
@@ -71,13 +73,14 @@ public:
         return false;
     }
 
-private:
+  private:
     // Frame i of a bank is i + 1 pixels wide and one high.
     void Make(SpriteBankId id, int32_t count, uint8_t base, FrameCoding coding) {
         saved.push_back({id, spriteBanks[id]});
         auto& frames = banks[id];
         frames.clear();
-        for (int32_t i = 0; i < count; ++i) frames.push_back(Frame(i + 1, uint8_t(base + i), coding));
+        for (int32_t i = 0; i < count; ++i)
+            frames.push_back(Frame(i + 1, uint8_t(base + i), coding));
         spriteBanks[id].frames = frames.data();
         spriteBanks[id].count = count;
     }

@@ -13,7 +13,7 @@
 namespace krolan::testing {
 
 class FlowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless::Reset();
         actorList.Clear();

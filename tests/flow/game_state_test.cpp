@@ -82,7 +82,8 @@ TEST_F(GameStateTest, ShipDestroyedRestoresOnlyTheCurrentWeapon) {
         for (int i = 0; i < 3; ++i) gameState.weaponLevel[i] = c.before[i];
         gameState.ShipDestroyed();
         EXPECT_EQ(gameState.currentWeapon, 0);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(gameState.weaponLevel[i], c.after[i]) << "weapon " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(gameState.weaponLevel[i], c.after[i]) << "weapon " << i;
         EXPECT_EQ(gameState.lives, 4);
         EXPECT_EQ(gameState.respawnDelay, 50);
         EXPECT_EQ(gameState.countdown, 0);

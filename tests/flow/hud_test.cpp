@@ -1,12 +1,13 @@
-#include "fake_art.h"
 #include "flow/hud.h"
+
+#include "fake_art.h"
 #include "flow_fixture.h"
 
 namespace krolan::testing {
 namespace {
 
 class HudTest : public FlowTest {
-protected:
+  protected:
     FakeArt art;
     std::vector<FakeArt::Pixel> Draw() {
         FakeArt::Blank();
@@ -15,12 +16,14 @@ protected:
     }
     // The characters drawn on row y in 10-pixel cells from x, one-pixel glyphs
     // landing at the cell's middle.
-    static std::string CellText(const std::vector<FakeArt::Pixel>& drawn, int32_t x, int32_t y, int cells) {
+    static std::string CellText(const std::vector<FakeArt::Pixel>& drawn, int32_t x, int32_t y,
+                                int cells) {
         std::string text;
         for (int k = 0; k < cells; ++k) {
             char found = '?';
             for (const FakeArt::Pixel& p : drawn)
-                if (p.y == y && p.x == x + 10 * k + 4 && p.colour >= kGlyphBase) found = char(p.colour - kGlyphBase + 32);
+                if (p.y == y && p.x == x + 10 * k + 4 && p.colour >= kGlyphBase)
+                    found = char(p.colour - kGlyphBase + 32);
             text.push_back(found);
         }
         return text;
@@ -64,7 +67,8 @@ TEST_F(HudTest, GaugeShowsTheCurrentWeaponsLevel) {
         gameState.currentWeapon = c.weapon;
         gameState.weaponLevel[c.weapon] = c.level;
         std::vector<FakeArt::Pixel> drawn = Draw();
-        EXPECT_TRUE(FakeArt::HasAt(drawn, 170, 6, uint8_t(kSystemBase + c.frame))) << c.weapon << "/" << c.level;
+        EXPECT_TRUE(FakeArt::HasAt(drawn, 170, 6, uint8_t(kSystemBase + c.frame)))
+            << c.weapon << "/" << c.level;
         // The gauge's empty frame lies under it, one pixel narrower than the filled one.
         EXPECT_FALSE(FakeArt::Has(drawn, uint8_t(kSystemBase + 9 + 4 * c.weapon)));
     }
@@ -73,7 +77,8 @@ TEST_F(HudTest, GaugeShowsTheCurrentWeaponsLevel) {
 TEST_F(HudTest, NoWeaponOutsideTheThreeDrawsNoSlotsOrGauge) {
     gameState.currentWeapon = 3;
     std::vector<FakeArt::Pixel> drawn = Draw();
-    for (int32_t frame = 3; frame <= 20; ++frame) EXPECT_FALSE(FakeArt::Has(drawn, uint8_t(kSystemBase + frame))) << frame;
+    for (int32_t frame = 3; frame <= 20; ++frame)
+        EXPECT_FALSE(FakeArt::Has(drawn, uint8_t(kSystemBase + frame))) << frame;
     EXPECT_TRUE(FakeArt::HasAt(drawn, 110, 2, kSystemBase + 0));
 }
 
@@ -82,7 +87,7 @@ TEST_F(HudTest, PauseMenuWithItsBlinkingCursor) {
     gameState.paused = 1;
     const struct {
         int32_t choice, frameCounter, cursorY, frame;
-    } cases[] = {{0, 0, 118, 22}, {0, 7, 118, 24}, {1, 14, 134, 26}, {1, 17, 134, 26},
+    } cases[] = {{0, 0, 118, 22},  {0, 7, 118, 24},  {1, 14, 134, 26}, {1, 17, 134, 26},
                  {0, 29, 118, 22}, {1, 30, 134, 22}, {0, 24, 118, 23}};
     for (const auto& c : cases) {
         gameState.pauseChoice = c.choice;
@@ -90,7 +95,8 @@ TEST_F(HudTest, PauseMenuWithItsBlinkingCursor) {
         std::vector<FakeArt::Pixel> drawn = Draw();
         EXPECT_TRUE(FakeArt::HasAt(drawn, 120, 116, GlyphColour('R')));
         EXPECT_TRUE(FakeArt::HasAt(drawn, 120, 132, GlyphColour('E')));
-        EXPECT_TRUE(FakeArt::HasAt(drawn, 100, c.cursorY, uint8_t(kSystemBase + c.frame))) << c.frameCounter;
+        EXPECT_TRUE(FakeArt::HasAt(drawn, 100, c.cursorY, uint8_t(kSystemBase + c.frame)))
+            << c.frameCounter;
         int32_t otherY = c.cursorY == 118 ? 134 : 118;
         for (const FakeArt::Pixel& p : drawn) EXPECT_FALSE(p.x == 100 && p.y == otherY);
     }

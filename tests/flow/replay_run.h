@@ -58,7 +58,8 @@ inline ReplayRun Replay(const std::string& keys, long passes, const std::string&
     ssize_t written = write(fd, keys.data(), keys.size());
     close(fd);
     if (written != ssize_t(keys.size())) return run;
-    std::string command = std::string("'") + KROLAN_BINARY_DIR "/krolan-replay' --data '" KROLAN_DATA_DIR "' --keys " +
+    std::string command = std::string("'") +
+                          KROLAN_BINARY_DIR "/krolan-replay' --data '" KROLAN_DATA_DIR "' --keys " +
                           keyPath + " --dump " + dump;
     if (passes > 0) command += " --passes " + std::to_string(passes);
     FILE* out = popen(command.c_str(), "r");

@@ -20,8 +20,13 @@ TEST(ReplayScenario, TheAttractCycleRunsLogoOpeningTitleAndLogoAgain) {
     ASSERT_TRUE(run.ran);
     const struct {
         long pass, scene, fade;
-    } expected[] = {{1, 0, 2},        {209, 0, 0},        {kOpeningPass, 1, 100}, {2869, 1, 200},
-                    {kTitlePass, 2, 200}, {4339, 2, 0}, {kLogoAgainPass, 0, 0}};
+    } expected[] = {{1, 0, 2},
+                    {209, 0, 0},
+                    {kOpeningPass, 1, 100},
+                    {2869, 1, 200},
+                    {kTitlePass, 2, 200},
+                    {4339, 2, 0},
+                    {kLogoAgainPass, 0, 0}};
     for (const auto& e : expected) {
         const std::string& line = run.At(e.pass);
         EXPECT_EQ(Field(line, "scene"), e.scene) << "pass " << e.pass;
@@ -51,12 +56,15 @@ TEST(ReplayScenario, EscapeInTheOpeningSkipsToItsLastSeventyStepsOnlyBeforeTheFa
         {kOpeningPass + 2600, 2600, kTitlePass},
     };
     for (const auto& c : cases) {
-        std::string keys = std::to_string(c.escapePass) + " esc\n" + std::to_string(c.escapePass + 1) + "\n";
-        ReplayRun run = Replay(keys, kTitlePass + 1,
-                               std::to_string(c.escapePass) + "," + std::to_string(c.titlePass - 1) + "," +
-                                   std::to_string(c.titlePass));
+        std::string keys =
+            std::to_string(c.escapePass) + " esc\n" + std::to_string(c.escapePass + 1) + "\n";
+        ReplayRun run =
+            Replay(keys, kTitlePass + 1,
+                   std::to_string(c.escapePass) + "," + std::to_string(c.titlePass - 1) + "," +
+                       std::to_string(c.titlePass));
         ASSERT_TRUE(run.ran);
-        EXPECT_EQ(Field(run.At(c.escapePass), "frameCount"), c.frameCountAfter) << "escape in " << c.escapePass;
+        EXPECT_EQ(Field(run.At(c.escapePass), "frameCount"), c.frameCountAfter)
+            << "escape in " << c.escapePass;
         EXPECT_EQ(Field(run.At(c.titlePass - 1), "scene"), 1) << "escape in " << c.escapePass;
         EXPECT_EQ(Field(run.At(c.titlePass), "scene"), 2) << "escape in " << c.escapePass;
     }
@@ -143,7 +151,9 @@ TEST(ReplayScenario, EscapeOpensAndClosesThePauseMenuAndTheWorldFreezes) {
     for (long pass = 3001; pass <= 3050; ++pass) {
         EXPECT_EQ(CameraX(run.At(pass)), camera + 1) << pass;
         EXPECT_EQ(Bracketed(run.At(pass), "actors"), Bracketed(run.At(3000), "actors")) << pass;
-        EXPECT_EQ(Field(run.At(pass), "frameCounter"), Field(run.At(3000), "frameCounter") + (pass - 3000)) << pass;
+        EXPECT_EQ(Field(run.At(pass), "frameCounter"),
+                  Field(run.At(3000), "frameCounter") + (pass - 3000))
+            << pass;
     }
     EXPECT_EQ(Field(run.At(3049), "paused"), 1);
     EXPECT_EQ(Field(run.At(3050), "paused"), 0);
@@ -173,8 +183,8 @@ TEST(ReplayScenario, EndGameLeadsToTheLogoAfterItsSeventyStepCountdown) {
 }
 
 TEST(ReplayScenario, FocusLossOpensTheMenuOnResumeAndItStaysOpenOnReturn) {
-    ReplayRun run = Replay(kStartGame + "3000 down\n3001 deactivate activate\n3010 esc\n3011\n", 3012,
-                           "3000,3001,3009,3010,3011");
+    ReplayRun run = Replay(kStartGame + "3000 down\n3001 deactivate activate\n3010 esc\n3011\n",
+                           3012, "3000,3001,3009,3010,3011");
     ASSERT_TRUE(run.ran);
     const std::string& back = run.At(3001);
     EXPECT_EQ(Field(back, "paused"), 1);
@@ -188,7 +198,8 @@ TEST(ReplayScenario, FocusLossOpensTheMenuOnResumeAndItStaysOpenOnReturn) {
 }
 
 TEST(ReplayScenario, AnEnterPressedDuringPlayClosesTheMenuAtOnceAsResume) {
-    ReplayRun run = Replay(kStartGame + "3000 enter\n3001\n3010 esc\n3011\n", 3013, "3010,3011,3012");
+    ReplayRun run =
+        Replay(kStartGame + "3000 enter\n3001\n3010 esc\n3011\n", 3013, "3010,3011,3012");
     ASSERT_TRUE(run.ran);
     EXPECT_EQ(Field(run.At(3010), "paused"), 1);
     EXPECT_EQ(Field(run.At(3011), "paused"), 0);

@@ -14,7 +14,7 @@ namespace krolan::testing {
 namespace {
 
 class SceneActorTest : public FlowTest {
-protected:
+  protected:
     FakeArt art;
 
     template <class T, class... Args>
@@ -36,8 +36,8 @@ protected:
 };
 
 TEST_F(SceneActorTest, EveryOneIsAPropThatNeverCollides) {
-    Actor* actors[] = {Add<LogoActor>(), Add<OpeningActor>(), Add<EndingActor>(), Add<StageCaption>(),
-                       Add<GameOverText>(), Add<FadeActor>(0, 100, 2)};
+    Actor* actors[] = {Add<LogoActor>(),    Add<OpeningActor>(), Add<EndingActor>(),
+                       Add<StageCaption>(), Add<GameOverText>(), Add<FadeActor>(0, 100, 2)};
     const int32_t kinds[] = {7700, 7701, 7702, 7703, 7704, 7705};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(actors[i]->kind, kinds[i]);
@@ -146,7 +146,7 @@ TEST_F(SceneActorTest, FadesRunFromStartToTarget) {
         int32_t firstLevel, lastLevel, updatesListed;
     };
     const Case cases[] = {
-        {0, 100, 2, 2, 100, 50},   {100, 0, -2, 98, 0, 50},   {100, 200, 3, 103, 199, 33},
+        {0, 100, 2, 2, 100, 50},       {100, 0, -2, 98, 0, 50},      {100, 200, 3, 103, 199, 33},
         {200, 100, -1, 199, 100, 100}, {100, 200, 1, 101, 200, 100}, {200, 100, -2, 198, 100, 50},
     };
     for (const Case& c : cases) {
@@ -180,11 +180,13 @@ TEST_F(SceneActorTest, CaptionShowsThePlaceAndDateOfTheFirstPass) {
     std::vector<FakeArt::Pixel> drawn = DrawOnly(caption);
     EXPECT_TRUE(FakeArt::HasAt(drawn, 80, 74, GlyphColour('S')));
     EXPECT_TRUE(FakeArt::HasAt(drawn, 63, 97, GlyphColour('P')));
-    EXPECT_EQ(drawn.size(), std::strlen("September 13, 2018") + std::strlen("PM 5:35    Runed City"));
+    EXPECT_EQ(drawn.size(),
+              std::strlen("September 13, 2018") + std::strlen("PM 5:35    Runed City"));
 }
 
 TEST_F(SceneActorTest, CaptionLinesFollowTheStagePass) {
-    const char* places[] = {"PM 5:35    Runed City", "    The Jungle", "    Abyss", "    Abondoned Mine"};
+    const char* places[] = {"PM 5:35    Runed City", "    The Jungle", "    Abyss",
+                            "    Abondoned Mine"};
     const char* dates[] = {"September 13, 2018", "September 14, 2018", "September 15, 2018",
                            "September 16, 2018"};
     for (int32_t pass = 1; pass <= 4; ++pass) {
@@ -228,8 +230,10 @@ TEST_F(SceneActorTest, OpeningShowsEachEventForItsStepsAndNoLettersUnderPictures
         OpeningFrame f;
         for (const FakeArt::Pixel& p : drawn) {
             if (p.colour >= kLargeCharsBase && p.colour < kLargeCharsBase + 10) f.letters = true;
-            if (p.colour >= kStaffBase && p.colour < kStaffBase + 5) f.credit[p.colour - kStaffBase] = true;
-            if (p.colour >= kOpeningBase && p.colour < kOpeningBase + 3) f.picture[p.colour - kOpeningBase] = true;
+            if (p.colour >= kStaffBase && p.colour < kStaffBase + 5)
+                f.credit[p.colour - kStaffBase] = true;
+            if (p.colour >= kOpeningBase && p.colour < kOpeningBase + 3)
+                f.picture[p.colour - kOpeningBase] = true;
         }
         frames.push_back(f);
     }

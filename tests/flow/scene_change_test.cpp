@@ -7,7 +7,7 @@ namespace krolan::testing {
 namespace {
 
 class SceneChangeTest : public FlowTest {
-protected:
+  protected:
     void SetUp() override {
         FlowTest::SetUp();
         // The frame clock's wait needs time to pass on the virtual clock.

@@ -19,7 +19,7 @@ void PutS32(std::string& bytes, int32_t v) {
 }
 
 class StageScriptTest : public FlowTest {
-protected:
+  protected:
     void SetUp() override {
         FlowTest::SetUp();
         char name[] = "/tmp/krolan-stg-XXXXXX";
@@ -94,10 +94,8 @@ TEST_F(StageScriptTest, AFileThatCannotBackItsCountIsTreatedAsMissing) {
         int records;
     };
     const Case cases[] = {
-        {"claims one more record", 3, 0, 2},
-        {"last record cut short", 2, 1, 2},
-        {"negative count", -1, 0, 0},
-        {"huge count", 0x7FFFFFFF, 0, 1},
+        {"claims one more record", 3, 0, 2}, {"last record cut short", 2, 1, 2},
+        {"negative count", -1, 0, 0},        {"huge count", 0x7FFFFFFF, 0, 1},
         {"count cut short", 0, 2, 0},
     };
     for (const Case& c : cases) {
@@ -160,7 +158,8 @@ TEST_F(StageScriptTest, SameTriggerFiresTogetherInFileOrderAndUnknownTypesAreSki
     RunFrames(5);
     EXPECT_EQ(actorList.head, nullptr);
     RunFrames(1);
-    EXPECT_EQ(Kinds(), (std::vector<int32_t>{KindItemCarrier, KindBacktrackGunship, KindOvertakeBomber}));
+    EXPECT_EQ(Kinds(),
+              (std::vector<int32_t>{KindItemCarrier, KindBacktrackGunship, KindOvertakeBomber}));
     RunFrames(1);
     EXPECT_EQ(Count(KindDriftFighter), 1);
 }
