@@ -115,12 +115,59 @@ uint8_t* Display::Place(int32_t x, int32_t y, const SpriteFrame& frame) {
     return origin + top * bufferPitch + left;
 }
 
-void Display::BlitSprite(int32_t x, int32_t y, const SpriteFrame& frame) {
-    uint8_t* dest = Place(x, y, frame);
-    if (!dest) return;
+namespace {
+
+// Copies or fills a run of n bytes (n >= 1) with fixed-size moves that overlap
+// in the middle instead of a call per run: sprite runs are short, and a call
+// and its size dispatch would cost more than the bytes.
+inline void CopyRun(uint8_t* dest, const uint8_t* source, uint32_t n) {
+    if (n >= 16) {
+        // Sixteen at a time, the last move ending exactly at the run's end. (A
+        // plain memcpy here becomes a string move, slow for runs this short.)
+        uint64_t a[2];
+        for (uint32_t i = 0; i + 16 < n; i += 16) {
+            std::memcpy(a, source + i, 16);
+            std::memcpy(dest + i, a, 16);
+        }
+        std::memcpy(a, source + n - 16, 16);
+        std::memcpy(dest + n - 16, a, 16);
+    } else if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, source, 8);
+        std::memcpy(&b, source + n - 8, 8);
+        std::memcpy(dest, &a, 8);
+        std::memcpy(dest + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, source, 4);
+        std::memcpy(&b, source + n - 4, 4);
+        std::memcpy(dest, &a, 4);
+        std::memcpy(dest + n - 4, &b, 4);
+    } else {
+        uint8_t first = source[0], middle = source[n / 2], last = source[n - 1];
+        dest[0] = first;
+        dest[n / 2] = middle;
+        dest[n - 1] = last;
+    }
+}
+
+inline void FillRun(uint8_t* dest, uint8_t colour, uint32_t n) {
+    if (n >= 8 && n <= 16) {
+        uint64_t v = 0x0101010101010101ull * colour;
+        std::memcpy(dest, &v, 8);
+        std::memcpy(dest + n - 8, &v, 8);
+    } else {
+        std::memset(dest, colour, n);
+    }
+}
+
+// The walk shared by the coded blitters: `Opaque(dest, source, n)` draws each
+// opaque run; skips only move the destination.
+template <typename Opaque>
+inline void WalkRuns(uint8_t* dest, int32_t pitch, const SpriteFrame& frame, Opaque opaque) {
     const uint8_t* source = frame.data;
     const int32_t width = frame.width;
-    const int32_t rowStep = bufferPitch - width;
+    const int32_t rowStep = pitch - width;
     for (int32_t row = 0; row < frame.height; ++row) {
         int32_t n = 0;
         while (n < width) {
@@ -130,7 +177,7 @@ void Display::BlitSprite(int32_t x, int32_t y, const SpriteFrame& frame) {
                 dest += skip;
                 n += int32_t(skip);
             } else {
-                std::memcpy(dest, source, code);
+                opaque(dest, source, code);
                 dest += code;
                 source += code;
                 n += int32_t(code);
@@ -140,31 +187,22 @@ void Display::BlitSprite(int32_t x, int32_t y, const SpriteFrame& frame) {
     }
 }
 
+}  // namespace
+
+void Display::BlitSprite(int32_t x, int32_t y, const SpriteFrame& frame) {
+    uint8_t* dest = Place(x, y, frame);
+    if (!dest) return;
+    WalkRuns(dest, bufferPitch, frame,
+             [](uint8_t* d, const uint8_t* s, uint32_t n) { CopyRun(d, s, n); });
+}
+
 void Display::BlitSilhouette(int32_t x, int32_t y, const SpriteFrame& frame,
                              int32_t colourIndex) {
     uint8_t* dest = Place(x, y, frame);
     if (!dest) return;
     const uint8_t colour = uint8_t(colourIndex);
-    const uint8_t* source = frame.data;
-    const int32_t width = frame.width;
-    const int32_t rowStep = bufferPitch - width;
-    for (int32_t row = 0; row < frame.height; ++row) {
-        int32_t n = 0;
-        while (n < width) {
-            uint32_t code = *source++;
-            if (code == 0) {
-                uint32_t skip = *source++;
-                dest += skip;
-                n += int32_t(skip);
-            } else {
-                std::memset(dest, colour, code);
-                dest += code;
-                source += code;
-                n += int32_t(code);
-            }
-        }
-        dest += rowStep;
-    }
+    WalkRuns(dest, bufferPitch, frame,
+             [colour](uint8_t* d, const uint8_t*, uint32_t n) { FillRun(d, colour, n); });
 }
 
 void Display::BlitRaw(int32_t x, int32_t y, const SpriteFrame& frame) {

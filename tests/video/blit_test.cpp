@@ -154,5 +154,28 @@ TEST_F(BlitTest, RawCopiesRowsAndNeverReadsPastShortData) {
     EXPECT_EQ(0, CountNot(0xEE));
 }
 
+
+// Runs of every length write exactly their own bytes, whatever way the copy is
+// split up for speed.
+TEST_F(BlitTest, RunsOfEveryLengthWriteExactlyTheirBytes) {
+    for (int n = 1; n <= 255; ++n) {
+        std::vector<uint8_t> codes = {0, 1, uint8_t(n)};
+        for (int i = 0; i < n; ++i) codes.push_back(uint8_t(1 + i % 200));
+        codes.insert(codes.end(), {0, 2});
+        OwnedFrame frame(n + 3, 1, codes);
+        for (int silhouette = 0; silhouette < 2; ++silhouette) {
+            SetUp();
+            if (silhouette) display.BlitSilhouette(-130, 7, frame.frame, 250);
+            else display.BlitSprite(-130, 7, frame.frame);
+            ASSERT_EQ(n, CountNot(0xEE)) << n;
+            ASSERT_EQ(0xEE, At(-130, 7)) << n;
+            ASSERT_EQ(0xEE, At(-129 + n, 7)) << n;
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(silhouette ? 250 : 1 + i % 200, At(-129 + i, 7)) << n << " at " << i;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace krolan
