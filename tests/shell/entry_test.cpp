@@ -20,7 +20,7 @@ using testing_support::FindLine;
 using testing_support::RunInChild;
 
 // A folder holding the four song files, so the sequencer opens them and the
-// tear-down closes them.
+// tear-down closes them, and a palette.
 class EntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,6 +32,10 @@ protected:
             ASSERT_NE(nullptr, f);
             std::fclose(f);
         }
+        FILE* palette = std::fopen((dir + "/krolan.pal").c_str(), "wb");
+        ASSERT_NE(nullptr, palette);
+        for (int i = 0; i < 768; ++i) std::fputc(i % 64, palette);
+        std::fclose(palette);
     }
     void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
@@ -149,9 +153,13 @@ TEST_F(EntryTest, InactiveProgramBlocksInsteadOfRunningPasses) {
     });
     const auto& log = result.log;
     int firstWait = FindLine(log, "WaitMessage");
-    int firstFlip = FindLine(log, "DisplayFlip", FindLine(log, "DisplayCreatePalette"));
     ASSERT_GE(firstWait, 0);
-    EXPECT_GT(firstFlip, firstWait) << "no pass runs until the activation arrives";
+    // The first scene presents one cleared frame when it is entered, before the
+    // loop; every later frame comes from a pass.
+    int entryFlip = FindLine(log, "DisplayFlip", FindLine(log, "DisplayCreatePalette"));
+    int passFlip = FindLine(log, "DisplayFlip", entryFlip + 1);
+    EXPECT_LT(entryFlip, firstWait);
+    EXPECT_GT(passFlip, firstWait) << "no pass runs until the activation arrives";
     EXPECT_EQ(-1, FindLine(log, "WaitMessage", firstWait + 1)) << "an active program never waits";
 }
 
