@@ -1,0 +1,28 @@
+# Fuzz targets: one libFuzzer binary per fuzz/*_fuzzer.cpp, named fuzz_<name>.
+# The core is compiled with coverage so the fuzzer sees the loaders' branches;
+# everything in this build carries ASan and UBSan (KROLAN_SANITIZE), which also
+# supplies the coverage hooks to the binaries that are not fuzzers.
+if(KROLAN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KROLAN_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  if(NOT KROLAN_SANITIZE)
+    message(FATAL_ERROR "KROLAN_FUZZ needs -DKROLAN_SANITIZE=ON as well")
+  endif()
+  target_compile_options(krolan_core PRIVATE -fsanitize=fuzzer-no-link)
+
+  file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzzer.cpp)
+  set(KROLAN_FUZZ_TARGETS "")
+  foreach(source ${FUZZ_SOURCES})
+    get_filename_component(name ${source} NAME_WE)
+    string(REGEX REPLACE "_fuzzer$" "" name ${name})
+    set(target fuzz_${name})
+    add_executable(${target} ${source})
+    target_include_directories(${target} PRIVATE fuzz)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${target} PRIVATE ${KROLAN_HEADLESS_LIBS})
+    list(APPEND KROLAN_FUZZ_TARGETS ${target})
+  endforeach()
+  add_custom_target(fuzzers DEPENDS ${KROLAN_FUZZ_TARGETS} data)
+endif()

@@ -1,0 +1,37 @@
+// WAV files: load the input into an effect slot with the format the game asks
+// for, play it centred and panned, then release the slot.
+#include <cstdint>
+
+#include "fuzz_input.h"
+#include "shell/services.h"
+
+namespace {
+
+const std::string& Path() {
+    static const std::string path = fuzz::ScratchPath("wav");
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::QuietPlatform();
+    krolan::soundBank.Init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::WriteFile(Path(), data, size);
+    constexpr int32_t kSlot = krolan::SoundExplode0;
+    krolan::SoundBank& bank = krolan::soundBank;
+    if (!bank.Load(kSlot, Path().c_str(), 8, 11025, 1)) return 0;
+    const krolan::SoundSlot& slot = bank.slots[kSlot];
+    if (slot.sampleSize > size || (slot.sampleSize > 0 && slot.sampleBytes == nullptr)) {
+        __builtin_trap();  // the samples come out of the file
+    }
+    bank.Play(kSlot, false);
+    bank.PlayAt(kSlot, false, -400);
+    bank.PlayAt(kSlot, true, 900);
+    bank.ReleaseSlot(kSlot);
+    return 0;
+}
