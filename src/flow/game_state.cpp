@@ -20,7 +20,8 @@ void GameState::Pause() {
 }
 
 void GameState::ShipDestroyed() {
-    weaponLevel[currentWeapon] = startLevel[currentWeapon];
+    if (currentWeapon >= 0 && currentWeapon < 3)
+        weaponLevel[currentWeapon] = startLevel[currentWeapon];
     currentWeapon = 0;
     if (lives != 0) {
         respawnDelay = 50;
@@ -37,14 +38,16 @@ void GameState::ShipDestroyed() {
 void GameState::CycleWeapon() {
     if (!keyboard.WasPressed(KeyShift)) return;
     soundBank.Play(SoundWeaponSelect, false);
-    // Weapons 0 and 2 are always owned, so this always ends on a new weapon.
-    do {
-        currentWeapon = currentWeapon == 2 ? 0 : currentWeapon + 1;
-    } while (weaponLevel[currentWeapon] == 0);
+    // Weapons 0 and 2 are always owned, so this always ends on a new weapon;
+    // the bound only keeps a record with nothing owned from spinning forever.
+    for (int tries = 0; tries < 3; ++tries) {
+        currentWeapon = currentWeapon >= 2 || currentWeapon < 0 ? 0 : currentWeapon + 1;
+        if (weaponLevel[currentWeapon] != 0) break;
+    }
 }
 
 bool GameState::RaiseWeapon(int32_t weapon) {
-    if (weaponLevel[weapon] == 3) return false;
+    if (weapon < 0 || weapon >= 3 || weaponLevel[weapon] == 3) return false;
     weaponLevel[weapon] += 1;
     return true;
 }
@@ -53,6 +56,7 @@ bool GameState::RaiseWeapon(int32_t weapon) {
 // random generator, so it leaves the enemies' random sequence alone.
 int32_t GameState::Jitter(int32_t n) {
     jitterCount += 1;
+    if (n == 0) return 0;  // no spread asked for; never divide by it
     switch (jitterCount % 4) {
         case 0:
             return (playerCenterX + playerCenterY) % n;

@@ -153,5 +153,29 @@ TEST_F(GameStateTest, JitterOfANegativeSumIsNegative) {
     EXPECT_EQ(g.Jitter(20), -7);  // count 5: (3 - 30) % 20
 }
 
+// Records no rule of the game produces must not be read or written out of bounds
+// nor hang the game.
+TEST_F(GameStateTest, RecordsOutsideTheRulesAreHandledSafely) {
+    gameState.weaponLevel[0] = gameState.weaponLevel[1] = gameState.weaponLevel[2] = 0;
+    Hold({KeyShift});
+    gameState.CycleWeapon();  // nothing owned: must return
+    EXPECT_EQ(gameState.currentWeapon, 0);
+    gameState.NewGame();
+    for (int32_t bad : {-1, 3, 7}) {
+        EXPECT_FALSE(gameState.RaiseWeapon(bad)) << bad;
+        gameState.currentWeapon = bad;
+        gameState.lives = 1;
+        gameState.ShipDestroyed();
+        EXPECT_EQ(gameState.currentWeapon, 0) << bad;
+        EXPECT_EQ(gameState.lives, 0) << bad;
+    }
+    EXPECT_EQ(gameState.weaponLevel[0], 1);
+    EXPECT_EQ(gameState.weaponLevel[1], 0);
+    EXPECT_EQ(gameState.weaponLevel[2], 1);
+    gameState.jitterCount = 0;
+    EXPECT_EQ(gameState.Jitter(0), 0);
+    EXPECT_EQ(gameState.jitterCount, 1);
+}
+
 }  // namespace
 }  // namespace krolan::testing
