@@ -267,9 +267,10 @@ void CopyTransparent(uint8_t* dest, int32_t destPitch, const uint8_t* source,
 void Display::DrawLayerTiles(const TileLayer& layer) {
     constexpr uint8_t kEmpty = 7, kOpaque = 3;
     // The grid is aligned to the picture's tiles, starting (a, b) pixels above
-    // and left of the window.
-    const int32_t a = layer.scrollX % 16;
-    const int32_t b = layer.scrollY % 16;
+    // and left of the window, 0..15 each even when the scroll lies before the
+    // picture's start (a picture smaller than the screen).
+    const int32_t a = ((layer.scrollX % 16) + 16) % 16;
+    const int32_t b = ((layer.scrollY % 16) + 16) % 16;
     const int32_t firstColumn = (layer.scrollX - a) / 16;
     const int32_t firstRow = (layer.scrollY - b) / 16;
     auto kind = [](uint8_t v) { return v == kEmpty ? 0 : v == kOpaque ? 1 : 2; };
