@@ -1,0 +1,103 @@
+#!/bin/sh
+# The real SDL build in a real X server: the logo and the title are on screen,
+# "Quit Game" chosen with the keyboard ends with exit code 1, and closing the
+# window ends with exit code 0.
+set -u
+BUILD="$(cd "$1" && pwd)"
+GAME="$BUILD/krolan-vistre"
+DATA="$BUILD/data"
+WORK="$(mktemp -d)"
+trap 'kill $WM_PID $XVFB_PID 2>/dev/null; [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK"/*.png "$KEEP_SHOTS"/; rm -rf "$WORK"' EXIT
+
+for tool in Xvfb matchbox-window-manager xdotool wmctrl import convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+
+# A free display number.
+N=90
+while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
+export DISPLAY=":$N"
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+sleep 1
+matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
+WM_PID=$!
+sleep 1
+export SDL_AUDIODRIVER=dummy
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Mean colour of a region of a screenshot as "r g b" (0..255).
+mean_rgb() {
+    convert "$1" -crop "$2" +repage -scale 1x1\! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}
+# Number of distinct colours in a region.
+colours() {
+    convert "$1" -crop "$2" +repage -format '%k' info:
+}
+
+# The game samples the keys every 14 ms: a tap shorter than that is never seen.
+press() {
+    xdotool keydown "$1"
+    sleep 0.1
+    xdotool keyup "$1"
+}
+
+window_id() {
+    i=0
+    while [ $i -lt 50 ]; do
+        id=$(xdotool search --onlyvisible --name '^Krolan Vistre$' 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.2
+        i=$((i + 1))
+    done
+    return 1
+}
+
+# --- First run: logo, title, Quit Game -------------------------------------
+cd "$DATA" || fail "no data folder"
+"$GAME" &
+GAME_PID=$!
+WID=$(window_id) || fail "no window appeared"
+sleep 1.5                                 # the logo has faded in (1.4 s)
+import -window root "$WORK/logo.png" || fail "screenshot"
+# The picture is 4:3 on a 5:4 screen: 1280 x 960 with bars of 32 rows above and below.
+[ "$(mean_rgb "$WORK/logo.png" 1280x20+0+0)" = "0 0 0" ] || fail "no black bar above the picture"
+[ "$(colours "$WORK/logo.png" 640x480+320+272)" -gt 4 ] || fail "the logo is not on screen"
+
+press Escape              # has no effect on the logo
+sleep 3.5                                 # logo ends at 2.94 s; the opening starts
+press Escape              # skip the opening
+sleep 4.5                                 # the skip fade and the title's fade-in
+import -window root "$WORK/title.png" || fail "screenshot"
+[ "$(colours "$WORK/title.png" 1280x960+0+32)" -gt 8 ] || fail "the title is not on screen"
+# The fiery logotype stands across the upper middle: warm, red well above blue.
+set -- $(mean_rgb "$WORK/title.png" 960x160+160+272)
+[ "$1" -gt $(( $3 + 20 )) ] || fail "no logotype where the title draws it (mean $1 $2 $3)"
+# The menu texts sit in the lower middle: light pixels on the dark clear colour.
+[ "$(colours "$WORK/title.png" 400x120+440+580)" -gt 3 ] || fail "no menu texts"
+
+# Cursor starts on "Game Start"; Down moves it to "Quit Game", Enter chooses.
+press Down
+sleep 0.3
+press Return
+i=0
+while kill -0 $GAME_PID 2>/dev/null && [ $i -lt 50 ]; do sleep 0.2; i=$((i + 1)); done
+kill -0 $GAME_PID 2>/dev/null && { kill $GAME_PID; fail "Quit Game did not end the game"; }
+wait $GAME_PID
+CODE=$?
+[ $CODE -eq 1 ] || fail "Quit Game ended with $CODE, expected 1"
+
+# --- Second run: closing the window ------------------------------------------
+"$GAME" &
+GAME_PID=$!
+WID=$(window_id) || fail "no window appeared the second time"
+sleep 1
+wmctrl -c "Krolan Vistre" || fail "wmctrl could not ask the window to close"
+i=0
+while kill -0 $GAME_PID 2>/dev/null && [ $i -lt 50 ]; do sleep 0.2; i=$((i + 1)); done
+kill -0 $GAME_PID 2>/dev/null && { kill $GAME_PID; fail "closing the window did not end the game"; }
+wait $GAME_PID
+CODE=$?
+[ $CODE -eq 0 ] || fail "closing the window ended with $CODE, expected 0"
+echo "ok: logo and title shown, Quit Game exit 1, window close exit 0"
