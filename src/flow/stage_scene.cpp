@@ -39,6 +39,9 @@ void GameFlow::StartStage() {
     musicPlayer.Play(SongStage, true);
     GameState& g = gameState;
     g.paused = 0;
+    // A ship lost in the last steps of the previous pass must not be replaced
+    // in this one, beside the ship placed at its start.
+    g.respawnDelay = 0;
     g.shipPending = 1;
     g.bossDefeated = 0;
     g.playState = PlayStateRunning;

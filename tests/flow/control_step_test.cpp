@@ -77,6 +77,21 @@ TEST_F(ControlStepTest, ANewShipComesFiftyStepsAfterALoss) {
     EXPECT_EQ(Count(KindPlayerShip), 1);
 }
 
+TEST_F(ControlStepTest, AShipLostAsAPassEndsIsNotReplacedInTheNext) {
+    Step();
+    gameState.lives = 3;
+    gameState.countdown = 5;
+    gameState.nextPlayState = PlayStateQuit;
+    gameState.ShipDestroyed();
+    Steps(5);
+    ASSERT_EQ(gameState.playState, PlayStateQuit);
+    ASSERT_NE(gameState.respawnDelay, 0);
+    flow.StartStage();
+    actorList.Clear();
+    Steps(200);
+    EXPECT_EQ(Count(KindPlayerShip), 1);
+}
+
 TEST_F(ControlStepTest, TheGameOverCountdownSpinsInSevenLettersAndFadesOut) {
     Step();
     actorList.Clear();
