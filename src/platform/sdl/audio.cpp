@@ -1,20 +1,127 @@
-// Placeholder: the SDL sound device and the sequencer come with the sound work.
+// The sound device and the song sequencer over one SDL audio output: the
+// callback renders the synthesiser and mixes the effect voices into it.
+#include <SDL.h>
+
+#include <cstdlib>
+
 #include "platform/platform.h"
+#include "platform/sdl/audio_engine.h"
 
 namespace platform {
-bool SoundCreate() { return true; }
-bool SoundSetCooperative() { return true; }
-void SoundRelease() {}
-VoiceId SoundCreateVoice(const VoiceFormat&, const uint8_t*, uint32_t) { return 0; }
-VoiceId SoundDuplicateVoice(VoiceId) { return 0; }
-bool SoundVoiceStatus(VoiceId, uint32_t*) { return false; }
-bool SoundSetPan(VoiceId, int32_t) { return false; }
-bool SoundPlayVoice(VoiceId, bool) { return false; }
-int32_t SoundReleaseVoice(VoiceId) { return 0; }
-SongId SequencerOpen(const char*) { return 0; }
-bool SequencerPlay(SongId) { return false; }
-bool SequencerStop(SongId) { return false; }
-bool SequencerSeekToStart(SongId) { return false; }
-bool SequencerPause(SongId) { return false; }
-bool SequencerClose(SongId) { return false; }
+
+namespace {
+
+// 256 frames at 44.1 kHz is under 6 ms a buffer, so a started effect is heard
+// within about two buffers.
+constexpr int kOutputRate = 44100;
+constexpr Uint16 kBufferFrames = 256;
+
+struct Output {
+    SDL_AudioDeviceID device = 0;
+    bool subsystem = false;     // SDL_InitSubSystem(AUDIO) succeeded
+    bool driverByHand = false;  // the silent driver was started directly
+    sdl::AudioEngine* engine = nullptr;
+};
+
+Output output;
+
+void PostSongEnd(SongId song, void*) { PostMessage(kMsgSongNotify, kNotifySuccessful, song); }
+
+// The engine is made once the device is open, at the rate the device gave, so
+// the callback looks for it here and plays silence until it is there.
+void EngineCallback(void*, Uint8* stream, int len) {
+    if (output.engine) {
+        output.engine->Render(reinterpret_cast<int16_t*>(stream), len / int(2 * sizeof(int16_t)));
+    } else {
+        SDL_memset(stream, 0, size_t(len));
+    }
+}
+
+SDL_AudioDeviceID OpenOutput(SDL_AudioSpec* obtained) {
+    SDL_AudioSpec want{};
+    want.freq = kOutputRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = EngineCallback;
+    return SDL_OpenAudioDevice(nullptr, 0, &want, obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+}
+
+}  // namespace
+
+bool SoundCreate() {
+    if (output.engine) return true;
+    output.subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    SDL_AudioSpec obtained{};
+    SDL_AudioDeviceID device = output.subsystem ? OpenOutput(&obtained) : 0;
+    if (device == 0) {
+        // No usable sound card: carry on with the silent driver, so the game
+        // still runs (without sound) rather than refusing to start.
+        if (output.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        output.subsystem = false;
+        if (SDL_AudioInit("dummy") != 0) return false;
+        output.driverByHand = true;
+        device = OpenOutput(&obtained);
+        if (device == 0) {
+            SDL_AudioQuit();
+            output.driverByHand = false;
+            return false;
+        }
+    }
+    auto* engine = new sdl::AudioEngine(obtained.freq);
+    engine->SetSongEndHandler(PostSongEnd, nullptr);
+    // An empty setting turns the music off; a path picks another soundfont.
+    const char* chosen = std::getenv("KROLAN_SOUNDFONT");
+    engine->LoadSoundfont(chosen ? (*chosen ? chosen : nullptr) : sdl::FindSoundfont());
+    SDL_LockAudioDevice(device);
+    output.engine = engine;
+    output.device = device;
+    SDL_UnlockAudioDevice(device);
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+bool SoundSetCooperative() { return output.engine != nullptr; }
+
+void SoundRelease() {
+    if (output.device != 0) SDL_CloseAudioDevice(output.device);  // the callback has stopped
+    output.device = 0;
+    delete output.engine;
+    output.engine = nullptr;
+    if (output.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (output.driverByHand) SDL_AudioQuit();
+    output.subsystem = false;
+    output.driverByHand = false;
+}
+
+VoiceId SoundCreateVoice(const VoiceFormat& format, const uint8_t* samples, uint32_t size) {
+    return output.engine ? output.engine->CreateVoice(format, samples, size) : 0;
+}
+VoiceId SoundDuplicateVoice(VoiceId original) {
+    return output.engine ? output.engine->DuplicateVoice(original) : 0;
+}
+bool SoundVoiceStatus(VoiceId voice, uint32_t* status) {
+    return output.engine && output.engine->VoiceStatus(voice, status);
+}
+bool SoundSetPan(VoiceId voice, int32_t pan) {
+    return output.engine && output.engine->SetPan(voice, pan);
+}
+bool SoundPlayVoice(VoiceId voice, bool loop) {
+    return output.engine && output.engine->PlayVoice(voice, loop);
+}
+int32_t SoundReleaseVoice(VoiceId voice) {
+    return output.engine ? output.engine->ReleaseVoice(voice) : 0;
+}
+
+SongId SequencerOpen(const char* fileName) {
+    return output.engine ? output.engine->OpenSong(fileName) : 0;
+}
+bool SequencerPlay(SongId song) { return output.engine && output.engine->PlaySong(song); }
+bool SequencerStop(SongId song) { return output.engine && output.engine->StopSong(song); }
+bool SequencerSeekToStart(SongId song) {
+    return output.engine && output.engine->SeekSongToStart(song);
+}
+bool SequencerPause(SongId song) { return output.engine && output.engine->PauseSong(song); }
+bool SequencerClose(SongId song) { return output.engine && output.engine->CloseSong(song); }
+
 }  // namespace platform

@@ -1,0 +1,449 @@
+#include "platform/sdl/audio_engine.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/audio_mixer.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// The synthesiser's own level: loud enough to sit under full-scale effects
+// without the two together saturating most of the time.
+constexpr double kSynthGain = 0.5;
+// The synthesiser works in blocks of this many frames and runs the players
+// at the start of each.
+constexpr int32_t kSynthBlockFrames = 64;
+
+struct SampleBlock {
+    std::vector<int16_t> samples;
+    int32_t channels = 1;
+    uint32_t frames = 0;
+};
+
+struct Voice {
+    std::shared_ptr<const SampleBlock> block;  // shared by an original and its duplicates
+    VoiceId original = 0;
+    uint32_t position = 0;
+    bool alive = false;
+    bool playing = false;
+    bool looping = false;
+    mixer::PanGains gains;
+};
+
+struct Song {
+    std::vector<uint8_t> bytes;
+    fluid_player_t* player = nullptr;  // none until played, and again after a rewind
+    bool playing = false;
+    bool restrike = false;  // strike the held notes once the player has caught up
+    fluid_synth_t* synth = nullptr;
+    // The velocity of every note the song holds down (0: up), so a note cut
+    // by a pause is struck again when the song goes on.
+    uint8_t held[16][128] = {};
+};
+
+// Every event of a song's player passes through here on its way to the synth.
+int PassEvent(void* data, fluid_midi_event_t* event) {
+    Song* song = static_cast<Song*>(data);
+    int type = fluid_midi_event_get_type(event);
+    int channel = fluid_midi_event_get_channel(event) & 15;
+    if (type == 0x90 || type == 0x80) {
+        int key = fluid_midi_event_get_key(event) & 127;
+        int velocity = type == 0x90 ? fluid_midi_event_get_velocity(event) : 0;
+        song->held[channel][key] = uint8_t(velocity);
+    } else if (type == 0xB0 && song->playing) {
+        // The player's own all-sound-off after a stop is not the song's: the
+        // notes it cuts are the ones to strike again.
+        int control = fluid_midi_event_get_control(event);
+        if (control == 120 || control == 123) std::memset(song->held[channel], 0, 128);
+    }
+    return fluid_synth_handle_midi_event(song->synth, event);
+}
+
+void Restrike(Song& song) {
+    for (int channel = 0; channel < 16; ++channel) {
+        for (int key = 0; key < 128; ++key) {
+            if (song.held[channel][key]) fluid_synth_noteon(song.synth, channel, key, song.held[channel][key]);
+        }
+    }
+}
+
+void SilenceLibraryMessages() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level = 0; level < LAST_LOG_LEVEL; ++level) {
+            fluid_set_log_function(level, nullptr, nullptr);
+        }
+    });
+}
+
+bool ReadFile(const char* fileName, std::vector<uint8_t>* out) {
+    FILE* f = std::fopen(fileName, "rb");
+    if (!f) return false;
+    out->clear();
+    uint8_t buffer[8192];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        out->insert(out->end(), buffer, buffer + n);
+        if (out->size() > (16u << 20)) break;  // no song comes near this
+    }
+    bool ok = !std::ferror(f) && out->size() <= (16u << 20);
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+struct AudioEngine::Impl {
+    std::mutex lock;  // held by Render and by every call from the game thread
+    std::vector<Voice> voices;  // voice id = index + 1
+    std::map<SongId, Song> songs;
+    SongId nextSong = 1;
+
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    std::thread loader;
+    bool soundfontAccepted = false;
+
+    SongEndHandler onEnd = nullptr;
+    void* endContext = nullptr;
+
+    std::vector<float> left = std::vector<float>(kMaxBlockFrames);
+    std::vector<float> right = std::vector<float>(kMaxBlockFrames);
+
+    Voice* FindVoice(VoiceId id) {
+        if (id <= 0 || size_t(id) > voices.size()) return nullptr;
+        Voice& v = voices[size_t(id) - 1];
+        return v.alive ? &v : nullptr;
+    }
+    Song* FindSong(SongId id) {
+        auto it = songs.find(id);
+        return it == songs.end() ? nullptr : &it->second;
+    }
+    void Silence() {
+        if (synth) fluid_synth_all_sounds_off(synth, -1);
+    }
+    void DeletePlayer(Song& song) {
+        // Deleting, rather than only stopping, also drops the player's pending
+        // all-notes-off, which would otherwise cut the first notes of a song
+        // started before the next block.
+        if (song.player) delete_fluid_player(song.player);
+        song.player = nullptr;
+    }
+    void RenderBlock(int16_t* out, int32_t frames);
+    void CheckSongEnds();
+};
+
+AudioEngine::AudioEngine(int32_t outputRate) : outputRate_(outputRate), impl_(new Impl) {
+    SilenceLibraryMessages();
+}
+
+AudioEngine::~AudioEngine() {
+    WaitForSoundfont();
+    {
+        std::lock_guard<std::mutex> guard(impl_->lock);
+        for (auto& [id, song] : impl_->songs) impl_->DeletePlayer(song);
+        impl_->songs.clear();
+        if (impl_->synth) delete_fluid_synth(impl_->synth);
+        if (impl_->settings) delete_fluid_settings(impl_->settings);
+        impl_->synth = nullptr;
+        impl_->settings = nullptr;
+    }
+    delete impl_;
+}
+
+// Voices ---------------------------------------------------------------------
+
+VoiceId AudioEngine::CreateVoice(const VoiceFormat& format, const uint8_t* samples, uint32_t size) {
+    if (!samples) return 0;
+    auto block = std::make_shared<SampleBlock>();
+    if (!mixer::ConvertSamples(samples, size, format.channels, format.bitsPerSample,
+                               format.samplesPerSecond, outputRate_, &block->samples)) {
+        return 0;
+    }
+    block->channels = format.channels;
+    block->frames = uint32_t(block->samples.size() / size_t(format.channels));
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    Voice v;
+    v.block = std::move(block);
+    v.alive = true;
+    impl_->voices.push_back(std::move(v));
+    VoiceId id = VoiceId(impl_->voices.size());
+    impl_->voices.back().original = id;
+    return id;
+}
+
+VoiceId AudioEngine::DuplicateVoice(VoiceId original) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    Voice* source = impl_->FindVoice(original);
+    if (!source) return 0;
+    Voice v;
+    v.block = source->block;
+    v.original = source->original;
+    v.alive = true;
+    impl_->voices.push_back(std::move(v));
+    return VoiceId(impl_->voices.size());
+}
+
+bool AudioEngine::VoiceStatus(VoiceId voice, uint32_t* status) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    Voice* v = impl_->FindVoice(voice);
+    if (!v || !status) return false;
+    *status = v->playing ? (uint32_t(kVoicePlaying) | (v->looping ? uint32_t(kVoiceLooping) : 0u))
+                         : 0u;
+    return true;
+}
+
+bool AudioEngine::SetPan(VoiceId voice, int32_t pan) {
+    if (pan < -10000 || pan > 10000) return false;
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    Voice* v = impl_->FindVoice(voice);
+    if (!v) return false;
+    v->gains = mixer::GainsForPan(pan);
+    return true;
+}
+
+bool AudioEngine::PlayVoice(VoiceId voice, bool loop) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    Voice* v = impl_->FindVoice(voice);
+    if (!v) return false;
+    if (!v->playing) v->position = 0;  // a sounding voice carries on where it is
+    v->playing = true;
+    v->looping = loop;
+    return true;
+}
+
+int32_t AudioEngine::ReleaseVoice(VoiceId voice) {
+    std::shared_ptr<const SampleBlock> last;  // freed after the lock is let go
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    Voice* v = impl_->FindVoice(voice);
+    if (!v) return 0;
+    last = std::move(v->block);
+    *v = Voice();
+    return 0;
+}
+
+// Songs ----------------------------------------------------------------------
+
+bool AudioEngine::LoadSoundfont(const char* path) {
+    if (!path || impl_->soundfontAccepted || fluid_is_soundfont(path) == 0) return false;
+    impl_->soundfontAccepted = true;
+    std::string file = path;
+    int32_t rate = outputRate_;
+    Impl* impl = impl_;
+    impl_->loader = std::thread([impl, file, rate] {
+        fluid_settings_t* settings = new_fluid_settings();
+        fluid_settings_setnum(settings, "synth.sample-rate", double(rate));
+        fluid_settings_setnum(settings, "synth.gain", kSynthGain);
+        // Driven by rendering: no timer thread, so the song's clock is the audio clock.
+        fluid_settings_setstr(settings, "player.timing-source", "sample");
+        fluid_settings_setint(settings, "synth.cpu-cores", 1);
+        fluid_synth_t* synth = new_fluid_synth(settings);
+        if (!synth || fluid_synth_sfload(synth, file.c_str(), 1) == FLUID_FAILED) {
+            if (synth) delete_fluid_synth(synth);
+            delete_fluid_settings(settings);
+            return;
+        }
+        std::lock_guard<std::mutex> guard(impl->lock);
+        impl->settings = settings;
+        impl->synth = synth;
+    });
+    return true;
+}
+
+bool AudioEngine::WaitForSoundfont() {
+    if (impl_->loader.joinable()) impl_->loader.join();
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    return impl_->synth != nullptr;
+}
+
+void AudioEngine::SetSongEndHandler(SongEndHandler handler, void* context) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    impl_->onEnd = handler;
+    impl_->endContext = context;
+}
+
+SongId AudioEngine::OpenSong(const char* fileName) {
+    if (!impl_->soundfontAccepted || !fileName) return 0;
+    Song song;
+    if (!ReadFile(fileName, &song.bytes)) return 0;
+    if (song.bytes.size() < 14 || std::memcmp(song.bytes.data(), "MThd", 4) != 0) return 0;
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    SongId id = impl_->nextSong++;
+    impl_->songs[id] = std::move(song);
+    return id;
+}
+
+bool AudioEngine::PlaySong(SongId id) {
+    if (!WaitForSoundfont()) return false;
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    Song* song = impl_->FindSong(id);
+    if (!song) return false;
+    if (song->playing) return true;
+    if (!song->player) {
+        // A fresh player starts at the very first event.
+        song->player = new_fluid_player(impl_->synth);
+        if (!song->player) return false;
+        song->synth = impl_->synth;
+        std::memset(song->held, 0, sizeof song->held);
+        fluid_player_set_playback_callback(song->player, PassEvent, song);
+        if (fluid_player_add_mem(song->player, song->bytes.data(), song->bytes.size()) != FLUID_OK) {
+            impl_->DeletePlayer(*song);
+            return false;
+        }
+        // The synthesiser keeps its controllers from song to song: lift the
+        // pedals (releasing what they hold) and reset the rest, so a song
+        // always starts from the same state.
+        for (int channel = 0; channel < 16; ++channel) {
+            for (int pedal : {64, 66, 67}) fluid_synth_cc(impl_->synth, channel, pedal, 0);
+            fluid_synth_cc(impl_->synth, channel, 121, 0);
+            fluid_synth_pitch_bend(impl_->synth, channel, 8192);
+        }
+    }
+    if (fluid_player_play(song->player) != FLUID_OK) return false;
+    song->restrike = true;
+    song->playing = true;
+    return true;
+}
+
+bool AudioEngine::StopSong(SongId id) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    Song* song = impl_->FindSong(id);
+    if (!song) return false;
+    // A song that has ended or is paused has nothing left to stop; its last
+    // notes may still be dying away.
+    if (song->playing) {
+        fluid_player_stop(song->player);
+        impl_->Silence();
+    }
+    song->playing = false;
+    return true;
+}
+
+bool AudioEngine::PauseSong(SongId id) {
+    // The player keeps its position when stopped, and playing it again goes on
+    // from there; pausing differs from stopping only for the game.
+    return StopSong(id);
+}
+
+bool AudioEngine::SeekSongToStart(SongId id) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    Song* song = impl_->FindSong(id);
+    if (!song) return false;
+    if (song->playing) impl_->Silence();
+    song->playing = false;
+    // Seeking a player back to tick 0 can skip the events at tick 0, so the
+    // rewind makes a fresh player from the bytes at the next play instead.
+    impl_->DeletePlayer(*song);
+    return true;
+}
+
+bool AudioEngine::CloseSong(SongId id) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    Song* song = impl_->FindSong(id);
+    if (!song) return false;
+    if (song->playing) impl_->Silence();
+    impl_->DeletePlayer(*song);
+    impl_->songs.erase(id);
+    return true;
+}
+
+int32_t AudioEngine::SongTick(SongId id) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    Song* song = impl_->FindSong(id);
+    if (!song) return -1;
+    return song->player ? fluid_player_get_current_tick(song->player) : 0;
+}
+
+// Rendering ------------------------------------------------------------------
+
+void AudioEngine::Render(int16_t* out, int32_t frames) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    while (frames > 0) {
+        int32_t n = std::min(frames, kMaxBlockFrames);
+        impl_->RenderBlock(out, n);
+        out += 2 * n;
+        frames -= n;
+    }
+}
+
+void AudioEngine::Impl::RenderBlock(int16_t* out, int32_t frames) {
+    float* l = left.data();
+    float* r = right.data();
+    if (synth) {
+        // A player going on after a pause first replays its position, which
+        // silences the synth; its held notes are struck again after that,
+        // which happens within the synth's first internal block.
+        int32_t done = 0;
+        for (auto& [id, song] : songs) {
+            if (!song.restrike) continue;
+            if (done == 0) {
+                done = std::min(frames, kSynthBlockFrames);
+                fluid_synth_write_float(synth, done, l, 0, 1, r, 0, 1);
+            }
+            song.restrike = false;
+            if (song.playing) Restrike(song);
+        }
+        fluid_synth_write_float(synth, frames - done, l + done, 0, 1, r + done, 0, 1);
+    } else {
+        std::fill(l, l + frames, 0.0f);
+        std::fill(r, r + frames, 0.0f);
+    }
+    for (Voice& v : voices) {
+        if (!v.playing) continue;
+        bool finished = false;
+        const SampleBlock& b = *v.block;
+        v.position = mixer::MixInto(l, r, frames, b.samples.data(), b.channels, b.frames,
+                                    v.position, v.gains, v.looping, &finished);
+        if (finished) {
+            v.playing = false;
+            v.position = 0;
+        }
+    }
+    mixer::StoreSaturated(l, r, out, frames);
+    CheckSongEnds();
+}
+
+// The player's own "done" status comes seconds after the last note and also
+// follows a stop, so a natural end is read from its position instead: the
+// current tick reaching the song's length while we still have it playing.
+void AudioEngine::Impl::CheckSongEnds() {
+    for (auto& [id, song] : songs) {
+        if (!song.playing || !song.player) continue;
+        int total = fluid_player_get_total_ticks(song.player);
+        int tick = fluid_player_get_current_tick(song.player);
+        bool ended = (total > 0 && tick >= total) ||
+                     fluid_player_get_status(song.player) == FLUID_PLAYER_DONE;
+        if (!ended) continue;
+        // The player is left to run on past its end, silently, so the last
+        // notes ring out; stopping it would cut them at the next block.
+        song.playing = false;
+        if (onEnd) onEnd(id, endContext);
+    }
+}
+
+const char* FindSoundfont() {
+    static const char* const kCandidates[] = {
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/soundfonts/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/soundfonts/default.sf2",
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",
+        "/usr/share/soundfonts/TimGM6mb.sf2",
+    };
+    for (const char* path : kCandidates) {
+        if (fluid_is_soundfont(path)) return path;
+    }
+    return nullptr;
+}
+
+}  // namespace platform::sdl

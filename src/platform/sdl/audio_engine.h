@@ -1,0 +1,66 @@
+// Everything the sound output does apart from talking to the audio device: the
+// effect voices, the songs on a FluidSynth synthesiser, and rendering both
+// into one stereo stream. The SDL audio callback calls Render; so do the
+// offline tests and the benchmark, which is why nothing here includes SDL.
+#pragma once
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace platform::sdl {
+
+// Called from inside Render (the audio thread) when a song reaches its end by
+// itself. It must not call back into the engine.
+using SongEndHandler = void (*)(SongId song, void* context);
+
+class AudioEngine {
+public:
+    static constexpr int32_t kMaxBlockFrames = 4096;
+
+    explicit AudioEngine(int32_t outputRate);
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    int32_t OutputRate() const { return outputRate_; }
+
+    VoiceId CreateVoice(const VoiceFormat& format, const uint8_t* samples, uint32_t size);
+    VoiceId DuplicateVoice(VoiceId original);
+    bool VoiceStatus(VoiceId voice, uint32_t* status);
+    bool SetPan(VoiceId voice, int32_t pan);
+    bool PlayVoice(VoiceId voice, bool loop);
+    int32_t ReleaseVoice(VoiceId voice);
+
+    // Starts loading a soundfont on a thread of its own, so start-up does not
+    // wait for it. False (and no music) when the file is not a soundfont.
+    bool LoadSoundfont(const char* path);
+    // Waits for the load; true when the synthesiser is ready to play songs.
+    bool WaitForSoundfont();
+    void SetSongEndHandler(SongEndHandler handler, void* context);
+
+    // Songs open only while a soundfont is (being) loaded; the file's bytes
+    // are kept so that rewinding can start a fresh player.
+    SongId OpenSong(const char* fileName);
+    bool PlaySong(SongId song);  // from the current position
+    bool StopSong(SongId song);  // silences every note, keeps the position
+    bool SeekSongToStart(SongId song);
+    bool PauseSong(SongId song);
+    bool CloseSong(SongId song);
+    // The song's position in MIDI ticks (-1 for no such song); 0 before it starts.
+    int32_t SongTick(SongId song);
+
+    // Mixes `frames` stereo frames of music and effects into `out`.
+    void Render(int16_t* out, int32_t frames);
+
+    struct Impl;
+
+private:
+    int32_t outputRate_;
+    Impl* impl_;
+};
+
+// The General MIDI soundfont to use: the larger ones first, as installed in
+// the usual places; null when none is there.
+const char* FindSoundfont();
+
+}  // namespace platform::sdl
