@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test bench fuzz clean install uninstall
+.PHONY: all setup configure build run test bench fuzz test-sanitize soak clean install uninstall
 
 all: build
 
@@ -25,6 +25,31 @@ test: build
 
 bench: build
 	$(BUILD)/krolan-bench
+
+# Hardening: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the first report fails the test), the fuzz targets, and the long soak.
+SANITIZE_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SOAK_PASSES ?= 200000
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitizer/lsan.supp
+
+test-sanitize: setup
+	@cmake -S . -B $(SANITIZE_BUILD) -DKROLAN_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+fuzz: setup
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DKROLAN_SANITIZE=ON -DKROLAN_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+soak: setup
+	@cmake -S . -B $(SANITIZE_BUILD) -DKROLAN_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target krolan-replay data
+	$(SANITIZER_ENV) ./scripts/soak.sh $(SANITIZE_BUILD) $(SOAK_PASSES)
 
 clean:
 	rm -rf $(BUILD)
