@@ -1,0 +1,108 @@
+// krolan-bot: plays the real game from power-on on the headless platform and
+// writes the keys it held as a timeline for krolan-replay. It starts a game,
+// plays the stage to the ending and leaves it with Escape, and tells how hard
+// the stage was: ships lost, passes taken.
+//
+//   krolan-bot [--data DIR] [--out FILE] [--limit PASSES] [--jobs N]
+//   krolan-bot --time FILE [--data DIR] [--window PASSES]
+//
+// Playing: every few passes the bot forks copies of the game, each trying one
+// plan of held keys for the next passes, and keeps the plan whose copy lived
+// longest and did the most; the game being deterministic, the parent then
+// plays exactly what the chosen copy played.
+//
+// --time replays a timeline in the same process and times every whole pass
+// (logic and drawing); it reports the heaviest stretch of the boss fight.
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bot/planner.h"
+#include "common/key_timeline.h"
+#include "platform/headless/headless.h"
+#include "shell/entry.h"
+
+namespace {
+
+int Usage(const char* why) {
+    std::fprintf(stderr, "krolan-bot: %s\n", why);
+    std::fprintf(stderr,
+                 "usage: krolan-bot [--data DIR] [--out FILE] [--limit PASSES] [--jobs N]\n"
+                 "       krolan-bot --time FILE [--data DIR] [--window PASSES]\n");
+    return 2;
+}
+
+bool ReadFile(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    *text = s.str();
+    return true;
+}
+
+std::string Absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bot::Options options;
+    std::string data, timeFile;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (i + 1 >= argc) return Usage(("missing value for " + arg).c_str());
+        std::string value = argv[++i];
+        char* end = nullptr;
+        if (arg == "--data") {
+            data = value;
+        } else if (arg == "--out") {
+            options.out = value;
+        } else if (arg == "--time") {
+            timeFile = value;
+        } else if (arg == "--limit" || arg == "--jobs" || arg == "--window") {
+            long long n = std::strtoll(value.c_str(), &end, 10);
+            if (*end != '\0' || n < 1) return Usage((arg + " needs a number >= 1").c_str());
+            if (arg == "--limit") options.limit = n;
+            if (arg == "--jobs") options.jobs = int(n);
+            if (arg == "--window") options.window = n;
+        } else {
+            return Usage(("unknown option " + arg).c_str());
+        }
+    }
+    options.out = Absolute(options.out);
+
+    tools::KeyTimeline timeline;
+    if (!timeFile.empty()) {
+        std::string text, error;
+        if (!ReadFile(timeFile, &text)) return Usage(("cannot read " + timeFile).c_str());
+        if (!timeline.Parse(text, &error)) return Usage((timeFile + ": " + error).c_str());
+    }
+    if (!data.empty() && chdir(data.c_str()) != 0) return Usage(("cannot enter " + data).c_str());
+
+    headless::SetLogging(false);
+    headless::SetAdvancePerRead(1);  // as in krolan-replay: 14 ms of virtual time per pass
+    if (!timeFile.empty()) {
+        bot::PassTimer timer(options, timeline);
+        timer.Install();
+        krolan::GameMain();
+        return timer.Report();
+    }
+    bot::Player player(options);
+    player.Install();
+    krolan::GameMain();
+    // The game ended before the bot finished (it should not): say so.
+    return player.Finish("the game ended");
+}
