@@ -37,7 +37,7 @@ public:
     bool LoadScript(const char* fileName);
     void FreeScript();
     // Creates the actors of the records whose trigger is the camera's x; the
-    // record types are mapped to actors by the game (world/spawner.cpp).
+    // record types are mapped to actors by the game (actors/enemies/stage_actors.cpp).
     void Spawn();
 
     int32_t cameraX = 0;

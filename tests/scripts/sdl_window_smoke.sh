@@ -54,28 +54,51 @@ window_id() {
     return 1
 }
 
+# Polls screenshots until CHECK (a function of the file) passes; 20 s at most.
+wait_for() {
+    name=$1; check=$2; i=0
+    while [ $i -lt 40 ]; do
+        import -window root "$WORK/$name.png" 2>/dev/null && $check "$WORK/$name.png" && return 0
+        sleep 0.5
+        i=$((i + 1))
+    done
+    return 1
+}
+
+logo_shown() {
+    # The picture is 4:3 on a 5:4 screen: 1280 x 960 with bars of 32 rows above and below.
+    [ "$(mean_rgb "$1" 1280x20+0+0)" = "0 0 0" ] && [ "$(colours "$1" 640x480+320+272)" -gt 4 ]
+}
+
+title_shown() {
+    [ "$(colours "$1" 1280x960+0+32)" -gt 8 ] || return 1
+    # The fiery logotype stands across the upper middle: warm, red well above blue.
+    set -- $(mean_rgb "$1" 960x160+160+272)
+    [ "$1" -gt $(( $3 + 20 )) ] || return 1
+    return 0
+}
+
+menu_shown() {
+    # The menu texts sit in the lower middle: light pixels on the dark clear colour.
+    [ "$(colours "$1" 400x120+440+580)" -gt 3 ]
+}
+
 # --- First run: logo, title, Quit Game -------------------------------------
 cd "$DATA" || fail "no data folder"
 "$GAME" &
 GAME_PID=$!
 WID=$(window_id) || fail "no window appeared"
-sleep 1.5                                 # the logo has faded in (1.4 s)
-import -window root "$WORK/logo.png" || fail "screenshot"
-# The picture is 4:3 on a 5:4 screen: 1280 x 960 with bars of 32 rows above and below.
-[ "$(mean_rgb "$WORK/logo.png" 1280x20+0+0)" = "0 0 0" ] || fail "no black bar above the picture"
-[ "$(colours "$WORK/logo.png" 640x480+320+272)" -gt 4 ] || fail "the logo is not on screen"
-
+wait_for logo logo_shown || fail "the logo is not on screen, letterboxed"
 press Escape              # has no effect on the logo
-sleep 3.5                                 # logo ends at 2.94 s; the opening starts
-press Escape              # skip the opening
-sleep 4.5                                 # the skip fade and the title's fade-in
-import -window root "$WORK/title.png" || fail "screenshot"
-[ "$(colours "$WORK/title.png" 1280x960+0+32)" -gt 8 ] || fail "the title is not on screen"
-# The fiery logotype stands across the upper middle: warm, red well above blue.
-set -- $(mean_rgb "$WORK/title.png" 960x160+160+272)
-[ "$1" -gt $(( $3 + 20 )) ] || fail "no logotype where the title draws it (mean $1 $2 $3)"
-# The menu texts sit in the lower middle: light pixels on the dark clear colour.
-[ "$(colours "$WORK/title.png" 400x120+440+580)" -gt 3 ] || fail "no menu texts"
+# Escape skips the opening once it has begun (the logo lasts 2.94 s).
+sleep 3.5
+press Escape
+i=0
+until wait_for title title_shown; do
+    i=$((i + 1)); [ $i -lt 2 ] || fail "the title is not on screen"
+    press Escape
+done
+menu_shown "$WORK/title.png" || fail "no menu texts on the title"
 
 # Cursor starts on "Game Start"; Down moves it to "Quit Game", Enter chooses.
 press Down
