@@ -72,10 +72,10 @@ logo_shown() {
 
 title_shown() {
     [ "$(colours "$1" 1280x960+0+32)" -gt 8 ] || return 1
-    # The fiery logotype stands across the upper middle: warm, red well above blue.
-    set -- $(mean_rgb "$1" 960x160+160+272)
-    [ "$1" -gt $(( $3 + 20 )) ] || return 1
-    return 0
+    # The fiery logotype stands across the upper middle: a good share of its
+    # pixels are orange (red well above blue), which nothing else there is.
+    share=$(convert "$1" -crop 960x160+160+272 +repage -fx '(r-b)>0.3' -format '%[fx:int(1000*mean)]' info:)
+    [ "$share" -gt 50 ]
 }
 
 menu_shown() {
