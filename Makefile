@@ -49,7 +49,7 @@ fuzz: setup
 soak: setup
 	@cmake -S . -B $(SANITIZE_BUILD) -DKROLAN_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target krolan-replay data
-	$(SANITIZER_ENV) ./scripts/soak.sh $(SANITIZE_BUILD) $(SOAK_PASSES)
+	$(SANITIZER_ENV) ./tests/scripts/soak.sh $(SANITIZE_BUILD) $(SOAK_PASSES)
 
 clean:
 	rm -rf $(BUILD)

@@ -26,3 +26,8 @@ if(KROLAN_FUZZ)
   endforeach()
   add_custom_target(fuzzers DEPENDS ${KROLAN_FUZZ_TARGETS} data)
 endif()
+
+# The memcheck script skips itself in sanitizer builds, which valgrind cannot run.
+if(TEST script_memcheck)
+  set_tests_properties(script_memcheck PROPERTIES SKIP_RETURN_CODE 77)
+endif()

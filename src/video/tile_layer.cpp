@@ -47,9 +47,12 @@ bool TileLayer::LoadMap(const char* fileName) {
     ByteReader reader(bytes);
     uint16_t width, height;
     if (!reader.U16(&width) || !reader.U16(&height)) return false;
-    const int32_t count = int32_t(width) * height;
+    // Two 16-bit sizes multiply past the int range: check the product wide.
+    const int64_t cellCount = int64_t(width) * height;
+    if (cellCount > kMaxCells) return false;
+    const int32_t count = int32_t(cellCount);
     const uint8_t* mapCells;
-    if (count > kMaxCells || !reader.Bytes(size_t(count), &mapCells)) return false;
+    if (!reader.Bytes(size_t(count), &mapCells)) return false;
     for (int32_t i = 0; i < count; ++i) {
         if (mapCells[i] >= kTileCount) return false;
     }
