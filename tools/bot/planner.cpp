@@ -61,9 +61,6 @@ void ApplyKeys(uint8_t keys) {
 int32_t Scene() {
     return krolan::activeFlow ? krolan::activeFlow->scene : -1;
 }
-int32_t FrameCount() {
-    return krolan::activeFlow ? krolan::activeFlow->frameCount : 0;
-}
 
 const krolan::PlayerShip* Ship() {
     for (const krolan::Actor* a = krolan::actorList.head; a != nullptr; a = a->next) {
@@ -181,7 +178,7 @@ uint8_t Player::Decide(int64_t pass) {
     if (scene == krolan::SceneStage) return PlayKeys(pass);
     if (scene == krolan::SceneEnding) {
         if (endingPass_ == 0) endingPass_ = pass;
-        if (escPass_ == 0 && FrameCount() >= kEndingWatch) {
+        if (escPass_ == 0 && pass - endingPass_ >= kEndingWatch) {
             escPass_ = pass;
             return BitEsc;
         }
@@ -189,7 +186,8 @@ uint8_t Player::Decide(int64_t pass) {
     }
     if (scene == krolan::SceneLogo && stageStart_ != 0) {
         // Back at the logo: after the ending, done; without one, the game was lost.
-        if (FrameCount() >= kLogoWatch) std::exit(Finish(escPass_ ? "cleared" : "game over"));
+        if (logoPass_ == 0) logoPass_ = pass;
+        if (pass - logoPass_ >= kLogoWatch) std::exit(Finish(escPass_ ? "cleared" : "game over"));
     }
     return 0;
 }

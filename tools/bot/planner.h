@@ -82,7 +82,8 @@ class Player {
     int64_t planStart_ = -1;
     int64_t checkpoints_ = 0;
     int64_t searches_ = 0, deepSearches_ = 0, copies_ = 0;
-    int64_t stageStart_ = 0, bossSeen_ = 0, bossDown_ = 0, endingPass_ = 0, escPass_ = 0;
+    int64_t stageStart_ = 0, bossSeen_ = 0, bossDown_ = 0, endingPass_ = 0, escPass_ = 0,
+            logoPass_ = 0;
     int32_t shipsLost_ = 0, lastLives_ = -1;
     std::vector<int64_t> losses_;
 

@@ -1,0 +1,70 @@
+/* Measurement shim for the real SDL build, loaded with LD_PRELOAD by
+ * scripts/measure_sdl.sh; the game itself is not changed. It counts keyboard
+ * polls (the game polls all 256 keys once per logic step) and presented
+ * frames, notes the first present and the soundfont load, and writes a line
+ * to $KROLAN_MEASURE_OUT every second. Times are CLOCK_REALTIME in ns so the
+ * script can set them against the moment it started the game. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+static FILE* out;
+static uint64_t polls, presents;
+static int64_t nextReport;
+
+static int64_t Wall(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return (int64_t)t.tv_sec * 1000000000 + t.tv_nsec;
+}
+
+__attribute__((constructor)) static void Open(void) {
+    const char* path = getenv("KROLAN_MEASURE_OUT");
+    if (path != NULL) out = fopen(path, "w");
+    if (out != NULL) fprintf(out, "loaded %lld\n", (long long)Wall());
+}
+
+static void Tick(void) {
+    if (out == NULL) return;
+    int64_t now = Wall();
+    if (now < nextReport) return;
+    nextReport = now + 1000000000;
+    fprintf(out, "tick %lld %llu %llu\n", (long long)now, (unsigned long long)polls,
+            (unsigned long long)presents);
+    fflush(out);
+}
+
+const uint8_t* SDL_GetKeyboardState(int* numkeys) {
+    static const uint8_t* (*real)(int*);
+    if (real == NULL) real = (const uint8_t* (*)(int*))dlsym(RTLD_NEXT, "SDL_GetKeyboardState");
+    ++polls;
+    Tick();
+    return real(numkeys);
+}
+
+void SDL_RenderPresent(void* renderer) {
+    static void (*real)(void*);
+    if (real == NULL) real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    real(renderer);
+    if (presents == 0 && out != NULL) {
+        fprintf(out, "first-present %lld\n", (long long)Wall());
+        fflush(out);
+    }
+    ++presents;
+    Tick();
+}
+
+int fluid_synth_sfload(void* synth, const char* file, int reset) {
+    static int (*real)(void*, const char*, int);
+    if (real == NULL) real = (int (*)(void*, const char*, int))dlsym(RTLD_NEXT, "fluid_synth_sfload");
+    if (out != NULL) fprintf(out, "sfload-begin %lld\n", (long long)Wall());
+    int id = real(synth, file, reset);
+    if (out != NULL) {
+        fprintf(out, "sfload-end %lld %d\n", (long long)Wall(), id);
+        fflush(out);
+    }
+    return id;
+}
