@@ -76,8 +76,8 @@ TEST_F(EngineVoiceTest, AVoiceSoundsForItsLengthThenIdles) {
 
     ASSERT_TRUE(engine.PlayVoice(v, false));
     Level first = RenderFor(engine, 0.09);
-    EXPECT_GT(first.left, 30000);
-    EXPECT_GT(first.right, 30000);
+    EXPECT_GT(first.left, 11000);
+    EXPECT_GT(first.right, 11000);
     ASSERT_TRUE(engine.VoiceStatus(v, &status));
     EXPECT_EQ(uint32_t(kVoicePlaying), status);
 
@@ -88,7 +88,7 @@ TEST_F(EngineVoiceTest, AVoiceSoundsForItsLengthThenIdles) {
 
     // Played again, it starts from the beginning.
     ASSERT_TRUE(engine.PlayVoice(v, false));
-    EXPECT_GT(RenderFor(engine, 0.01).Max(), 30000);
+    EXPECT_GT(RenderFor(engine, 0.01).Max(), 11000);
 }
 
 TEST_F(EngineVoiceTest, PanSilencesTheOtherSideAtItsEnds) {
@@ -102,8 +102,8 @@ TEST_F(EngineVoiceTest, PanSilencesTheOtherSideAtItsEnds) {
         ASSERT_TRUE(engine.SetPan(v, c.pan));
         ASSERT_TRUE(engine.PlayVoice(v, false));
         Level level = RenderFor(engine, 0.12);
-        EXPECT_EQ(c.leftHeard, level.left > 30000) << c.pan;
-        EXPECT_EQ(c.rightHeard, level.right > 30000) << c.pan;
+        EXPECT_EQ(c.leftHeard, level.left > 11000) << c.pan;
+        EXPECT_EQ(c.rightHeard, level.right > 11000) << c.pan;
         EXPECT_EQ(c.leftHeard, level.left != 0) << c.pan;
         EXPECT_EQ(c.rightHeard, level.right != 0) << c.pan;
     }
@@ -149,7 +149,7 @@ TEST_F(EngineVoiceTest, DuplicatesPlayOnTheirOwnAndTheMixSaturates) {
     // Releasing the original leaves the duplicate's samples in place.
     EXPECT_EQ(0, engine.ReleaseVoice(original));
     EXPECT_FALSE(engine.VoiceStatus(original, &status));
-    EXPECT_GT(RenderFor(engine, 0.02).Max(), 30000);
+    EXPECT_GT(RenderFor(engine, 0.02).Max(), 11000);
     EXPECT_EQ(0, engine.DuplicateVoice(original)) << "a released voice is gone";
 }
 

@@ -17,9 +17,19 @@ namespace platform::sdl {
 
 namespace {
 
-// The synthesiser's own level: loud enough to sit under full-scale effects
-// without the two together saturating most of the time.
-constexpr double kSynthGain = 0.5;
+// Levels of the two sources in the one output. The effects are written close
+// to full scale and several often sound at once, and a busy song peaks well
+// above its average, so both are taken down enough that the mix rarely
+// reaches the ends of the range (where it saturates).
+constexpr double kSynthGain = 0.2;
+constexpr float kEffectGain = 0.35f;
+
+mixer::PanGains EffectGains(int32_t pan) {
+    mixer::PanGains g = mixer::GainsForPan(pan);
+    g.left *= kEffectGain;
+    g.right *= kEffectGain;
+    return g;
+}
 // The synthesiser works in blocks of this many frames and runs the players
 // at the start of each.
 constexpr int32_t kSynthBlockFrames = 64;
@@ -37,7 +47,7 @@ struct Voice {
     bool alive = false;
     bool playing = false;
     bool looping = false;
-    mixer::PanGains gains;
+    mixer::PanGains gains = EffectGains(0);
 };
 
 struct Song {
@@ -208,7 +218,7 @@ bool AudioEngine::SetPan(VoiceId voice, int32_t pan) {
     std::lock_guard<std::mutex> guard(impl_->lock);
     Voice* v = impl_->FindVoice(voice);
     if (!v) return false;
-    v->gains = mixer::GainsForPan(pan);
+    v->gains = EffectGains(pan);
     return true;
 }
 
