@@ -112,7 +112,8 @@ bool SoundBank::Load(int32_t slot, const char* fileName, int32_t bitsPerSample,
     if (size_t(data.size) > file.size() - data.payload) return false;
 
     SoundSlot& s = slots[slot];
-    delete[] s.sampleBytes;
+    // The game loads each slot once; loading one again replaces it whole.
+    if (s.voices[0] != 0 || s.sampleBytes != nullptr) ReleaseSlot(slot);
     s.sampleBytes = new uint8_t[data.size ? data.size : 1];
     s.sampleSize = data.size;
     std::memcpy(s.sampleBytes, file.data() + data.payload, data.size);

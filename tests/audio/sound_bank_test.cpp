@@ -268,6 +268,14 @@ TEST_F(SoundBankTest, ReleaseSlotEmptiesItSoItPlaysNothing) {
     EXPECT_EQ(0u, headless::LiveVoices());
 }
 
+TEST_F(SoundBankTest, LoadingASlotAgainReplacesItsVoices) {
+    ASSERT_TRUE(LoadPlain(SoundStart, 200));
+    ASSERT_TRUE(LoadPlain(SoundStart, 300));
+    EXPECT_EQ(size_t(SoundSlot::kVoices), headless::LiveVoices());
+    EXPECT_EQ(300u, bank.slots[SoundStart].sampleSize);
+    EXPECT_EQ(300u, headless::VoiceSampleSize(bank.slots[SoundStart].voices[0]));
+}
+
 TEST(SoundBankInitTest, FailsWhenEitherDeviceStepFails) {
     for (headless::Operation op : {headless::OpSoundCreate, headless::OpSoundSetCooperative}) {
         headless::Reset();
