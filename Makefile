@@ -46,10 +46,13 @@ fuzz: setup
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-soak: setup
+# The soak opens with a cleared stage that krolan-bot plays in the plain build
+# (random keys never beat the boss), so the ending is visited too.
+soak: build
 	@cmake -S . -B $(SANITIZE_BUILD) -DKROLAN_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target krolan-replay data
-	$(SANITIZER_ENV) ./tests/scripts/soak.sh $(SANITIZE_BUILD) $(SOAK_PASSES)
+	$(BUILD)/krolan-bot --data $(BUILD)/data --jobs $(JOBS) --out $(SANITIZE_BUILD)/stage-clear.keys
+	$(SANITIZER_ENV) ./tests/scripts/soak.sh $(SANITIZE_BUILD) $(SOAK_PASSES) 1994 $(SANITIZE_BUILD)/stage-clear.keys
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,7 @@
 # A key timeline of random play for krolan-replay, the same on every machine
 # (a Park-Miller generator, not awk's own rand):
-#   awk -v passes=N -v seed=S -f random_keys.awk
+#   awk -v passes=N -v seed=S [-v start=P] -f random_keys.awk
+# (lines from pass P on, 1 unless told).
 # Stretches of 4 to 160 passes hold a random set of keys: fire most of the
 # time, the arrows, weapon switch, Escape for the pause menu and the opening,
 # Enter for the menus; now and then the window loses and regains the focus.
@@ -16,7 +17,7 @@ function between(low, high) { return low + next_random() % (high - low + 1) }
 BEGIN {
     state = seed % 2147483646 + 1
     cursorMayBeOnQuit = 0
-    pass = 1
+    pass = start > 1 ? start : 1
     while (pass <= passes) {
         keys = ""
         if (chance(70)) keys = keys " ctrl"

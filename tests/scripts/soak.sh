@@ -3,11 +3,16 @@
 # end normally, with no sanitizer report and no leak at exit, and the number of
 # live actors must stay bounded. Prints the scenes visited and the most actors
 # alive at once.
-#   soak.sh BUILD_DIR [PASSES [SEED]]   (20000 passes unless told)
+#   soak.sh BUILD_DIR [PASSES [SEED [OPENING]]]   (20000 passes unless told)
+# OPENING is a timeline played first, one that clears the stage (krolan-bot
+# writes one): random keys cannot beat the boss, so only then does the run
+# reach the ending, which Escape leaves 1500 passes later for the random part.
+# With it, every scene must be visited.
 set -u
 BUILD="$(cd "$1" && pwd)"
 PASSES="${2:-20000}"
 SEED="${3:-1994}"
+OPENING="${4:-}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 REPLAY="$BUILD/krolan-replay"
 # Far above what a stage keeps alive (a few dozen); a list that never shrinks
@@ -17,12 +22,24 @@ MAX_ACTORS=400
 [ -x "$REPLAY" ] || { echo "no $REPLAY"; exit 1; }
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-awk -v passes="$PASSES" -v seed="$SEED" -f "$HERE/random_keys.awk" >"$WORK/keys"
+start=1
+want_scenes=""
+if [ -n "$OPENING" ]; then
+    [ -f "$OPENING" ] || { echo "no $OPENING"; exit 1; }
+    last=$(awk 'NF && $1 !~ /^#/ { p = $1 } END { print p + 0 }' "$OPENING")
+    cat "$OPENING" >"$WORK/keys"
+    echo "$((last + 1500)) esc" >>"$WORK/keys"
+    echo "$((last + 1510))" >>"$WORK/keys"
+    start=$((last + 1520))
+    want_scenes=" 0 1 2 3 5"
+fi
+awk -v passes="$PASSES" -v seed="$SEED" -v start="$start" -f "$HERE/random_keys.awk" \
+    >>"$WORK/keys"
 
 {
     "$REPLAY" --data "$BUILD/data" --keys "$WORK/keys" --passes "$PASSES" --dump all 2>"$WORK/err"
     echo $? >"$WORK/code"
-} | awk -v passes="$PASSES" -v limit="$MAX_ACTORS" '
+} | awk -v passes="$PASSES" -v limit="$MAX_ACTORS" -v want="$want_scenes" '
     /^\{"pass":/ {
         dumps++
         n = gsub(/"kind":/, "&")
@@ -43,6 +60,10 @@ awk -v passes="$PASSES" -v seed="$SEED" -f "$HERE/random_keys.awk" >"$WORK/keys"
         if (end != "{\"end\":\"passes\",\"exitCode\":0,\"passes\":" passes "}") { print "FAIL: did not run to the end"; exit 1 }
         if (dumps != passes) { print "FAIL: " dumps " dumps for " passes " passes"; exit 1 }
         if (most > limit) { print "FAIL: more than " limit " live actors"; exit 1 }
+        n = split(want, scenes, " ")
+        for (i = 1; i <= n; i++) {
+            if (!(scenes[i] in seen)) { print "FAIL: scene " scenes[i] " never reached"; exit 1 }
+        }
     }'
 status=$?
 if grep -q -E 'ERROR: [A-Za-z]*Sanitizer|runtime error|SUMMARY: ' "$WORK/err"; then
