@@ -16,6 +16,7 @@ seed() {
     done
 }
 
+REGRESSIONS="$(cd "$(dirname "$0")" && pwd)/regressions"
 cd "$DATA"
 seed sprite_bank *.spr opening.img
 seed tile_sheet *.tle
@@ -27,3 +28,11 @@ tail -c +5 stage1_1.map | head -c 308 >>"$OUT/tile_map/small.map"
 seed palette krolan.pal
 seed stage_script *.stg
 seed sound_bank *.wav
+
+# Inputs that once found a fault stay in the corpora, so every run tries them.
+for dir in "$REGRESSIONS"/*/; do
+    [ -d "$dir" ] || continue
+    target="$(basename "$dir")"
+    mkdir -p "$OUT/$target"
+    cp "$dir"* "$OUT/$target/"
+done

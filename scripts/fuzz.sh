@@ -1,12 +1,14 @@
 #!/bin/sh
 # Runs every fuzz target of a KROLAN_FUZZ build for a bounded time, all at
 # once, and prints each one's executions and coverage:
-#   scripts/fuzz.sh BUILD_DIR [SECONDS]
+#   scripts/fuzz.sh BUILD_DIR [SECONDS [TARGET...]]   (every target unless named)
 # The corpus each run grows is kept in BUILD_DIR/fuzz-corpus/<target> and is
 # read again by the next run; crashes land in BUILD_DIR/fuzz-crashes.
 set -u
 BUILD="$(cd "$1" && pwd)"
 SECONDS_EACH="${2:-60}"
+shift
+[ $# -gt 0 ] && shift
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 SEEDS="$BUILD/fuzz-seeds"
 CORPUS="$BUILD/fuzz-corpus"
@@ -17,10 +19,15 @@ rm -rf "$SEEDS"
 "$ROOT/fuzz/seed_corpus.sh" "$BUILD/data" "$SEEDS" || exit 1
 mkdir -p "$CORPUS" "$CRASHES" "$LOGS"
 
-targets=""
-for binary in "$BUILD"/fuzz_*; do
-    [ -x "$binary" ] || continue
-    targets="$targets ${binary##*/fuzz_}"
+targets="$*"
+if [ -z "$targets" ]; then
+    for binary in "$BUILD"/fuzz_*; do
+        [ -x "$binary" ] || continue
+        targets="$targets ${binary##*/fuzz_}"
+    done
+fi
+for t in $targets; do
+    [ -x "$BUILD/fuzz_$t" ] || { echo "fuzz: no fuzz_$t in $BUILD"; exit 1; }
 done
 [ -n "$targets" ] || { echo "fuzz: no fuzz_* binaries in $BUILD"; exit 1; }
 
