@@ -51,6 +51,13 @@ audio_thread() {
     return 1
 }
 
+# "tid name ticks" for every thread of a process.
+all_threads() {
+    for t in /proc/$1/task/*; do
+        echo "$(basename "$t") $(tr ' ' '_' <"$t/comm") $(thread_ticks "$1" "$(basename "$t")")"
+    done
+}
+
 # measure LABEL [ENV=VALUE ...]
 measure() {
     label=$1; shift
@@ -75,10 +82,12 @@ measure() {
     tid=$(audio_thread "$GAME_PID") || tid=""
     a0=0; [ -n "$tid" ] && a0=$(thread_ticks "$GAME_PID" "$tid")
     p0=$(awk '{print $14 + $15}' "/proc/$GAME_PID/stat" 2>/dev/null)
+    all_threads "$GAME_PID" >"$WORK/threads0"
     sleep "$RUN_SECONDS"
     to=$(date +%s%N)
     a1=0; [ -n "$tid" ] && a1=$(thread_ticks "$GAME_PID" "$tid")
     p1=$(awk '{print $14 + $15}' "/proc/$GAME_PID/stat" 2>/dev/null)
+    all_threads "$GAME_PID" >"$WORK/threads1"
     xdotool keyup ctrl
     wmctrl -c "Krolan Vistre"
     wait $TIME_PID
@@ -102,7 +111,14 @@ measure() {
             printf "  audio thread: %.2f%% of a core; whole process %.2f%% of a core\n", 100 * a / tick / span, 100 * p / tick / span
         }' "$log"
     grep -E "Maximum resident set size|Elapsed" "$WORK/$label.time" | sed 's/^\s*/  /'
+    # Where the CPU time went: the busiest threads over the stretch.
+    awk -v span="$(( (to - from) / 1000000 ))" -v tick="$TICK" '
+        NR == FNR { before[$1] = $3; next }
+        { d = $3 - before[$1]; if (d > 0) printf "  thread %s: %.1f%% of a core\n", $2, 100 * d / tick / (span / 1000) }
+    ' "$WORK/threads0" "$WORK/threads1" | sort -t: -k2 -rn | head -6
 }
 
 measure "as built"
 measure "vsync forced on" SDL_RENDER_VSYNC=1
+measure "software renderer" SDL_RENDER_DRIVER=software
+measure "small soundfont" KROLAN_SOUNDFONT=/usr/share/sounds/sf2/TimGM6mb.sf2
