@@ -80,7 +80,8 @@ public:
         std::string file = path_ + "/" + name;
         FILE* f = std::fopen(file.c_str(), "wb");
         if (f) {
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            // An empty vector's data() may be null, which fwrite must not get.
+            if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
             std::fclose(f);
         }
         return file;
