@@ -8,6 +8,7 @@
 #include "platform/headless/headless.h"
 #include "shell/entry.h"
 #include "shell/services.h"
+#include "support/child_process.h"
 #include "wave_fixture.h"
 
 namespace krolan {
@@ -214,6 +215,28 @@ TEST(MusicWindowProcedureTest, NoticesAndActivationReachThePlayerOnlyAsTheyShoul
 
     ASSERT_TRUE(musicPlayer.Close(SongStage));
     applicationActive = 0;
+}
+
+// A failed sound start destroys the window, whose deactivation pauses the game
+// (which asks for the menu effect) and the music; with nothing loaded and no
+// song playing, neither may reach the devices.
+TEST(FailedStartUpTest, TheDeactivationOnTheWayOutSoundsNothing) {
+    auto result = testing_support::RunInChild([] {
+        headless::SetFailure(headless::OpSoundCreate, true);
+        headless::SetVerbose(true);
+        int code = GameMain();
+        if (gameState.paused == 0) return 12;  // the deactivation did arrive
+        if (musicPlayer.state != MusicStateStopped) return 13;
+        if (!headless::SequencerCommands().empty()) return 10;
+        if (!headless::EffectStarts().empty()) return 11;
+        return 20 + code;
+    });
+    EXPECT_EQ(20, result.exitCode);
+    int box = testing_support::FindLine(result.log, "MessageBox DirectSound Initialize Failed");
+    ASSERT_GE(box, 0);
+    EXPECT_GT(testing_support::FindLine(result.log, "DestroyMainWindow", box), box);
+    EXPECT_EQ(-1, testing_support::FindLine(result.log, "SoundPlayVoice"));
+    EXPECT_EQ(-1, testing_support::FindLine(result.log, "SequencerOpen"));
 }
 
 }  // namespace
