@@ -17,7 +17,9 @@ constexpr int32_t kRate = 44100;
 constexpr int32_t kBlockFrames = 256;  // what the game's device asks for
 constexpr int kVoices = 12;
 
-const char* SmallSoundfont() { return "/usr/share/sounds/sf2/TimGM6mb.sf2"; }
+const char* SmallSoundfont() {
+    return "/usr/share/sounds/sf2/TimGM6mb.sf2";
+}
 
 // arg 0: the soundfont (0 the game's choice, 1 the small one); arg 1: whether the song plays.
 // When `wholeSong` is set each iteration renders the song from its start to
@@ -55,7 +57,8 @@ void RunCallback(benchmark::State& state, bool wholeSong) {
         s = uint8_t(seed >> 24);
     }
     for (int v = 0; v < kVoices; ++v) {
-        platform::VoiceId id = engine.CreateVoice({1, 11025, 8}, noise.data(), uint32_t(noise.size()));
+        platform::VoiceId id =
+            engine.CreateVoice({1, 11025, 8}, noise.data(), uint32_t(noise.size()));
         engine.SetPan(id, -9000 + v * 1500);
         engine.PlayVoice(id, true);
     }
@@ -85,8 +88,12 @@ void RunCallback(benchmark::State& state, bool wholeSong) {
     state.counters["cpu_fraction"] =
         benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-void BM_AudioCallback(benchmark::State& state) { RunCallback(state, false); }
-void BM_AudioCallbackWholeSong(benchmark::State& state) { RunCallback(state, true); }
+void BM_AudioCallback(benchmark::State& state) {
+    RunCallback(state, false);
+}
+void BM_AudioCallbackWholeSong(benchmark::State& state) {
+    RunCallback(state, true);
+}
 
 BENCHMARK(BM_AudioCallback)
     ->ArgNames({"small_sf", "song"})

@@ -15,7 +15,9 @@ constexpr int32_t kPanLeft = -10000;
 constexpr int32_t kPanRight = 10000;
 constexpr int32_t kScreenCentreX = 160;
 
-bool IsTag(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+bool IsTag(const uint8_t* p, const char* tag) {
+    return std::memcmp(p, tag, 4) == 0;
+}
 
 // A chunk header: its four-letter id, the offset of its payload and the size
 // it claims (which a damaged file may overstate).
@@ -129,7 +131,9 @@ bool SoundBank::Load(int32_t slot, const char* fileName, int32_t bitsPerSample,
     return true;
 }
 
-bool SoundBank::Play(int32_t slot, bool loop) { return Start(slot, loop, 0); }
+bool SoundBank::Play(int32_t slot, bool loop) {
+    return Start(slot, loop, 0);
+}
 
 bool SoundBank::PlayAt(int32_t slot, bool loop, int32_t worldX) {
     return Start(slot, loop, PanFor(worldX));

@@ -8,21 +8,21 @@
 namespace krolan {
 
 enum SoundSlotId : int32_t {
-    SoundBossSection = 0,  // "bexplo1.wav"
-    SoundBossDeath = 1,    // "bexplo2.wav"
-    SoundBossArrives = 2,  // "bossin.wav"
-    SoundHit = 3,          // "damage1.wav"
-    SoundDeflect = 4,      // "damage2.wav"
-    SoundExplode0 = 5,     // "explode0.wav"
-    SoundExplode1 = 6,     // "explode1.wav"
-    SoundExplode2 = 7,     // "explode2.wav"
-    SoundExplode3 = 8,     // "explode3.wav"
-    SoundFreak12 = 9,      // "freak12.wav"
-    SoundFreak16 = 10,     // "freak16.wav"
-    SoundMenu = 11,        // "menu.wav"
-    SoundPlayerDeath = 12, // "pdeath.wav"
-    SoundStart = 13,       // "start.wav"
-    SoundWeaponSelect = 14,// "wselect.wav"
+    SoundBossSection = 0,    // "bexplo1.wav"
+    SoundBossDeath = 1,      // "bexplo2.wav"
+    SoundBossArrives = 2,    // "bossin.wav"
+    SoundHit = 3,            // "damage1.wav"
+    SoundDeflect = 4,        // "damage2.wav"
+    SoundExplode0 = 5,       // "explode0.wav"
+    SoundExplode1 = 6,       // "explode1.wav"
+    SoundExplode2 = 7,       // "explode2.wav"
+    SoundExplode3 = 8,       // "explode3.wav"
+    SoundFreak12 = 9,        // "freak12.wav"
+    SoundFreak16 = 10,       // "freak16.wav"
+    SoundMenu = 11,          // "menu.wav"
+    SoundPlayerDeath = 12,   // "pdeath.wav"
+    SoundStart = 13,         // "start.wav"
+    SoundWeaponSelect = 14,  // "wselect.wav"
     SoundSlotCount = 15
 };
 
@@ -34,7 +34,7 @@ struct SoundSlot {
 };
 
 class SoundBank {
-public:
+  public:
     SoundBank() = default;
     ~SoundBank();
     SoundBank(const SoundBank&) = delete;
@@ -50,7 +50,7 @@ public:
     bool device = false;  // the sound device was created
     SoundSlot slots[SoundSlotCount];
 
-private:
+  private:
     // Plays the slot on its first idle voice with the given pan.
     bool Start(int32_t slot, bool loop, int32_t pan);
 };

@@ -54,7 +54,7 @@ Level RenderFor(AudioEngine& engine, double seconds, const std::vector<SongId>* 
 // Voices --------------------------------------------------------------------
 
 class EngineVoiceTest : public ::testing::Test {
-protected:
+  protected:
     // A full-scale square wave, 1103 samples: 100 ms at 11025 Hz.
     EngineVoiceTest() : square(1103) {
         for (size_t i = 0; i < square.size(); ++i) square[i] = (i / 10) % 2 ? 255 : 1;
@@ -179,7 +179,7 @@ void Collect(SongId song, void* context) {
 }
 
 class SequencerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* soundfont = TestSoundfont();
         if (!soundfont) GTEST_SKIP() << "no General MIDI soundfont installed";

@@ -14,7 +14,9 @@
 namespace krolan {
 namespace {
 
-std::string DataPath(const char* name) { return std::string(KROLAN_DATA_DIR) + "/" + name; }
+std::string DataPath(const char* name) {
+    return std::string(KROLAN_DATA_DIR) + "/" + name;
+}
 
 bool Exists(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -23,9 +25,9 @@ bool Exists(const std::string& path) {
 }
 
 const char* const kEffects[SoundSlotCount] = {
-    "bexplo1.wav",  "bexplo2.wav",  "bossin.wav",  "damage1.wav", "damage2.wav",
+    "bexplo1.wav",  "bexplo2.wav",  "bossin.wav",   "damage1.wav",  "damage2.wav",
     "explode0.wav", "explode1.wav", "explode2.wav", "explode3.wav", "freak12.wav",
-    "freak16.wav",  "menu.wav",     "pdeath.wav",  "start.wav",   "wselect.wav"};
+    "freak16.wav",  "menu.wav",     "pdeath.wav",   "start.wav",    "wselect.wav"};
 
 TEST(GameSoundDataTest, EveryEffectLoadsWithSixVoicesAndSoundsInTheEngine) {
     if (!Exists(DataPath("menu.wav"))) GTEST_SKIP() << "no game data yet";

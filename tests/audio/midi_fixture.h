@@ -7,7 +7,7 @@
 namespace audio_test {
 
 class MidiTrack {
-public:
+  public:
     MidiTrack() { Tempo(0, 500000); }
 
     MidiTrack& At(uint32_t tick, std::vector<uint8_t> event) {
@@ -42,7 +42,7 @@ public:
         return f;
     }
 
-private:
+  private:
     void PutVarLen(uint32_t v) {
         uint8_t bytes[5];
         int n = 0;

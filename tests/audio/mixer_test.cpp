@@ -1,9 +1,9 @@
-#include "platform/sdl/audio_mixer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "platform/sdl/audio_mixer.h"
 
 namespace platform::sdl::mixer {
 namespace {
@@ -15,13 +15,10 @@ TEST(MixerPanTest, OppositeChannelLosesHundredthsOfADecibel) {
         float right;
     };
     const Case cases[] = {
-        {0, 1.0f, 1.0f},
-        {-600, 1.0f, 0.50119f},   // -6 dB on the right
-        {600, 0.50119f, 1.0f},
-        {-2000, 1.0f, 0.1f},      // -20 dB
-        {4000, 0.01f, 1.0f},      // -40 dB
-        {-9999, 1.0f, 1.0012e-5f},
-        {-10000, 1.0f, 0.0f},     // the far ends silence the other side
+        {0, 1.0f, 1.0f},           {-600, 1.0f, 0.50119f},  // -6 dB on the right
+        {600, 0.50119f, 1.0f},     {-2000, 1.0f, 0.1f},     // -20 dB
+        {4000, 0.01f, 1.0f},                                // -40 dB
+        {-9999, 1.0f, 1.0012e-5f}, {-10000, 1.0f, 0.0f},    // the far ends silence the other side
         {10000, 0.0f, 1.0f},
     };
     for (const Case& c : cases) {
@@ -36,8 +33,9 @@ TEST(MixerStoreTest, LoudMixesSaturateInsteadOfWrapping) {
     const std::vector<float> right = {-0.5f, -0.99999f, -1.5f, 2.0f, -2.0f, -40.0f, 1.0f, NAN};
     std::vector<int16_t> out(left.size() * 2);
     StoreSaturated(left.data(), right.data(), out.data(), int32_t(left.size()));
-    const std::vector<int16_t> expected = {0,     -16384, 16384, -32768, 32767, -32768, 32767, 32767,
-                                           32767, -32768, 32767, -32768, -32768, 32767, -32768, 0};
+    const std::vector<int16_t> expected = {0,      -16384, 16384,  -32768, 32767, -32768,
+                                           32767,  32767,  32767,  -32768, 32767, -32768,
+                                           -32768, 32767,  -32768, 0};
     EXPECT_EQ(expected, out);
 }
 
@@ -46,7 +44,7 @@ TEST(MixerConvertTest, EightBitMonoAt11025BecomesFourFramesEachAt44100Interpolat
     std::vector<int16_t> out;
     ASSERT_TRUE(ConvertSamples(in.data(), uint32_t(in.size()), 1, 8, 11025, 44100, &out));
     // Silence is 128; 192 is +64 * 256; the last frame holds.
-    const std::vector<int16_t> expected = {0,     4096,  8192,   12288,  16384,  4096,  -8192, -20480,
+    const std::vector<int16_t> expected = {0,      4096,   8192, 12288, 16384, 4096,  -8192, -20480,
                                            -32768, -16448, -128, 16192, 32512, 32512, 32512, 32512};
     EXPECT_EQ(expected, out);
 }
@@ -60,7 +58,8 @@ TEST(MixerConvertTest, LengthFollowsTheRatioAndSixteenBitStereoKeepsItsChannels)
 
     // Two stereo frames: (1000, -1000) then (3000, 1000), little-endian.
     const std::vector<uint8_t> stereo16 = {0xE8, 0x03, 0x18, 0xFC, 0xB8, 0x0B, 0xE8, 0x03};
-    ASSERT_TRUE(ConvertSamples(stereo16.data(), uint32_t(stereo16.size()), 2, 16, 22050, 44100, &out));
+    ASSERT_TRUE(
+        ConvertSamples(stereo16.data(), uint32_t(stereo16.size()), 2, 16, 22050, 44100, &out));
     const std::vector<int16_t> expected = {1000, -1000, 2000, 0, 3000, 1000, 3000, 1000};
     EXPECT_EQ(expected, out);
 
@@ -82,7 +81,8 @@ TEST(MixerVoiceTest, AVoiceAddsWithItsGainsAndFinishesOrLoopsAtTheEnd) {
     EXPECT_EQ((std::vector<float>{-0.25f, 0.125f, 0.0f, 0.0f, 0.0f}), right);
 
     std::vector<float> l2(5, 0.0f), r2(5, 0.0f);
-    position = MixInto(l2.data(), r2.data(), 5, samples.data(), 1, 3, 2, PanGains{}, true, &finished);
+    position =
+        MixInto(l2.data(), r2.data(), 5, samples.data(), 1, 3, 2, PanGains{}, true, &finished);
     EXPECT_FALSE(finished);
     EXPECT_EQ(1u, position);
     EXPECT_EQ((std::vector<float>{0.25f, 0.5f, -0.5f, 0.25f, 0.5f}), l2) << "wraps to the start";

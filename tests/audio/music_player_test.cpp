@@ -19,11 +19,12 @@ using Commands = std::vector<std::string>;
 // Four song files (the headless sequencer only checks that they open), opened
 // in slot order so song n has device id n + 1.
 class MusicPlayerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless::Reset();
         for (int32_t song = 0; song < SongCount; ++song) {
-            std::string file = dir.Write("song" + std::to_string(song) + ".mid", {'M', 'T', 'h', 'd'});
+            std::string file =
+                dir.Write("song" + std::to_string(song) + ".mid", {'M', 'T', 'h', 'd'});
             ASSERT_TRUE(player.Open(song, file.c_str()));
             ASSERT_EQ(song + 1, player.songs[song].deviceId);
         }

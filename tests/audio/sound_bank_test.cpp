@@ -15,7 +15,7 @@ namespace {
 using namespace audio_test;
 
 class SoundBankTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless::Reset();
         stage.cameraX = 0;
@@ -25,8 +25,9 @@ protected:
 
     // Loads a plain 8-bit mono effect of `samples` bytes into `slot`.
     bool LoadPlain(int32_t slot, size_t samples = 1103) {
-        std::string file = dir.Write("plain" + std::to_string(slot) + ".wav",
-                                     Wave({Chunk("fmt ", Pcm8Mono()), Chunk("data", Samples(samples))}));
+        std::string file =
+            dir.Write("plain" + std::to_string(slot) + ".wav",
+                      Wave({Chunk("fmt ", Pcm8Mono()), Chunk("data", Samples(samples))}));
         return bank.Load(slot, file.c_str(), 8, 11025, 1);
     }
 
@@ -40,9 +41,9 @@ TEST_F(SoundBankTest, PanFollowsTheScreenPositionTruncatedAndClamped) {
         int32_t screenX;
         int32_t pan;
     };
-    const Case cases[] = {{160, 0},       {0, -10000},     {80, -5000},     {240, 5000},
-                          {1, -9937},     {159, -62},      {161, 62},       {319, 9937},
-                          {320, 10000},   {321, 10000},    {5000, 10000},   {-1, -10000},
+    const Case cases[] = {{160, 0},       {0, -10000},          {80, -5000},   {240, 5000},
+                          {1, -9937},     {159, -62},           {161, 62},     {319, 9937},
+                          {320, 10000},   {321, 10000},         {5000, 10000}, {-1, -10000},
                           {-400, -10000}, {-2000000000, -10000}};
     // The pan comes from the screen x, so the camera's offset must be taken off.
     stage.cameraX = 1234;
@@ -92,9 +93,9 @@ TEST_F(SoundBankTest, SixVoicesSoundAtOnceAndASeventhStartIsDroppedButReportsSuc
 
 TEST_F(SoundBankTest, VoiceFormatComesFromTheLoadArgumentsNotTheFile) {
     Bytes samples = Samples(4000);
-    std::string file = dir.Write(
-        "stereo16.wav",
-        Wave({Chunk("fmt ", Format(1, 2, 44100, 16, true)), Chunk("data", samples)}));
+    std::string file =
+        dir.Write("stereo16.wav",
+                  Wave({Chunk("fmt ", Format(1, 2, 44100, 16, true)), Chunk("data", samples)}));
     ASSERT_TRUE(bank.Load(SoundBossDeath, file.c_str(), 8, 11025, 1));
     const SoundSlot& slot = bank.slots[SoundBossDeath];
     const platform::VoiceFormat* format = headless::VoiceFormatOf(slot.voices[0]);
@@ -122,7 +123,8 @@ TEST_F(SoundBankTest, WaveFilesAreReadByTheChunkRules) {
         Bytes file;
         bool loads;
     };
-    Bytes list = Chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0, 'a', 'b', 'c'});
+    Bytes list =
+        Chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0, 'a', 'b', 'c'});
     Bytes truncatedData = Wave({fmt, Chunk("data", Samples(100), 5000)});
     const Case cases[] = {
         {"plain 16-byte format chunk", Wave({fmt, data}), true},
@@ -236,7 +238,8 @@ TEST_F(SoundBankTest, TearDownReleasesDuplicatesThenOriginalPerSlotThenTheDevice
     {
         SoundBank local;
         ASSERT_TRUE(local.Init());
-        std::string file = dir.Write("t.wav", Wave({Chunk("fmt ", Pcm8Mono()), Chunk("data", Samples(64))}));
+        std::string file =
+            dir.Write("t.wav", Wave({Chunk("fmt ", Pcm8Mono()), Chunk("data", Samples(64))}));
         ASSERT_TRUE(local.Load(SoundBossSection, file.c_str(), 8, 11025, 1));
         ASSERT_FALSE(local.Load(SoundBossDeath, dir.Path("none.wav").c_str(), 8, 11025, 1));
         ASSERT_TRUE(local.Load(SoundBossArrives, file.c_str(), 8, 11025, 1));
@@ -249,9 +252,10 @@ TEST_F(SoundBankTest, TearDownReleasesDuplicatesThenOriginalPerSlotThenTheDevice
     }
     // The fixture's own bank made no voices, so the ids here are 1..6 and 7..12.
     const std::vector<std::string> expected = {
-        "SoundReleaseVoice 2", "SoundReleaseVoice 3", "SoundReleaseVoice 4",  "SoundReleaseVoice 5",
-        "SoundReleaseVoice 6", "SoundReleaseVoice 1", "SoundReleaseVoice 8",  "SoundReleaseVoice 9",
-        "SoundReleaseVoice 10", "SoundReleaseVoice 11", "SoundReleaseVoice 12", "SoundReleaseVoice 7",
+        "SoundReleaseVoice 2",  "SoundReleaseVoice 3",  "SoundReleaseVoice 4",
+        "SoundReleaseVoice 5",  "SoundReleaseVoice 6",  "SoundReleaseVoice 1",
+        "SoundReleaseVoice 8",  "SoundReleaseVoice 9",  "SoundReleaseVoice 10",
+        "SoundReleaseVoice 11", "SoundReleaseVoice 12", "SoundReleaseVoice 7",
         "SoundRelease"};
     EXPECT_EQ(expected, releases);
     EXPECT_EQ(0u, headless::LiveVoices());

@@ -49,7 +49,9 @@ inline Bytes Format(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bit
     return b;
 }
 
-inline Bytes Pcm8Mono() { return Format(1, 1, 11025, 8, false); }
+inline Bytes Pcm8Mono() {
+    return Format(1, 1, 11025, 8, false);
+}
 
 // RIFF "WAVE" around the given chunks.
 inline Bytes Wave(const std::vector<Bytes>& chunks, int64_t claimedRiffSize = -1) {
@@ -68,7 +70,7 @@ inline Bytes Samples(size_t count) {
 
 // A temporary folder that files are written into and that is removed after.
 class TempDir {
-public:
+  public:
     TempDir() {
         char pattern[] = "/tmp/krolan-audio-XXXXXX";
         if (mkdtemp(pattern)) path_ = pattern;
@@ -88,7 +90,7 @@ public:
     }
     std::string Path(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -25,7 +25,9 @@ struct Output {
 
 Output output;
 
-void PostSongEnd(SongId song, void*) { PostMessage(kMsgSongNotify, kNotifySuccessful, song); }
+void PostSongEnd(SongId song, void*) {
+    PostMessage(kMsgSongNotify, kNotifySuccessful, song);
+}
 
 // The engine is made once the device is open, at the rate the device gave, so
 // the callback looks for it here and plays silence until it is there.
@@ -81,7 +83,9 @@ bool SoundCreate() {
     return true;
 }
 
-bool SoundSetCooperative() { return output.engine != nullptr; }
+bool SoundSetCooperative() {
+    return output.engine != nullptr;
+}
 
 void SoundRelease() {
     if (output.device != 0) SDL_CloseAudioDevice(output.device);  // the callback has stopped
@@ -116,12 +120,20 @@ int32_t SoundReleaseVoice(VoiceId voice) {
 SongId SequencerOpen(const char* fileName) {
     return output.engine ? output.engine->OpenSong(fileName) : 0;
 }
-bool SequencerPlay(SongId song) { return output.engine && output.engine->PlaySong(song); }
-bool SequencerStop(SongId song) { return output.engine && output.engine->StopSong(song); }
+bool SequencerPlay(SongId song) {
+    return output.engine && output.engine->PlaySong(song);
+}
+bool SequencerStop(SongId song) {
+    return output.engine && output.engine->StopSong(song);
+}
 bool SequencerSeekToStart(SongId song) {
     return output.engine && output.engine->SeekSongToStart(song);
 }
-bool SequencerPause(SongId song) { return output.engine && output.engine->PauseSong(song); }
-bool SequencerClose(SongId song) { return output.engine && output.engine->CloseSong(song); }
+bool SequencerPause(SongId song) {
+    return output.engine && output.engine->PauseSong(song);
+}
+bool SequencerClose(SongId song) {
+    return output.engine && output.engine->CloseSong(song);
+}
 
 }  // namespace platform

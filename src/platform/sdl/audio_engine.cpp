@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,7 @@ mixer::PanGains EffectGains(int32_t pan) {
     g.right *= kEffectGain;
     return g;
 }
+
 // The synthesiser works in blocks of this many frames and runs the players
 // at the start of each.
 constexpr int32_t kSynthBlockFrames = 64;
@@ -82,7 +84,8 @@ int PassEvent(void* data, fluid_midi_event_t* event) {
 void Restrike(Song& song) {
     for (int channel = 0; channel < 16; ++channel) {
         for (int key = 0; key < 128; ++key) {
-            if (song.held[channel][key]) fluid_synth_noteon(song.synth, channel, key, song.held[channel][key]);
+            if (song.held[channel][key])
+                fluid_synth_noteon(song.synth, channel, key, song.held[channel][key]);
         }
     }
 }
@@ -114,7 +117,7 @@ bool ReadFile(const char* fileName, std::vector<uint8_t>* out) {
 }  // namespace
 
 struct AudioEngine::Impl {
-    std::mutex lock;  // held by Render and by every call from the game thread
+    std::mutex lock;            // held by Render and by every call from the game thread
     std::vector<Voice> voices;  // voice id = index + 1
     std::map<SongId, Song> songs;
     SongId nextSong = 1;
@@ -208,8 +211,8 @@ bool AudioEngine::VoiceStatus(VoiceId voice, uint32_t* status) {
     std::lock_guard<std::mutex> guard(impl_->lock);
     Voice* v = impl_->FindVoice(voice);
     if (!v || !status) return false;
-    *status = v->playing ? (uint32_t(kVoicePlaying) | (v->looping ? uint32_t(kVoiceLooping) : 0u))
-                         : 0u;
+    *status =
+        v->playing ? (uint32_t(kVoicePlaying) | (v->looping ? uint32_t(kVoiceLooping) : 0u)) : 0u;
     return true;
 }
 
@@ -306,7 +309,8 @@ bool AudioEngine::PlaySong(SongId id) {
         song->synth = impl_->synth;
         std::memset(song->held, 0, sizeof song->held);
         fluid_player_set_playback_callback(song->player, PassEvent, song);
-        if (fluid_player_add_mem(song->player, song->bytes.data(), song->bytes.size()) != FLUID_OK) {
+        if (fluid_player_add_mem(song->player, song->bytes.data(), song->bytes.size()) !=
+            FLUID_OK) {
             impl_->DeletePlayer(*song);
             return false;
         }
@@ -443,12 +447,9 @@ void AudioEngine::Impl::CheckSongEnds() {
 
 const char* FindSoundfont() {
     static const char* const kCandidates[] = {
-        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-        "/usr/share/soundfonts/FluidR3_GM.sf2",
-        "/usr/share/sounds/sf2/default-GM.sf2",
-        "/usr/share/soundfonts/default.sf2",
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",
-        "/usr/share/soundfonts/TimGM6mb.sf2",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/soundfonts/default.sf2",
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/soundfonts/TimGM6mb.sf2",
     };
     for (const char* path : kCandidates) {
         if (fluid_is_soundfont(path)) return path;

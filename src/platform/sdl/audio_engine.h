@@ -14,7 +14,7 @@ namespace platform::sdl {
 using SongEndHandler = void (*)(SongId song, void* context);
 
 class AudioEngine {
-public:
+  public:
     static constexpr int32_t kMaxBlockFrames = 4096;
 
     explicit AudioEngine(int32_t outputRate);
@@ -54,7 +54,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     int32_t outputRate_;
     Impl* impl_;
 };
