@@ -339,6 +339,17 @@ TEST_F(SequencerTest, OnlyMidiFilesOpenAndClosedSongsTakeNoCommands) {
     EXPECT_TRUE(notices.empty()) << "closing is not an end";
 }
 
+TEST_F(SequencerTest, ASongFileThatCannotBeReadIsSilentAndNeverEnds) {
+    std::vector<uint8_t> broken = MidiTrack().File(960);
+    broken.resize(20);  // the header and the start of a track that is not there
+    std::string file = dir.Write("broken.mid", broken);
+    SongId song = engine.OpenSong(file.c_str());
+    ASSERT_NE(0, song) << "only the header is checked when it opens";
+    ASSERT_TRUE(engine.PlaySong(song));
+    EXPECT_EQ(0, RenderFor(engine, 2.0).Max());
+    EXPECT_TRUE(notices.empty());
+}
+
 TEST(SequencerWithoutSoundfontTest, SongsStayClosed) {
     TempDir dir;
     MidiTrack t;

@@ -441,7 +441,9 @@ void AudioEngine::Impl::CheckSongEnds() {
         // The player is left to run on past its end, silently, so the last
         // notes ring out; stopping it would cut them at the next block.
         song.playing = false;
-        if (onEnd) onEnd(id, endContext);
+        // A file the player could not read is done before it has any length;
+        // it stays silent rather than "ending" over and over when repeated.
+        if (total > 0 && onEnd) onEnd(id, endContext);
     }
 }
 
