@@ -2,7 +2,8 @@
 // heaviest stretch of the recorded clear of the stage: the boss fight with the
 // most enemy shots alive. krolan-bot replays the timeline in its own process
 // and times every pass; this reports its figures, the time being the median
-// pass, with the worst pass and both shares of the 14 ms step as counters.
+// pass, with the worst pass and both shares of the 14 ms step as counters,
+// with and without the headless platform's flip (a test double's copy).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -51,8 +52,17 @@ void BM_WholePassInTheBossFight(benchmark::State& state) {
         state.counters["worst_us"] = Number(first, "worstUs");
         state.counters["median_pct_of_step"] = Number(first, "medianShare");
         state.counters["worst_pct_of_step"] = Number(first, "worstShare");
+        // The same without the headless platform's pixel-by-pixel flip.
+        state.counters["headless_flip_us"] = Number(first, "headlessFlipUs");
+        state.counters["game_median_us"] = Number(first, "withoutFlipMedianUs");
+        state.counters["game_worst_us"] = Number(first, "withoutFlipWorstUs");
+        state.counters["game_median_pct"] = Number(first, "withoutFlipMedianShare");
+        state.counters["game_worst_pct"] = Number(first, "withoutFlipWorstShare");
     }
 }
-BENCHMARK(BM_WholePassInTheBossFight)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholePassInTheBossFight)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -61,6 +61,7 @@ std::string Absolute(const std::string& path) {
 int main(int argc, char** argv) {
     bot::Options options;
     std::string data, timeFile;
+    bool limitGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage(("missing value for " + arg).c_str());
@@ -75,7 +76,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--limit" || arg == "--jobs" || arg == "--window") {
             long long n = std::strtoll(value.c_str(), &end, 10);
             if (*end != '\0' || n < 1) return Usage((arg + " needs a number >= 1").c_str());
-            if (arg == "--limit") options.limit = n;
+            if (arg == "--limit") {
+                options.limit = n;
+                limitGiven = true;
+            }
             if (arg == "--jobs") options.jobs = int(n);
             if (arg == "--window") options.window = n;
         } else {
@@ -89,6 +93,10 @@ int main(int argc, char** argv) {
         std::string text, error;
         if (!ReadFile(timeFile, &text)) return Usage(("cannot read " + timeFile).c_str());
         if (!timeline.Parse(text, &error)) return Usage((timeFile + ": " + error).c_str());
+    }
+    // Timing stops a little after the timeline's last line unless told otherwise.
+    if (!timeFile.empty() && !limitGiven && !timeline.lines.empty()) {
+        options.limit = timeline.lines.back().pass + 100;
     }
     if (!data.empty() && chdir(data.c_str()) != 0) return Usage(("cannot enter " + data).c_str());
 

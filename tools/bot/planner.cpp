@@ -12,6 +12,7 @@
 #include "actors/player/player_ship.h"
 #include "flow/game_flow.h"
 #include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "replay/hit_points.h"
 #include "shell/entry.h"
 #include "shell/services.h"
@@ -430,13 +431,20 @@ void PassTimer::OnIdle() {
     if (inFlight_) {
         inFlight_ = false;
         ++completed_;
-        Sample s{now - startNs_, 0, 0, 0, Scene()};
+        Sample s{now - startNs_, 0, 0, 0, 0, Scene()};
         for (const krolan::Actor* a = krolan::actorList.head; a != nullptr; a = a->next) {
             ++s.actors;
             if (a->kind == krolan::KindEnemyBullet || a->kind == krolan::KindEnemyLaser)
                 ++s.bullets;
             if (a->kind == krolan::KindStageBoss) s.boss = 1;
         }
+        // Most of a headless pass is the headless platform's flip, which copies
+        // the picture pixel by pixel for the tests to look at (the real build
+        // flips through SDL). Flipping the same picture once more, timed,
+        // tells the game's own share of the pass apart.
+        const int64_t flipStart = NowNs();
+        platform::DisplayFlip();
+        s.flipNs = NowNs() - flipStart;
         samples_.push_back(s);
         if (completed_ >= options_.limit) std::exit(Report());
     }
@@ -466,10 +474,12 @@ int PassTimer::Report() {
         }
     }
     auto describe = [&](const char* name, size_t from, size_t count) {
-        std::vector<int64_t> ns;
+        std::vector<int64_t> ns, game, flip;
         int32_t mostBullets = 0, mostActors = 0;
         for (size_t i = from; i < from + count && i < n; ++i) {
             ns.push_back(samples_[i].ns);
+            game.push_back(samples_[i].ns - samples_[i].flipNs);
+            flip.push_back(samples_[i].flipNs);
             mostBullets = std::max(mostBullets, samples_[i].bullets);
             mostActors = std::max(mostActors, samples_[i].actors);
         }
@@ -478,12 +488,19 @@ int PassTimer::Report() {
         const double step = 14e6;  // the 14 ms step, in ns
         const int64_t median = ns[ns.size() / 2], worst = ns.back();
         const int64_t p99 = ns[std::min(ns.size() - 1, ns.size() * 99 / 100)];
+        std::sort(game.begin(), game.end());
+        std::sort(flip.begin(), flip.end());
+        const int64_t flipNs = flip[flip.size() / 2];
+        const int64_t gameMedian = game[game.size() / 2], gameWorst = game.back();
         std::printf(
             "{\"stretch\":\"%s\",\"from\":%zu,\"passes\":%zu,\"mostBullets\":%d,"
             "\"mostActors\":%d,\"medianUs\":%.1f,\"p99Us\":%.1f,\"worstUs\":%.1f,"
-            "\"medianShare\":%.4f,\"worstShare\":%.4f}\n",
+            "\"medianShare\":%.4f,\"worstShare\":%.4f,\"headlessFlipUs\":%.1f,"
+            "\"withoutFlipMedianUs\":%.1f,\"withoutFlipWorstUs\":%.1f,"
+            "\"withoutFlipMedianShare\":%.4f,\"withoutFlipWorstShare\":%.4f}\n",
             name, from + 1, ns.size(), mostBullets, mostActors, median / 1e3, p99 / 1e3,
-            worst / 1e3, 100.0 * median / step, 100.0 * worst / step);
+            worst / 1e3, 100.0 * median / step, 100.0 * worst / step, flipNs / 1e3,
+            gameMedian / 1e3, gameWorst / 1e3, 100.0 * gameMedian / step, 100.0 * gameWorst / step);
     };
     if (bestSum > 0) describe("boss fight, most enemy shots", bestStart, w);
     size_t stageFrom = n, stageTo = 0;

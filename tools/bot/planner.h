@@ -118,6 +118,7 @@ class PassTimer {
     int64_t startNs_ = 0;
     struct Sample {
         int64_t ns;
+        int64_t flipNs;  // the headless flip of the same picture, timed on its own
         int32_t bullets;  // enemy bullets and laser pieces alive after the pass
         int32_t boss;
         int32_t actors;
