@@ -47,13 +47,20 @@ fuzz: setup
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-# The soak opens with a cleared stage that krolan-bot plays in the plain build
-# (random keys never beat the boss), so the ending is visited too.
-soak: build
+# The soak opens with the recorded stage clear (random keys never beat the
+# boss), so the ending is visited too; then random play to the end.
+soak: setup
 	@cmake -S . -B $(SANITIZE_BUILD) -DKROLAN_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target krolan-replay data
-	$(BUILD)/krolan-bot --data $(BUILD)/data --jobs $(JOBS) --out $(SANITIZE_BUILD)/stage-clear.keys
-	$(SANITIZER_ENV) ./tests/scripts/soak.sh $(SANITIZE_BUILD) $(SOAK_PASSES) 1994 $(SANITIZE_BUILD)/stage-clear.keys
+	$(SANITIZER_ENV) ./tests/scripts/soak.sh $(SANITIZE_BUILD) $(SOAK_PASSES)
+
+# Installs into $(PREFIX) (DESTDIR is honoured for staging); uninstall removes
+# the files that install listed in the build's install manifest.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P packaging/uninstall.cmake
 
 clean:
 	rm -rf $(BUILD)

@@ -1,18 +1,18 @@
 #!/bin/sh
 # Random play (a fixed seed) for many passes in one run of the game: it must
-# end normally, with no sanitizer report and no leak at exit, and the number of
-# live actors must stay bounded. Prints the scenes visited and the most actors
-# alive at once.
-#   soak.sh BUILD_DIR [PASSES [SEED [OPENING]]]   (20000 passes unless told)
-# OPENING is a timeline played first, one that clears the stage (krolan-bot
-# writes one): random keys cannot beat the boss, so only then does the run
-# reach the ending, which Escape leaves 1500 passes later for the random part.
-# With it, every scene must be visited.
+# end normally, with no sanitizer report and no leak at exit, the number of
+# live actors must stay bounded and every scene must be visited. Prints the
+# scenes visited and the most actors alive at once.
+#   soak.sh BUILD_DIR [PASSES [SEED [OPENING]]]   (40000 passes unless told)
+# OPENING is a timeline played first, one that clears the stage and leaves the
+# ending (the recorded tests/replays/clear.keys unless told; "none" for
+# none): random keys never beat the boss, so only then is the ending visited.
 set -u
 BUILD="$(cd "$1" && pwd)"
-PASSES="${2:-20000}"
+PASSES="${2:-40000}"
 SEED="${3:-1994}"
-OPENING="${4:-}"
+OPENING="${4:-$(dirname "$0")/../replays/clear.keys}"
+[ "$OPENING" = none ] && OPENING=""
 HERE="$(cd "$(dirname "$0")" && pwd)"
 REPLAY="$BUILD/krolan-replay"
 # Far above what a stage keeps alive (a few dozen); a list that never shrinks
@@ -23,14 +23,12 @@ MAX_ACTORS=400
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 start=1
-want_scenes=""
+want_scenes=" 0 1 2 3"
 if [ -n "$OPENING" ]; then
     [ -f "$OPENING" ] || { echo "no $OPENING"; exit 1; }
     last=$(awk 'NF && $1 !~ /^#/ { p = $1 } END { print p + 0 }' "$OPENING")
     cat "$OPENING" >"$WORK/keys"
-    echo "$((last + 1500)) esc" >>"$WORK/keys"
-    echo "$((last + 1510))" >>"$WORK/keys"
-    start=$((last + 1520))
+    start=$((last + 10))
     want_scenes=" 0 1 2 3 5"
 fi
 awk -v passes="$PASSES" -v seed="$SEED" -v start="$start" -f "$HERE/random_keys.awk" \
