@@ -2,6 +2,7 @@
 //   krolan-data --out DIR      the game's data files
 //   krolan-data --sheets DIR   PNG contact sheets of the pictures, layers and script
 //   krolan-data --render DIR   the songs rendered to WAV (reads them from --out, default ".")
+//   krolan-data --icons DIR    the program's icon at the sizes desktops use (DIR/NxN/)
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -25,23 +26,24 @@ bool MakeDir(const std::string& dir) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: krolan-data [--out DIR] [--sheets DIR] [--render DIR]\n");
+    std::fprintf(stderr, "usage: krolan-data [--out DIR] [--sheets DIR] [--render DIR] [--icons DIR]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, sheets, render;
+    std::string out, sheets, render, icons;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
         if (arg == "--out") out = argv[++i];
         else if (arg == "--sheets") sheets = argv[++i];
         else if (arg == "--render") render = argv[++i];
+        else if (arg == "--icons") icons = argv[++i];
         else return Usage();
     }
-    if (out.empty() && sheets.empty() && render.empty()) return Usage();
+    if (out.empty() && sheets.empty() && render.empty() && icons.empty()) return Usage();
 
     bool ok = true;
     if (!out.empty()) {
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
         ok = data::WriteScenery(out) && ok;
         ok = data::WriteSounds(out) && ok;
         ok = data::WriteSongs(out) && ok;
+        ok = data::WriteWindowIcon(out) && ok;
     }
     if (!sheets.empty()) {
         if (!MakeDir(sheets)) return 1;
@@ -62,6 +65,10 @@ int main(int argc, char** argv) {
     if (!render.empty()) {
         if (!MakeDir(render)) return 1;
         ok = data::RenderSongs(out.empty() ? "." : out, render) && ok;
+    }
+    if (!icons.empty()) {
+        if (!MakeDir(icons)) return 1;
+        ok = data::WriteDesktopIcons(icons) && ok;
     }
     if (!ok) std::fprintf(stderr, "krolan-data: some files could not be written\n");
     return ok ? 0 : 1;

@@ -18,4 +18,9 @@ bool WriteSongs(const std::string& dir);
 // Renders the songs found in dataDir to WAV files in outDir with the game's soundfont.
 bool RenderSongs(const std::string& dataDir, const std::string& outDir);
 
+// The program's icon (icon/): the window's in the data folder, and one file
+// per desktop size in folders NxN/ under `dir`.
+bool WriteWindowIcon(const std::string& dir);
+bool WriteDesktopIcons(const std::string& dir);
+
 }  // namespace data

@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/palette_lookup.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_state.h"
 
 namespace platform {
@@ -44,6 +45,9 @@ struct State {
 // run after this file's statics are gone.
 State state;
 static_assert(std::is_trivially_destructible_v<State>);
+
+// Set by F12; the next flip saves the frame it presents.
+bool screenshotPending = false;
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
     uint32_t vsync = kWaitForVerticalBlank ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -171,6 +175,10 @@ int32_t DisplayFlip() {
     if (SDL_LockTexture(state.picture, nullptr, &texels, &texPitch) != 0) return -1;
     sdl::ConvertIndexed(state.backBuffer, kWidth, lookup, texels, texPitch, kWidth, kHeight);
     SDL_UnlockTexture(state.picture);
+    if (screenshotPending) {
+        screenshotPending = false;
+        sdl::SaveScreenshot(state.backBuffer, lookup, nullptr);
+    }
 
     int outWidth = 0, outHeight = 0;
     SDL_GetRendererOutputSize(state.renderer, &outWidth, &outHeight);
@@ -216,5 +224,9 @@ bool DisplaySetPaletteEntries(const PaletteEntry entries[256]) {
     sdl::BuildLookup(entries, state.lookup);
     return true;
 }
+
+namespace sdl {
+void RequestScreenshot() { screenshotPending = true; }
+}  // namespace sdl
 
 }  // namespace platform

@@ -1,0 +1,31 @@
+# Removes what an install wrote, as listed in its manifest, and then the
+# game's own folders once they are empty. Folders shared with other programs
+# (bin, applications, the icon theme) stay.
+#   cmake -DMANIFEST=build/install_manifest.txt -P packaging/uninstall.cmake
+if(NOT MANIFEST OR NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "No install manifest at '${MANIFEST}': nothing was installed from this build.")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+set(folders "")
+foreach(path IN LISTS installed)
+  if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+    message(STATUS "Removing ${path}")
+    file(REMOVE "${path}")
+  endif()
+  # The game's own folders: the file's folder when it is named after the game.
+  get_filename_component(dir "${path}" DIRECTORY)
+  get_filename_component(name "${dir}" NAME)
+  if(name STREQUAL "krolan-vistre")
+    list(APPEND folders "${dir}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES folders)
+foreach(dir IN LISTS folders)
+  if(IS_DIRECTORY "${dir}")
+    file(GLOB left "${dir}/*" "${dir}/.*")
+    if(NOT left)
+      message(STATUS "Removing ${dir}/")
+      file(REMOVE_RECURSE "${dir}")
+    endif()
+  endif()
+endforeach()
