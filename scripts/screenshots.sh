@@ -1,0 +1,20 @@
+#!/bin/sh
+# Regenerates the README's screenshots from the recorded stage clear:
+#   scripts/screenshots.sh [BUILD]      (default build/)
+# The passes are moments of tests/replays/clear.keys: the title once it has
+# faded in, a busy stretch of the stage with the laser cruiser, the boss fight.
+set -e
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="$(cd "${1:-$ROOT/build}" && pwd)"
+OUT="$ROOT/docs/screenshots"
+TMP="$(mktemp -d)"
+trap 'rm -rf "$TMP"' EXIT
+
+"$BUILD/krolan-replay" --data "$BUILD/data" --passes 2990 --frames 2990 --out "$TMP" >/dev/null
+"$BUILD/krolan-replay" --data "$BUILD/data" --keys "$ROOT/tests/replays/clear.keys" \
+    --passes 16480 --frames 10252,16480 --out "$TMP" >/dev/null
+mkdir -p "$OUT"
+convert "$TMP/pass-002990.png" -filter point -resize 200% "$OUT/title.png"
+convert "$TMP/pass-010252.png" -filter point -resize 200% "$OUT/stage.png"
+convert "$TMP/pass-016480.png" -filter point -resize 200% "$OUT/boss.png"
+echo "wrote $OUT/title.png stage.png boss.png"
