@@ -115,10 +115,11 @@ measure() {
     awk -v span="$(( (to - from) / 1000000 ))" -v tick="$TICK" '
         NR == FNR { before[$1] = $3; next }
         { d = $3 - before[$1]; if (d > 0) printf "  thread %s: %.1f%% of a core\n", $2, 100 * d / tick / (span / 1000) }
-    ' "$WORK/threads0" "$WORK/threads1" | sort -t: -k2 -rn | head -6
+    ' "$WORK/threads0" "$WORK/threads1" | sort -k3 -rn | head -6
 }
 
 measure "as built"
 measure "vsync forced on" SDL_RENDER_VSYNC=1
 measure "software renderer" SDL_RENDER_DRIVER=software
 measure "small soundfont" KROLAN_SOUNDFONT=/usr/share/sounds/sf2/TimGM6mb.sf2
+measure "music off" KROLAN_SOUNDFONT=
