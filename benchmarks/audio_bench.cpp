@@ -17,15 +17,15 @@ constexpr int32_t kRate = 44100;
 constexpr int32_t kBlockFrames = 256;  // what the game's device asks for
 constexpr int kVoices = 12;
 
-const char* SmallSoundfont() {
-    return "/usr/share/sounds/sf2/TimGM6mb.sf2";
+const char* LargeSoundfont() {
+    return "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 }
 
-// arg 0: the soundfont (0 the game's choice, 1 the small one); arg 1: whether the song plays.
+// arg 0: the soundfont (0 the game's choice, 1 the large one); arg 1: whether the song plays.
 // When `wholeSong` is set each iteration renders the song from its start to
 // its end, so busy and quiet passages are averaged.
 void RunCallback(benchmark::State& state, bool wholeSong) {
-    const char* soundfont = state.range(0) == 0 ? platform::sdl::FindSoundfont() : SmallSoundfont();
+    const char* soundfont = state.range(0) == 0 ? platform::sdl::FindSoundfont() : LargeSoundfont();
     bool withSong = state.range(1) != 0;
     AudioEngine engine(kRate);
     std::vector<platform::SongId> ended;
@@ -96,13 +96,13 @@ void BM_AudioCallbackWholeSong(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AudioCallback)
-    ->ArgNames({"small_sf", "song"})
+    ->ArgNames({"large_sf", "song"})
     ->Args({0, 1})
     ->Args({1, 1})
     ->Args({0, 0})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AudioCallbackWholeSong)
-    ->ArgNames({"small_sf", "song"})
+    ->ArgNames({"large_sf", "song"})
     ->Args({0, 1})
     ->Args({1, 1})
     ->Iterations(2)

@@ -448,10 +448,14 @@ void AudioEngine::Impl::CheckSongEnds() {
 }
 
 const char* FindSoundfont() {
+    // The small soundfont first: it renders a song for about half the
+    // processor time of the large one and loads in a fifth of the time, and
+    // the songs are written to sound good on it. Any other General MIDI
+    // soundfont serves when it is the only one installed.
     static const char* const kCandidates[] = {
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/soundfonts/TimGM6mb.sf2",
         "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/FluidR3_GM.sf2",
         "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/soundfonts/default.sf2",
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/soundfonts/TimGM6mb.sf2",
     };
     for (const char* path : kCandidates) {
         if (fluid_is_soundfont(path)) return path;

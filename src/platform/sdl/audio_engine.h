@@ -59,8 +59,8 @@ class AudioEngine {
     Impl* impl_;
 };
 
-// The General MIDI soundfont to use: the larger ones first, as installed in
-// the usual places; null when none is there.
+// The General MIDI soundfont to use, from the usual places it is installed
+// in; null when there is none.
 const char* FindSoundfont();
 
 }  // namespace platform::sdl
