@@ -79,6 +79,9 @@ bool TileLayer::LoadMap(const char* fileName) {
 
 void TileLayer::ScrollBy(int32_t dx) {
     if (wraps != 0) {
+        // A picture no wider than the screen (its map missing or damaged) has
+        // no period to wrap over: it stays put instead of running off for ever.
+        if (pictureWidth <= kViewWidth) return;
         // The period is the picture less one screen: the map's last 320 columns
         // repeat its first ones, so the jump back does not show.
         scrollX += dx;

@@ -35,5 +35,41 @@ TEST(TileMap, SizesWhoseProductPassesTheIntRangeAreRefused) {
     }
 }
 
+// A layer whose map is missing (no picture) or no wider than the screen has
+// no period to wrap over; the wrap rule would push its scroll further every
+// frame until the integer overflowed, some hours into a stage.
+TEST(TileMap, WrappingPictureNoWiderThanTheScreenStaysPut) {
+    headless::SetLogging(false);
+    TileLayer missing;
+    missing.SetWraps(1);
+    TileLayer narrow;
+    ScratchFile screen(Map(20, 13, 20 * 13));
+    ASSERT_TRUE(screen.ok());
+    ASSERT_TRUE(narrow.LoadMap(screen.path()));
+    narrow.SetWraps(1);
+    for (int frame = 0; frame < 10000; ++frame) {
+        missing.ScrollBy(3);
+        narrow.ScrollBy(frame % 2 ? -1 : 3);
+    }
+    EXPECT_EQ(missing.scrollX, 0);
+    EXPECT_EQ(narrow.scrollX, 0);
+}
+
+// One column wider than the screen wraps with a period of 16 pixels.
+TEST(TileMap, PictureWiderThanTheScreenStillWraps) {
+    headless::SetLogging(false);
+    TileLayer layer;
+    ScratchFile map(Map(21, 13, 21 * 13));
+    ASSERT_TRUE(map.ok());
+    ASSERT_TRUE(layer.LoadMap(map.path()));
+    layer.SetWraps(1);
+    layer.ScrollBy(15);
+    EXPECT_EQ(layer.scrollX, 15);
+    layer.ScrollBy(3);
+    EXPECT_EQ(layer.scrollX, 2);
+    layer.ScrollBy(-3);
+    EXPECT_EQ(layer.scrollX, 15);
+}
+
 }  // namespace
 }  // namespace krolan::testing
