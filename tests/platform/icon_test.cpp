@@ -1,6 +1,7 @@
 // The icon: the window's file in the data folder and the desktop sizes are one
 // picture, and the loader the window uses refuses damaged files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,7 +96,8 @@ class DamagedIcon : public ::testing::Test {
         int c;
         while ((c = std::fgetc(f)) != EOF) bytes.push_back(uint8_t(c));
         std::fclose(f);
-        path = ::testing::TempDir() + "krolan-icon-test.png";
+        // One file per process: CTest runs this fixture's tests side by side.
+        path = ::testing::TempDir() + "krolan-icon-test-" + std::to_string(getpid()) + ".png";
     }
     void TearDown() override { std::remove(path.c_str()); }
     bool ReadBack(const std::vector<uint8_t>& content, int maxSide = 1024) {
