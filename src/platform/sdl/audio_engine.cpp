@@ -22,7 +22,7 @@ namespace {
 // to full scale and several often sound at once, and a busy song peaks well
 // above its average, so both are taken down enough that the mix rarely
 // reaches the ends of the range (where it saturates).
-constexpr double kSynthGain = 0.2;
+constexpr double kSynthGain = 0.35;
 constexpr float kEffectGain = 0.35f;
 
 mixer::PanGains EffectGains(int32_t pan) {
