@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <map>
 
@@ -338,14 +339,13 @@ void DisplayUnlock() {}
 
 int32_t DisplayFlip() {
     if (!S().surfaces) return -1;
-    LogVerbose("DisplayFlip");
+    headless::State& s = S();
+    if (s.verbose) LogVerbose("DisplayFlip");
     for (int y = 0; y < headless::kScreenHeight; ++y) {
-        for (int x = 0; x < headless::kScreenWidth; ++x) {
-            S().presented[size_t(y) * headless::kScreenWidth + x] =
-                S().backBuffer[size_t(y) * headless::kBackBufferPitch + x];
-        }
+        std::memcpy(&s.presented[size_t(y) * headless::kScreenWidth],
+                    &s.backBuffer[size_t(y) * headless::kBackBufferPitch], headless::kScreenWidth);
     }
-    if (S().paletteAttached) S().shownPalette = S().palette;
+    if (s.paletteAttached) s.shownPalette = s.palette;
     ++S().flips;
     if (S().flipHook) S().flipHook();
     return 0;
