@@ -114,8 +114,13 @@ run_case() {
             byte) head -c 1 "$DATA/$name" >"$target" ;;
             half) head -c $((size / 2)) "$DATA/$name" >"$target" ;;
             short) head -c $((size - 1)) "$DATA/$name" >"$target" ;;
-            huge-count) huge_count "$name" "$target" || { rm -rf "$work"; return 0; } ;;
-            huge-size) huge_size "$name" "$target" || { rm -rf "$work"; return 0; } ;;
+            huge-count | huge-size)
+                if ! "$(echo "$damage" | tr - _)" "$name" "$target"; then
+                    echo "SKIP $name $damage: no such field"
+                    rm -rf "$work"
+                    return 0
+                fi
+                ;;
             random) random_bytes "$name" "$target" ;;
         esac
     fi
@@ -168,14 +173,19 @@ done
 
 # Each case is a separate run of the game; run as many at once as there are cores.
 jobs=$(nproc 2>/dev/null || echo 2)
-failures=$(for f in $files; do
+results="$(mktemp)"
+trap 'rm -f "$results"' EXIT
+for f in $files; do
     for d in missing empty byte half short huge-count huge-size random; do
         echo "$f $d"
     done
-done | xargs -P "$jobs" -n 2 "$0" --case "$BUILD" | tee /dev/stderr | grep -c '^FAIL')
-cases=$((count * 8))
+done | xargs -P "$jobs" -n 2 "$0" --case "$BUILD" >"$results"
+grep -v '^SKIP' "$results"
+failures=$(grep -c '^FAIL' "$results")
+skipped=$(grep -c '^SKIP' "$results")
+cases=$((count * 8 - skipped))
 if [ "$failures" -ne 0 ]; then
-    echo "$failures of $cases damaged-data cases failed"
+    echo "$failures of $cases damaged-data runs failed"
     exit 1
 fi
-echo "ok: $cases damaged-data cases over $count files"
+echo "ok: $cases damaged-data runs over $count files ($skipped kinds of damage do not apply)"
