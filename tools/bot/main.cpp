@@ -20,13 +20,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bot/planner.h"
 #include "common/key_timeline.h"
+#include "common/paths.h"
 #include "platform/headless/headless.h"
 #include "shell/entry.h"
 
@@ -38,22 +37,6 @@ int Usage(const char* why) {
                  "usage: krolan-bot [--data DIR] [--out FILE] [--limit PASSES] [--jobs N]\n"
                  "       krolan-bot --time FILE [--data DIR] [--window PASSES]\n");
     return 2;
-}
-
-bool ReadFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *text = s.str();
-    return true;
-}
-
-std::string Absolute(const std::string& path) {
-    if (path.empty() || path[0] == '/') return path;
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd)) return path;
-    return std::string(cwd) + "/" + path;
 }
 
 }  // namespace
@@ -86,12 +69,12 @@ int main(int argc, char** argv) {
             return Usage(("unknown option " + arg).c_str());
         }
     }
-    options.out = Absolute(options.out);
+    options.out = tools::AbsolutePath(options.out);
 
     tools::KeyTimeline timeline;
     if (!timeFile.empty()) {
         std::string text, error;
-        if (!ReadFile(timeFile, &text)) return Usage(("cannot read " + timeFile).c_str());
+        if (!tools::ReadTextFile(timeFile, &text)) return Usage(("cannot read " + timeFile).c_str());
         if (!timeline.Parse(text, &error)) return Usage((timeFile + ": " + error).c_str());
     }
     // Timing stops a little after the timeline's last line unless told otherwise.

@@ -8,11 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/key_timeline.h"
+#include "common/paths.h"
 #include "common/png_writer.h"
 #include "platform/headless/headless.h"
 #include "common/pass_list.h"
@@ -170,22 +169,6 @@ private:
     bool prepared_ = false;
 };
 
-bool ReadFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *text = s.str();
-    return true;
-}
-
-std::string Absolute(const std::string& path) {
-    if (path.empty() || path[0] == '/') return path;
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd)) return path;
-    return std::string(cwd) + "/" + path;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,10 +203,10 @@ int main(int argc, char** argv) {
     tools::KeyTimeline timeline;
     if (!options.keys.empty()) {
         std::string text, error;
-        if (!ReadFile(options.keys, &text)) return Usage(("cannot read " + options.keys).c_str());
+        if (!tools::ReadTextFile(options.keys, &text)) return Usage(("cannot read " + options.keys).c_str());
         if (!timeline.Parse(text, &error)) return Usage((options.keys + ": " + error).c_str());
     }
-    options.out = Absolute(options.out);
+    options.out = tools::AbsolutePath(options.out);
     if (!options.data.empty() && chdir(options.data.c_str()) != 0) {
         return Usage(("cannot enter " + options.data).c_str());
     }
