@@ -3,13 +3,13 @@
 # end normally, with no sanitizer report and no leak at exit, the number of
 # live actors must stay bounded and every scene must be visited. Prints the
 # scenes visited and the most actors alive at once.
-#   soak.sh BUILD_DIR [PASSES [SEED [OPENING]]]   (40000 passes unless told)
+#   soak.sh BUILD_DIR [PASSES [SEED [OPENING]]]   (100000 passes unless told)
 # OPENING is a timeline played first, one that clears the stage and leaves the
 # ending (the recorded tests/replays/clear.keys unless told; "none" for
 # none): random keys never beat the boss, so only then is the ending visited.
 set -u
 BUILD="$(cd "$1" && pwd)"
-PASSES="${2:-40000}"
+PASSES="${2:-100000}"
 SEED="${3:-1994}"
 OPENING="${4:-$(dirname "$0")/../replays/clear.keys}"
 [ "$OPENING" = none ] && OPENING=""
