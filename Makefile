@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test bench fuzz test-sanitize soak clean install uninstall
+.PHONY: all setup configure build run test bench fuzz test-sanitize test-damaged-long soak clean install uninstall
 
 all: build
 
@@ -41,6 +41,14 @@ test-sanitize: setup
 	@cmake -S . -B $(SANITIZE_BUILD) -DKROLAN_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Every damaged data file again, through the recorded stage clear: slower, so
+# not part of the test run.
+test-damaged-long: setup
+	@cmake -S . -B $(SANITIZE_BUILD) -DKROLAN_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target krolan-replay data
+	$(SANITIZER_ENV) DAMAGED_KEYS=$(CURDIR)/tests/replays/clear.keys \
+		./tests/scripts/damaged_data.sh $(SANITIZE_BUILD)
 
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DKROLAN_SANITIZE=ON -DKROLAN_FUZZ=ON >/dev/null

@@ -5,6 +5,9 @@
 # stage start and plays it, firing and moving, for 1200 passes, then ends
 # normally. In a sanitizer build the first report fails the case.
 #   damaged_data.sh BUILD_DIR [FILE...]   (all files when none are named)
+# With DAMAGED_KEYS=FILE the game plays that timeline instead, to its last
+# line and 200 passes more (tests/replays/clear.keys reaches the boss and the
+# ending, so every picture of the game is drawn), wherever it ends up.
 set -u
 
 if [ "${1:-}" = "--case" ]; then
@@ -16,6 +19,11 @@ shift
 REPLAY="$BUILD/krolan-replay"
 DATA="$BUILD/data"
 PASSES=1200
+KEYS="${DAMAGED_KEYS:-}"
+if [ -n "$KEYS" ]; then
+    [ -f "$KEYS" ] || { echo "no $KEYS"; exit 1; }
+    PASSES=$(awk 'NF && $1 !~ /^#/ { p = $1 } END { print p + 200 }' "$KEYS")
+fi
 
 # Writes `hex` (pairs like "ff 7f") over the file at byte `offset`, when the
 # file reaches that far.
@@ -124,7 +132,11 @@ run_case() {
             random) random_bytes "$name" "$target" ;;
         esac
     fi
-    timeline >"$work/.keys"
+    if [ -n "$KEYS" ]; then
+        cp "$KEYS" "$work/.keys"
+    else
+        timeline >"$work/.keys"
+    fi
     "$REPLAY" --data "$work" --keys "$work/.keys" --passes $PASSES --dump $PASSES \
         >"$work/.out" 2>"$work/.err"
     code=$?
@@ -137,7 +149,7 @@ run_case() {
         problem="sanitizer report"
     elif [ "$last" != "{\"end\":\"passes\",\"exitCode\":0,\"passes\":$PASSES}" ]; then
         problem="ended with: $last"
-    else
+    elif [ -z "$KEYS" ]; then
         case "$final" in
             *'"scene":3,'*) ;;
             *) problem="not on the stage at pass $PASSES" ;;
