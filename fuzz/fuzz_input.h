@@ -32,6 +32,8 @@ inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)
 }
 
 // The headless platform keeps a call log by default; a fuzzer would grow it forever.
-inline void QuietPlatform() { headless::SetLogging(false); }
+inline void QuietPlatform() {
+    headless::SetLogging(false);
+}
 
 }  // namespace fuzz

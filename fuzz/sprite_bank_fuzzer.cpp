@@ -20,8 +20,8 @@ struct Point {
 };
 
 constexpr Point kPoints[] = {
-    {160, 100}, {0, 0},       {-140, -170}, {459, 369},       {319, 199},
-    {-141, 50}, {200, 370},   {-1000, -1000}, {INT32_MIN, 0}, {0, INT32_MAX},
+    {160, 100}, {0, 0},     {-140, -170},   {459, 369},     {319, 199},
+    {-141, 50}, {200, 370}, {-1000, -1000}, {INT32_MIN, 0}, {0, INT32_MAX},
 };
 
 void DrawFrames(const krolan::SpriteFrame* frames, int32_t count, krolan::FrameCoding coding) {

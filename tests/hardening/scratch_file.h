@@ -10,7 +10,7 @@
 namespace krolan::testing {
 
 class ScratchFile {
-public:
+  public:
     explicit ScratchFile(const std::vector<uint8_t>& bytes) {
         char name[] = "/tmp/krolan-hardening-XXXXXX";
         int fd = mkstemp(name);
@@ -28,7 +28,7 @@ public:
     bool ok() const { return ok_; }
     const char* path() const { return path_.c_str(); }
 
-private:
+  private:
     std::string path_;
     bool ok_ = false;
 };

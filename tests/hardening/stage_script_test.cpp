@@ -32,7 +32,7 @@ int CountActors() {
 }
 
 class SpawnTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless::Reset();
         headless::SetLogging(false);
