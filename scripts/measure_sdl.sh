@@ -20,23 +20,13 @@ trap 'kill $WM_PID $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
 
 cc -O2 -shared -fPIC -o "$WORK/shim.so" "$HERE/measure_sdl_shim.c" -ldl || exit 1
 
-N=90
-while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-export DISPLAY=":$N"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-sleep 1
+. "$HERE/../tests/scripts/lib/x_session.sh"
+start_xvfb "$WORK" || { echo "FAIL: Xvfb did not start"; exit 1; }
 matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
 WM_PID=$!
 sleep 1
 export SDL_AUDIODRIVER=dummy
 TICK=$(getconf CLK_TCK)
-
-press() {
-    xdotool keydown "$1"
-    sleep 0.1
-    xdotool keyup "$1"
-}
 
 # utime + stime of one thread, in clock ticks (fields 14 and 15 after the name).
 thread_ticks() {

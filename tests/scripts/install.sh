@@ -64,12 +64,8 @@ done
     fail "the window icon differs from the desktop icon"
 
 # --- Play through the launcher ---------------------------------------------------
-N=90
-while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-export DISPLAY=":$N"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-sleep 1
+. "$(dirname "$0")/lib/x_session.sh"
+start_xvfb "$WORK" || { echo "FAIL: Xvfb did not start"; exit 1; }
 if command -v openbox >/dev/null; then
     openbox --sm-disable >/dev/null 2>&1 &
     WM_PID=$!
@@ -113,7 +109,6 @@ wait_geometry() {
     done
     return 1
 }
-press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
 alt_enter() { xdotool keydown alt keydown Return; sleep 0.15; xdotool keyup Return keyup alt; }
 shot_window() { import -window "$WID" "$WORK/$1.png" 2>/dev/null; }
 # Captures the window; with CROP, keeps only that part (the picture between

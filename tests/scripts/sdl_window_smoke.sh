@@ -13,13 +13,8 @@ for tool in Xvfb matchbox-window-manager xdotool wmctrl import convert; do
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 
-# A free display number.
-N=90
-while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-export DISPLAY=":$N"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-sleep 1
+. "$(dirname "$0")/lib/x_session.sh"
+start_xvfb "$WORK" || { echo "FAIL: Xvfb did not start"; exit 1; }
 matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
 WM_PID=$!
 sleep 1
@@ -34,24 +29,6 @@ mean_rgb() {
 # Number of distinct colours in a region.
 colours() {
     convert "$1" -crop "$2" +repage -format '%k' info:
-}
-
-# The game samples the keys every 14 ms: a tap shorter than that is never seen.
-press() {
-    xdotool keydown "$1"
-    sleep 0.1
-    xdotool keyup "$1"
-}
-
-window_id() {
-    i=0
-    while [ $i -lt 50 ]; do
-        id=$(xdotool search --onlyvisible --name '^Krolan Vistre$' 2>/dev/null | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.2
-        i=$((i + 1))
-    done
-    return 1
 }
 
 # Polls screenshots until CHECK (a function of the file) passes; 20 s at most.
