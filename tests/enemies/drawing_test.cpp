@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/look.h"
 #include "actors/enemies/backtrack_gunship.h"
 #include "actors/enemies/drift_fighter.h"
 #include "actors/enemies/fan_cruiser.h"
@@ -75,23 +76,7 @@ class EnemyDrawingTest : public ::testing::Test {
             EXPECT_NE(kClear, *display.PixelAt(sx, sy)) << "box " << i;
         }
     }
-    static void Look(const std::string& name) {
-        const char* dir = std::getenv("KROLAN_LOOK_DIR");
-        if (dir == nullptr) return;
-        std::string path = std::string(dir) + "/" + name + ".ppm";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr) return;
-        std::fprintf(f, "P6\n320 200\n255\n");
-        for (int32_t y = 0; y < 200; ++y) {
-            for (int32_t x = 0; x < 320; ++x) {
-                const platform::PaletteEntry& c = display.basePalette[*display.PixelAt(x, y)];
-                std::fputc(c.red, f);
-                std::fputc(c.green, f);
-                std::fputc(c.blue, f);
-            }
-        }
-        std::fclose(f);
-    }
+    static void Look(const std::string& name) { testing_support::Look(name); }
 };
 
 struct Drawn {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/look.h"
 #include "actor_fixture.h"
 #include "actors/player/laser_segment.h"
 #include "actors/player/player_ship.h"
@@ -63,23 +64,7 @@ class DrawingTest : public ::testing::Test {
         }
         return false;
     }
-    static void Look(const std::string& name) {
-        const char* dir = std::getenv("KROLAN_LOOK_DIR");
-        if (dir == nullptr) return;
-        std::string path = std::string(dir) + "/" + name + ".ppm";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr) return;
-        std::fprintf(f, "P6\n320 200\n255\n");
-        for (int32_t y = 0; y < 200; ++y) {
-            for (int32_t x = 0; x < 320; ++x) {
-                const platform::PaletteEntry& c = display.basePalette[*display.PixelAt(x, y)];
-                std::fputc(c.red, f);
-                std::fputc(c.green, f);
-                std::fputc(c.blue, f);
-            }
-        }
-        std::fclose(f);
-    }
+    static void Look(const std::string& name) { testing_support::Look(name); }
 };
 
 TEST_F(DrawingTest, EveryWeaponAndLevelShowsItsShotsWhereTheyFly) {
