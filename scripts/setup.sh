@@ -4,7 +4,7 @@ set -e
 PACKAGES="build-essential cmake pkg-config clang libclang-rt-14-dev \
 libsdl2-dev libfluidsynth-dev fluidsynth timgm6mb-soundfont libpng-dev \
 libgtest-dev libgmock-dev libbenchmark-dev \
-xvfb xauth matchbox-window-manager openbox xdotool wmctrl x11-apps imagemagick sox valgrind"
+xvfb xauth matchbox-window-manager openbox xdotool wmctrl x11-utils imagemagick sox valgrind"
 
 missing=""
 for p in $PACKAGES; do
