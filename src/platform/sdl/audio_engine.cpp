@@ -1,4 +1,5 @@
 #include "platform/sdl/audio_engine.h"
+#include "platform/sdl/soundfonts.h"
 
 #include <fluidsynth.h>
 
@@ -21,8 +22,8 @@ namespace {
 // Levels of the two sources in the one output. The effects are written close
 // to full scale and several often sound at once, and a busy song peaks well
 // above its average, so both are taken down enough that the mix rarely
-// reaches the ends of the range (where it saturates).
-constexpr double kSynthGain = 0.35;
+// reaches the ends of the range (where it saturates). The synth's gain is in
+// soundfonts.h, shared with krolan-data's renderer.
 constexpr float kEffectGain = 0.35f;
 
 mixer::PanGains EffectGains(int32_t pan) {
@@ -448,16 +449,7 @@ void AudioEngine::Impl::CheckSongEnds() {
 }
 
 const char* FindSoundfont() {
-    // The small soundfont first: it renders a song for about half the
-    // processor time of the large one and loads in a fifth of the time, and
-    // the songs are written to sound good on it. Any other General MIDI
-    // soundfont serves when it is the only one installed.
-    static const char* const kCandidates[] = {
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/soundfonts/TimGM6mb.sf2",
-        "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/FluidR3_GM.sf2",
-        "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/soundfonts/default.sf2",
-    };
-    for (const char* path : kCandidates) {
+    for (const char* path : kSoundfontCandidates) {
         if (fluid_is_soundfont(path)) return path;
     }
     return nullptr;

@@ -12,6 +12,7 @@
 
 #include "common/files.h"
 #include "modules.h"
+#include "platform/sdl/soundfonts.h"
 
 namespace data {
 namespace {
@@ -26,14 +27,12 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The soundfont the game uses: $KROLAN_SOUNDFONT, else the first General MIDI
-// font installed in the usual places. Empty when there is none.
+// The soundfont the game uses: $KROLAN_SOUNDFONT, else the first of the
+// game's candidates that is installed. Empty when there is none.
 std::string FindSoundfont() {
     const char* env = std::getenv("KROLAN_SOUNDFONT");
     if (env && *env) return env;
-    for (const char* path :
-         {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
-          "/usr/share/sounds/sf2/default-GM.sf2"}) {
+    for (const char* path : platform::sdl::kSoundfontCandidates) {
         if (FileExists(path)) return path;
     }
     return "";
@@ -68,7 +67,7 @@ bool RenderOne(const std::string& soundfont, const std::string& midiPath,
     fluid_settings_setstr(settings, "player.timing-source", "sample");
     fluid_settings_setint(settings, "synth.lock-memory", 0);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
-    fluid_settings_setnum(settings, "synth.gain", 0.4);
+    fluid_settings_setnum(settings, "synth.gain", platform::sdl::kSynthGain);
     bool ok = false;
     fluid_synth_t* synth = new_fluid_synth(settings);
     fluid_player_t* player = nullptr;
