@@ -1,6 +1,6 @@
 #include "flow/game_flow.h"
 
-#include "actors/enemies/append_new.h"
+#include "world/append_new.h"
 #include "flow/ending_actor.h"
 #include "flow/fade_actor.h"
 #include "flow/logo_actor.h"

@@ -1,7 +1,7 @@
 // The stage scene: a stage pass's start, the play control that runs before the
 // world moves each pass (pause menu, placing ships, the countdowns that end a
 // pass), and the pass itself.
-#include "actors/enemies/append_new.h"
+#include "world/append_new.h"
 #include "actors/player/player_ship.h"
 #include "flow/fade_actor.h"
 #include "flow/game_flow.h"

@@ -1,7 +1,7 @@
 #include "actors/enemies/item_carrier.h"
 
 #include "actors/effects/explosion.h"
-#include "actors/enemies/append_new.h"
+#include "world/append_new.h"
 #include "actors/enemies/power_up.h"
 #include "shell/services.h"
 #include "video/sprite_bank.h"

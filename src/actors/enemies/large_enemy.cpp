@@ -2,7 +2,7 @@
 
 #include "actors/effects/debris.h"
 #include "actors/effects/explosion.h"
-#include "actors/enemies/append_new.h"
+#include "world/append_new.h"
 #include "actors/enemies/enemy_bullet.h"
 #include "actors/enemies/enemy_laser.h"
 #include "actors/player/laser_segment.h"

@@ -1,7 +1,7 @@
 #include "actors/enemies/stage_boss.h"
 
 #include "actors/effects/debris.h"
-#include "actors/enemies/append_new.h"
+#include "world/append_new.h"
 #include "audio/sound_bank.h"
 #include "shell/services.h"
 #include "world/random.h"
