@@ -38,4 +38,16 @@ bool DashingEnemy::DashOver(int32_t refX, int32_t refY, const DashLimits& limits
     }
 }
 
+bool DashingEnemy::LeaveStep(int32_t t) {
+    x += 1 - (t < 20 ? 1 : t < 60 ? 2 : t < 100 ? 3 : 4);
+    return ScreenX() < -100;
+}
+
+void DashingEnemy::CruiserBurst(const int32_t* pieces, int32_t count) {
+    ScatterExplosions(9, 0, 0, 87, 55);
+    for (int32_t i = 0; i < 30; ++i) ThrowDebris(x + 30, y + 10, i / 3);
+    for (int32_t round = 0; round < 10; ++round) ThrowDebris(x + 30, y + 10, pieces, count);
+    for (int32_t piece = 14; piece <= 17; ++piece) ThrowDebris(x + 30, y + 10, piece);
+}
+
 }  // namespace krolan

@@ -36,6 +36,10 @@ class DashingEnemy : public LargeEnemy {
   protected:
     using LargeEnemy::LargeEnemy;
 
+    // The cruisers dash straight along the axis of their quarter, give or take
+    // their spread; the boss has its own angles.
+    static constexpr int32_t kCruiserQuadrantAngles[4] = {0, 256, 512, 768};
+
     // Quarter of a reference point (screen coordinates): right of splitX is
     // the right side, below splitY the lower one.
     static int32_t QuadrantOf(int32_t refX, int32_t refY, int32_t splitX, int32_t splitY);
@@ -47,6 +51,14 @@ class DashingEnemy : public LargeEnemy {
     void MoveOnDash(int32_t gain);
     // Whether the reference point has passed the limits of the dash's quarter.
     bool DashOver(int32_t refX, int32_t refY, const DashLimits& limits) const;
+
+    // One frame of a cruiser's exit: it falls behind the camera ever faster.
+    // True once it is far enough off the left edge to go.
+    bool LeaveStep(int32_t t);
+    // A cruiser's death burst: nine explosions over its hull, then debris: the
+    // thirty small shards, ten rounds of its own `pieces`, and the four large
+    // plates.
+    void CruiserBurst(const int32_t* pieces, int32_t count);
 };
 
 }  // namespace krolan

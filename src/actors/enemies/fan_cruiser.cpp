@@ -1,5 +1,7 @@
 #include "actors/enemies/fan_cruiser.h"
 
+#include <iterator>
+
 #include "audio/sound_bank.h"
 #include "shell/services.h"
 
@@ -9,6 +11,7 @@ namespace {
 constexpr int32_t kHitPoints = 400;
 constexpr int32_t kScore = 1200;
 constexpr int32_t kFrame = 3;
+constexpr int32_t kBurstPieces[] = {6, 7};
 constexpr int32_t kDashes = 6;
 constexpr DashLimits kDashLimits = {190, 210, 10, 130};
 constexpr int32_t kFanFirst = 205;  // nearly straight down, then round through left
@@ -31,7 +34,7 @@ Actor* FanCruiser::Update() {
             break;
         case StateChooseDash:
             // The one frame that does not ride: the cruiser falls a pixel behind.
-            ChooseDash(ScreenX(), ScreenY(), 220, 80, QuadrantBaseAngles, 256);
+            ChooseDash(ScreenX(), ScreenY(), 220, 80, kCruiserQuadrantAngles, 256);
             EnterState(StateDash);
             break;
         case StateDash:
@@ -63,19 +66,12 @@ Actor* FanCruiser::Update() {
             if (t > 100) EnterState(StateChooseDash);
             break;
         case StateLeave:
-            x += 1 - (t < 20 ? 1 : t < 60 ? 2 : t < 100 ? 3 : 4);
-            if (ScreenX() < -100) return RemoveSilently();
+            if (LeaveStep(t)) return RemoveSilently();
             break;
     }
     if (Alive()) return next;
 
-    ScatterExplosions(9, 0, 0, 87, 55);
-    for (int32_t i = 0; i < 30; ++i) ThrowDebris(x + 30, y + 10, i / 3);
-    for (int32_t i = 0; i < 10; ++i) {
-        ThrowDebris(x + 30, y + 10, 6);
-        ThrowDebris(x + 30, y + 10, 7);
-    }
-    for (int32_t piece = 14; piece <= 17; ++piece) ThrowDebris(x + 30, y + 10, piece);
+    CruiserBurst(kBurstPieces, int32_t(std::size(kBurstPieces)));
     return Perish(SoundExplode2, x + 43);
 }
 

@@ -20,7 +20,6 @@ class FanCruiser : public DashingEnemy {
         StateChooseDash = 5,
         StateLeave = 6,
     };
-    static constexpr int32_t QuadrantBaseAngles[4] = {0, 256, 512, 768};
 
     FanCruiser(int32_t x, int32_t y);
 

@@ -1,5 +1,7 @@
 #include "actors/enemies/laser_cruiser.h"
 
+#include <iterator>
+
 #include "audio/sound_bank.h"
 #include "shell/services.h"
 
@@ -9,6 +11,7 @@ namespace {
 constexpr int32_t kHitPoints = 1200;
 constexpr int32_t kScore = 2000;
 constexpr int32_t kFrame = 4;
+constexpr int32_t kBurstPieces[] = {5, 8, 9};
 constexpr int32_t kDashes = 8;
 constexpr DashLimits kDashLimits = {50, 190, 50, 110};
 constexpr int32_t kMiddle = 46;  // half the hull's width
@@ -29,7 +32,7 @@ Actor* LaserCruiser::Update() {
             if (t > 90) EnterState(StateChooseDash);
             break;
         case StateChooseDash:
-            ChooseDash(ScreenX(), ScreenY(), 114, 70, QuadrantBaseAngles, 256);
+            ChooseDash(ScreenX(), ScreenY(), 114, 70, kCruiserQuadrantAngles, 256);
             EnterState(StateDash);
             break;
         case StateDash:
@@ -60,20 +63,12 @@ Actor* LaserCruiser::Update() {
             if (t > 100) EnterState(StateChooseDash);
             break;
         case StateLeave:
-            x += 1 - (t < 20 ? 1 : t < 60 ? 2 : t < 100 ? 3 : 4);
-            if (ScreenX() < -100) return RemoveSilently();
+            if (LeaveStep(t)) return RemoveSilently();
             break;
     }
     if (Alive()) return next;
 
-    ScatterExplosions(9, 0, 0, 87, 55);
-    for (int32_t i = 0; i < 30; ++i) ThrowDebris(x + 30, y + 10, i / 3);
-    for (int32_t i = 0; i < 10; ++i) {
-        ThrowDebris(x + 30, y + 10, 5);
-        ThrowDebris(x + 30, y + 10, 8);
-        ThrowDebris(x + 30, y + 10, 9);
-    }
-    for (int32_t piece = 14; piece <= 17; ++piece) ThrowDebris(x + 30, y + 10, piece);
+    CruiserBurst(kBurstPieces, int32_t(std::size(kBurstPieces)));
     return Perish(SoundExplode3, x + 45);
 }
 

@@ -22,7 +22,6 @@ class LaserCruiser : public DashingEnemy {
         StateChooseDash = 6,
         StateLeave = 7,
     };
-    static constexpr int32_t QuadrantBaseAngles[4] = {0, 256, 512, 768};
 
     LaserCruiser(int32_t x, int32_t y);
 
