@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/look.h"
+#include "support/real_art.h"
 #include "actors/enemies/backtrack_gunship.h"
 #include "actors/enemies/drift_fighter.h"
 #include "actors/enemies/fan_cruiser.h"
@@ -30,15 +31,8 @@ namespace {
 constexpr uint8_t kClear = 15;
 constexpr uint8_t kFlash = 9;
 
-class EnemyDrawingTest : public ::testing::Test {
+class EnemyDrawingTest : public testing_support::RealArtSuite {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(0, chdir(KROLAN_DATA_DIR));
-        LoadAllSpriteBanks();
-        ASSERT_TRUE(display.LoadPalette("krolan.pal"));
-    }
-    static void TearDownTestSuite() { FreeAllSpriteBanks(); }
-
     void SetUp() override {
         ASSERT_GT(spriteBanks[BankEnemy].count, 8);
         headless::Reset();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/look.h"
+#include "support/real_art.h"
 #include "actor_fixture.h"
 #include "actors/player/laser_segment.h"
 #include "actors/player/player_ship.h"
@@ -20,15 +21,8 @@ namespace {
 
 constexpr uint8_t kClear = 15;
 
-class DrawingTest : public ::testing::Test {
+class DrawingTest : public testing_support::RealArtSuite {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(0, chdir(KROLAN_DATA_DIR));
-        LoadAllSpriteBanks();
-        ASSERT_TRUE(display.LoadPalette("krolan.pal"));
-    }
-    static void TearDownTestSuite() { FreeAllSpriteBanks(); }
-
     void SetUp() override {
         ASSERT_GT(spriteBanks[BankPlayer].count, 4);
         headless::Reset();
