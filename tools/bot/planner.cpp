@@ -154,12 +154,8 @@ void Player::Install() {
 }
 
 void Player::OnIdle() {
-    if (inFlight_) {
-        inFlight_ = false;
-        ++completed_;
-        if (child_) ChildAfterPass();
-    }
-    const int64_t pass = completed_ + 1;
+    if (passes_.EndPass() && child_) ChildAfterPass();
+    const int64_t pass = passes_.Next();
     uint8_t keys = child_ ? 0 : Decide(pass);
     // Decide may have forked: a copy plays its own plan from here on.
     if (child_) {
@@ -168,7 +164,7 @@ void Player::OnIdle() {
         held_.push_back(keys);
     }
     ApplyKeys(keys);
-    inFlight_ = true;
+    passes_.BeginPass();
 }
 
 uint8_t Player::Decide(int64_t pass) {
@@ -337,7 +333,7 @@ void Player::RunCopy(const Plan& plan, int index, int horizon, int fd) {
     childIndex_ = index;
     childHorizon_ = horizon;
     childFd_ = fd;
-    childStart_ = completed_ + 1;
+    childStart_ = passes_.Next();
     childStartScore_ = krolan::gameState.score;
     childStartLives_ = krolan::gameState.lives;
     childStartPower_ = Power(Ship());
@@ -346,7 +342,7 @@ void Player::RunCopy(const Plan& plan, int index, int horizon, int fd) {
 }
 
 void Player::ChildAfterPass() {
-    const int32_t done = int32_t(completed_ - childStart_ + 1);
+    const int32_t done = int32_t(passes_.Completed() - childStart_ + 1);
     const krolan::GameState& g = krolan::gameState;
     const krolan::PlayerShip* ship = Ship();
     const bool dead =
@@ -428,9 +424,7 @@ void PassTimer::Install() {
 // drawing and its present, and the headless platform's bookkeeping.
 void PassTimer::OnIdle() {
     const int64_t now = NowNs();
-    if (inFlight_) {
-        inFlight_ = false;
-        ++completed_;
+    if (passes_.EndPass()) {
         Sample s{now - startNs_, 0, 0, 0, 0, Scene()};
         for (const krolan::Actor* a = krolan::actorList.head; a != nullptr; a = a->next) {
             ++s.actors;
@@ -438,22 +432,20 @@ void PassTimer::OnIdle() {
                 ++s.bullets;
             if (a->kind == krolan::KindStageBoss) s.boss = 1;
         }
-        // Most of a headless pass is the headless platform's flip, which copies
-        // the picture pixel by pixel for the tests to look at (the real build
-        // flips through SDL). Flipping the same picture once more, timed,
-        // tells the game's own share of the pass apart.
+        // Part of a headless pass is the headless platform's flip, which keeps a
+        // copy of the picture for the tests to look at (the real build flips
+        // through SDL). Flipping the same picture once more, timed, tells the
+        // game's own share of the pass apart.
         const int64_t flipStart = NowNs();
         platform::DisplayFlip();
         s.flipNs = NowNs() - flipStart;
         samples_.push_back(s);
-        if (completed_ >= options_.limit) std::exit(Report());
+        if (passes_.Completed() >= options_.limit) std::exit(Report());
     }
-    while (cursor_ < timeline_.lines.size() && timeline_.lines[cursor_].pass <= completed_ + 1) {
-        const tools::TimelineLine& line = timeline_.lines[cursor_++];
-        headless::ReleaseAllKeys();
-        for (int key : line.keys) headless::SetKey(key, true);
+    while (cursor_ < timeline_.lines.size() && timeline_.lines[cursor_].pass <= passes_.Next()) {
+        tools::HoldKeys(timeline_.lines[cursor_++]);
     }
-    inFlight_ = true;
+    passes_.BeginPass();
     startNs_ = NowNs();  // the hook's own work is left out
 }
 

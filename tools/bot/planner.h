@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/key_timeline.h"
+#include "common/pass_counter.h"
 
 namespace bot {
 
@@ -74,8 +75,7 @@ class Player {
 
     Options options_;
     std::vector<uint8_t> held_;  // keys held in pass i + 1
-    int64_t completed_ = 0;
-    bool inFlight_ = false;
+    tools::PassCounter passes_;
 
     // Play.
     Plan plan_;
@@ -113,8 +113,7 @@ class PassTimer {
     const Options& options_;
     const tools::KeyTimeline& timeline_;
     size_t cursor_ = 0;
-    int64_t completed_ = 0;
-    bool inFlight_ = false;
+    tools::PassCounter passes_;
     int64_t startNs_ = 0;
     struct Sample {
         int64_t ns;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/key_timeline.h"
+#include "common/pass_counter.h"
 #include "common/paths.h"
 #include "common/png_writer.h"
 #include "platform/headless/headless.h"
@@ -52,28 +53,21 @@ public:
         headless::SetWaitHook([this] { OnWait(); });
     }
 
-    int64_t Completed() const { return completed_; }
 
     // A pass that ended the program (Quit Game) never returns to the idle
     // hook, so it is completed here.
     void Finish(const char* how, int exitCode) {
-        if (inFlight_) {
-            inFlight_ = false;
-            ++completed_;
-            AfterPass(completed_);
-        }
+        if (passes_.EndPass()) AfterPass(passes_.Completed());
         std::printf("{\"end\":\"%s\",\"exitCode\":%d,\"passes\":%lld}\n", how, exitCode,
-                    static_cast<long long>(completed_));
+                    static_cast<long long>(passes_.Completed()));
         std::fflush(stdout);
     }
 
 private:
     void OnIdle() {
-        if (inFlight_) {
-            inFlight_ = false;
-            ++completed_;
-            AfterPass(completed_);
-            if (completed_ >= options_.passes) {
+        if (passes_.EndPass()) {
+            AfterPass(passes_.Completed());
+            if (passes_.Completed() >= options_.passes) {
                 Finish("passes", 0);
                 std::exit(0);  // the game's objects are torn down by the exit list
             }
@@ -81,20 +75,20 @@ private:
         if (!prepared_) {
             prepared_ = true;
             headless::ClearEffectStarts();
-            if (DeliverLinesUpTo(completed_ + 1)) return;  // events first, then the pass
+            if (DeliverLinesUpTo(passes_.Next())) return;  // events first, then the pass
         }
         prepared_ = false;
-        inFlight_ = true;
+        passes_.BeginPass();
     }
 
     // The program is inactive and blocks: no pass runs until an event arrives,
     // so the next line of the timeline that carries events is delivered now.
     void OnWait() {
-        inFlight_ = false;
+        passes_.NoPass();
         prepared_ = false;
         while (cursor_ < timeline_.lines.size()) {
             const tools::TimelineLine& line = timeline_.lines[cursor_++];
-            ApplyKeys(line);
+            tools::HoldKeys(line);
             if (QueueEvents(line)) return;
         }
     }
@@ -104,15 +98,10 @@ private:
         bool queued = false;
         while (cursor_ < timeline_.lines.size() && timeline_.lines[cursor_].pass <= pass) {
             const tools::TimelineLine& line = timeline_.lines[cursor_++];
-            ApplyKeys(line);
+            tools::HoldKeys(line);
             queued = QueueEvents(line) || queued;
         }
         return queued;
-    }
-
-    static void ApplyKeys(const tools::TimelineLine& line) {
-        headless::ReleaseAllKeys();
-        for (int key : line.keys) headless::SetKey(key, true);
     }
 
     static bool QueueEvents(const tools::TimelineLine& line) {
@@ -164,8 +153,7 @@ private:
     const Options& options_;
     const tools::KeyTimeline& timeline_;
     size_t cursor_ = 0;
-    int64_t completed_ = 0;
-    bool inFlight_ = false;
+    tools::PassCounter passes_;
     bool prepared_ = false;
 };
 
