@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace tools {
 
@@ -26,6 +27,21 @@ bool WritePngRgb(const std::string& path, int width, int height, const std::vect
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
+}
+
+bool WritePngRgba(const std::string& path, int width, int height,
+                  const std::vector<uint8_t>& rgba) {
+    if (rgba.size() != size_t(width) * height * 4) return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGBA;
+    const int ok =
+        png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), width * 4, nullptr);
+    png_image_free(&image);
+    return ok != 0;
 }
 
 bool ReadPngRgb(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgb) {

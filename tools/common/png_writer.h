@@ -7,6 +7,8 @@
 namespace tools {
 
 bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+// The same with an alpha channel: 8-bit RGBA rows.
+bool WritePngRgba(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 // Reads any PNG as 8-bit RGB; false when it cannot be read.
 bool ReadPngRgb(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgb);
 

@@ -3,27 +3,14 @@
 //   krolan-data --sheets DIR   PNG contact sheets of the pictures, layers and script
 //   krolan-data --render DIR   the songs rendered to WAV (reads them from --out, default ".")
 //   krolan-data --icons DIR    the program's icon at the sizes desktops use (DIR/NxN/)
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "common/paths.h"
 #include "modules.h"
 
 namespace {
-
-bool MakeDir(const std::string& dir) {
-    std::string path;
-    for (size_t i = 0; i <= dir.size(); ++i) {
-        if (i == dir.size() || dir[i] == '/') {
-            if (!path.empty()) mkdir(path.c_str(), 0755);
-        }
-        if (i < dir.size()) path += dir[i];
-    }
-    struct stat st;
-    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 int Usage() {
     std::fprintf(stderr, "usage: krolan-data [--out DIR] [--sheets DIR] [--render DIR] [--icons DIR]\n");
@@ -47,7 +34,7 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     if (!out.empty()) {
-        if (!MakeDir(out)) {
+        if (!tools::MakeDirs(out)) {
             std::fprintf(stderr, "krolan-data: cannot create %s\n", out.c_str());
             return 1;
         }
@@ -58,16 +45,16 @@ int main(int argc, char** argv) {
         ok = data::WriteWindowIcon(out) && ok;
     }
     if (!sheets.empty()) {
-        if (!MakeDir(sheets)) return 1;
+        if (!tools::MakeDirs(sheets)) return 1;
         ok = data::WriteSpriteSheets(sheets) && ok;
         ok = data::WriteScenerySheets(sheets) && ok;
     }
     if (!render.empty()) {
-        if (!MakeDir(render)) return 1;
+        if (!tools::MakeDirs(render)) return 1;
         ok = data::RenderSongs(out.empty() ? "." : out, render) && ok;
     }
     if (!icons.empty()) {
-        if (!MakeDir(icons)) return 1;
+        if (!tools::MakeDirs(icons)) return 1;
         ok = data::WriteDesktopIcons(icons) && ok;
     }
     if (!ok) std::fprintf(stderr, "krolan-data: some files could not be written\n");

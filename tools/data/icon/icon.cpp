@@ -1,8 +1,5 @@
 #include "icon/icon.h"
 
-#include <png.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,6 +7,8 @@
 #include "art/art.h"
 #include "common/canvas.h"
 #include "common/palette.h"
+#include "common/paths.h"
+#include "common/png_writer.h"
 #include "modules.h"
 
 namespace data::icon {
@@ -92,12 +91,6 @@ std::vector<uint8_t> BaseRgba() {
     return rgba;
 }
 
-bool MakeDir(const std::string& dir) {
-    mkdir(dir.c_str(), 0755);
-    struct stat st;
-    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 std::vector<uint8_t> IconRgba(int size) {
@@ -138,27 +131,13 @@ const std::vector<int>& DesktopSizes() {
     return sizes;
 }
 
-bool WriteRgbaPng(const std::string& path, int width, int height,
-                  const std::vector<uint8_t>& rgba) {
-    if (rgba.size() != size_t(width) * height * 4) return false;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGBA;
-    const int ok =
-        png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), width * 4, nullptr);
-    png_image_free(&image);
-    return ok != 0;
-}
 
 }  // namespace data::icon
 
 namespace data {
 
 bool WriteWindowIcon(const std::string& dir) {
-    return icon::WriteRgbaPng(dir + "/icon.png", icon::kIconSize, icon::kIconSize,
+    return tools::WritePngRgba(dir + "/icon.png", icon::kIconSize, icon::kIconSize,
                               icon::IconRgba(icon::kIconSize));
 }
 
@@ -166,8 +145,8 @@ bool WriteDesktopIcons(const std::string& dir) {
     bool ok = true;
     for (int size : icon::DesktopSizes()) {
         const std::string folder = dir + "/" + std::to_string(size) + "x" + std::to_string(size);
-        ok = icon::MakeDir(folder) &&
-             icon::WriteRgbaPng(folder + "/krolan-vistre.png", size, size, icon::IconRgba(size)) &&
+        ok = tools::MakeDirs(folder) &&
+             tools::WritePngRgba(folder + "/krolan-vistre.png", size, size, icon::IconRgba(size)) &&
              ok;
     }
     return ok;

@@ -16,6 +16,4 @@ std::vector<uint8_t> IconRgba(int size);
 // The sizes written for desktops, each in its own folder NxN/.
 const std::vector<int>& DesktopSizes();
 
-bool WriteRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
-
 }  // namespace data::icon
