@@ -3,6 +3,7 @@
 //   krolan-data --sheets DIR   PNG contact sheets of the pictures, layers and script
 //   krolan-data --render DIR   the songs rendered to WAV (reads them from --out, default ".")
 //   krolan-data --icons DIR    the program's icon at the sizes desktops use (DIR/NxN/)
+
 #include <cstdio>
 #include <cstring>
 #include <string>
