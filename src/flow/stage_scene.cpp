@@ -131,7 +131,6 @@ void GameFlow::RunStage() {
         return;
     }
     musicPlayer.Stop();
-    actorList.Clear();
     ChangeScene(gameState.playState == PlayStateCleared ? SceneEnding : SceneLogo);
 }
 
