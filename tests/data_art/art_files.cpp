@@ -1,26 +1,8 @@
 #include "art_files.h"
 
-#include <cstdio>
-
 #include "common/files.h"
 
 namespace art_test {
-
-std::string DataPath(const std::string& name) {
-    return std::string(KROLAN_DATA_DIR) + "/" + name;
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(f);
-    return bytes;
-}
 
 Bank LoadBank(const std::string& fileName) {
     Bank bank;

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "common/canvas.h"
+#include "support/data_files.h"
 #include "video/sprite_bank.h"
 
 namespace art_test {
 
-std::string DataPath(const std::string& name);
-std::vector<uint8_t> ReadBytes(const std::string& path);
+using testing_support::DataPath;
+using testing_support::ReadBytes;
 
 // Opaque extents and coverage of a picture in drawing coordinates.
 struct Frame {

@@ -1,21 +1,8 @@
 #include "scenery_files.h"
 
-#include <cstdio>
+#include "common/files.h"
 
 namespace scenery_test {
-
-std::string DataPath(const std::string& name) { return std::string(KROLAN_DATA_DIR) + "/" + name; }
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    std::fclose(f);
-    return bytes;
-}
 
 int Decoded::Opaque() const {
     int n = 0;
@@ -23,6 +10,7 @@ int Decoded::Opaque() const {
     return n;
 }
 
+// Through krolan-data's own decoder, which writes nothing outside the frame.
 Decoded DecodeRuns(const krolan::SpriteFrame& frame) {
     Decoded d;
     d.width = frame.width;
@@ -30,25 +18,13 @@ Decoded DecodeRuns(const krolan::SpriteFrame& frame) {
     d.offsetX = frame.offsetX;
     d.offsetY = frame.offsetY;
     d.pixels.assign(size_t(frame.width) * frame.height, 0);
-    int32_t at = 0;
-    for (int y = 0; y < frame.height; ++y) {
-        int x = 0;
-        while (x < frame.width) {
-            if (at >= frame.dataSize) return d;
-            uint8_t code = frame.data[at++];
-            if (code == 0) {
-                if (at >= frame.dataSize) return d;
-                x += frame.data[at++];
-                continue;
-            }
-            if (at + code > frame.dataSize || x + code > frame.width) return d;
-            for (int i = 0; i < code; ++i) d.pixels[size_t(y) * frame.width + x + i] = frame.data[at + i];
-            at += code;
-            x += code;
-        }
-        if (x != frame.width) return d;
-    }
-    d.decoded = at == frame.dataSize;
+    data::BankFrame raw;
+    raw.width = int16_t(frame.width);
+    raw.height = int16_t(frame.height);
+    raw.data.assign(frame.data, frame.data + frame.dataSize);
+    data::Canvas canvas;
+    d.decoded = data::DecodeRle(raw, canvas);
+    if (d.decoded) d.pixels = canvas.Pixels();
     return d;
 }
 

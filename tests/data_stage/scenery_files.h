@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "support/data_files.h"
 #include "video/sprite_bank.h"
 
 namespace scenery_test {
 
-std::string DataPath(const std::string& name);
-std::vector<uint8_t> ReadBytes(const std::string& path);
+using testing_support::DataPath;
+using testing_support::ReadBytes;
 
 // A frame decoded into rows of palette indices (0 = transparent), or
 // decoded = false when its codes do not make exactly `width` pixels per row
