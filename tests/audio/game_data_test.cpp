@@ -10,13 +10,12 @@
 #include "audio/sound_bank.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/audio_engine.h"
+#include "support/data_files.h"
 
 namespace krolan {
 namespace {
 
-std::string DataPath(const char* name) {
-    return std::string(KROLAN_DATA_DIR) + "/" + name;
-}
+using testing_support::DataPath;
 
 bool Exists(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");

@@ -140,17 +140,6 @@ bool ParseTrack(const std::vector<uint8_t>& body, MidiTrack* track, std::string*
 
 }  // namespace
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::vector<uint8_t> out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    std::fclose(f);
-    return out;
-}
-
 Wav ParseWav(const std::vector<uint8_t>& bytes) {
     Wav w;
     Cursor c(bytes.data(), bytes.size());

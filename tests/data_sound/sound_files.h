@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/data_files.h"
+
 namespace sound_test {
 
-std::vector<uint8_t> ReadBytes(const std::string& path);
+using testing_support::ReadBytes;
 
 struct Wav {
     bool ok = false;
