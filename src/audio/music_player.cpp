@@ -2,6 +2,9 @@
 
 namespace krolan {
 
+const char* const kSongFiles[SongCount] = {"opening.mid", "stage1.mid", "ending.mid",
+                                           "gameover.mid"};
+
 MusicPlayer::~MusicPlayer() {
     Stop();
     for (int32_t song = 0; song < SongCount; ++song) Close(song);

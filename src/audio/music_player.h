@@ -21,6 +21,9 @@ enum SongIndex : int32_t {
     SongCount = 4
 };
 
+// The song files, by song; the shell opens them in this order.
+extern const char* const kSongFiles[SongCount];
+
 struct SongSlot {
     bool isOpen = false;
     platform::SongId deviceId = 0;

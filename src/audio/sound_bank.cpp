@@ -8,6 +8,11 @@
 
 namespace krolan {
 
+const char* const kSoundSlotFiles[SoundSlotCount] = {
+    "bexplo1.wav",  "bexplo2.wav",  "bossin.wav",   "damage1.wav",  "damage2.wav",
+    "explode0.wav", "explode1.wav", "explode2.wav", "explode3.wav", "freak12.wav",
+    "freak16.wav",  "menu.wav",     "pdeath.wav",   "start.wav",    "wselect.wav"};
+
 namespace {
 
 constexpr uint16_t kFormatPcm = 1;

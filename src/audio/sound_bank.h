@@ -26,6 +26,9 @@ enum SoundSlotId : int32_t {
     SoundSlotCount = 15
 };
 
+// The effect files, by slot; the shell loads them in this order.
+extern const char* const kSoundSlotFiles[SoundSlotCount];
+
 struct SoundSlot {
     static constexpr int kVoices = 6;
     uint8_t* sampleBytes = nullptr;

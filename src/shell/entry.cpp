@@ -14,14 +14,6 @@ namespace {
 
 const char* const kTitle = "Krolan Vistre";
 
-const char* const kSongFiles[SongCount] = {"opening.mid", "stage1.mid", "ending.mid",
-                                           "gameover.mid"};
-
-const char* const kEffectFiles[SoundSlotCount] = {
-    "bexplo1.wav",  "bexplo2.wav",  "bossin.wav",  "damage1.wav", "damage2.wav",
-    "explode0.wav", "explode1.wav", "explode2.wav", "explode3.wav", "freak12.wav",
-    "freak16.wav",  "menu.wav",     "pdeath.wav",  "start.wav",   "wselect.wav"};
-
 int FailStartUp(const char* text) {
     platform::ShowMessageBox(text, "DirectX Error");
     platform::DestroyMainWindow();
@@ -86,7 +78,7 @@ int GameMain() {
     font.Load("font1.spr");
     for (int32_t song = 0; song < SongCount; ++song) musicPlayer.Open(song, kSongFiles[song]);
     for (int32_t slot = 0; slot < SoundSlotCount; ++slot) {
-        soundBank.Load(slot, kEffectFiles[slot], 8, 11025, 1);
+        soundBank.Load(slot, kSoundSlotFiles[slot], 8, 11025, 1);
     }
     display.LoadPalette("krolan.pal");
     display.ApplyPalette();
