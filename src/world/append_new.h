@@ -2,14 +2,15 @@
 // allocated is simply left out and its maker carries on.
 #pragma once
 #include <new>
+#include <utility>
 
 #include "shell/services.h"
 
 namespace krolan {
 
 template <typename T, typename... Args>
-T* AppendNew(Args... args) {
-    T* actor = new (std::nothrow) T(args...);
+T* AppendNew(Args&&... args) {
+    T* actor = new (std::nothrow) T(std::forward<Args>(args)...);
     if (actor != nullptr) actorList.Append(actor);
     return actor;
 }

@@ -6,6 +6,7 @@
 #include "actors/effects/explosion.h"
 #include "actors/player/weapon_system.h"
 #include "shell/services.h"
+#include "world/append_new.h"
 #include "world/random.h"
 
 namespace krolan {
@@ -131,16 +132,11 @@ Actor* PlayerShip::Die() {
         int32_t delay = Rand() % kBurstDelays;
         int32_t dy = Rand() % kBurstHeight;
         int32_t dx = Rand() % kBurstWidth;
-        if (Actor* e =
-                new (std::nothrow) Explosion(x + dx - kBurstOffset, y + dy - kBurstOffset, delay)) {
-            actorList.Append(e);
-        }
+        AppendNew<Explosion>(x + dx - kBurstOffset, y + dy - kBurstOffset, delay);
     }
     for (int32_t piece : kDebrisPieces) {
         int32_t period = Rand() % 7 + 3;
-        if (Actor* d = new (std::nothrow) Debris(x + kDebrisX, y + kDebrisY, piece, period)) {
-            actorList.Append(d);
-        }
+        AppendNew<Debris>(x + kDebrisX, y + kDebrisY, piece, period);
     }
     soundBank.PlayAt(SoundPlayerDeath, false, x + kCenterX);
     gameState.ShipDestroyed();

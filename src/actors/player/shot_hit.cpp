@@ -1,9 +1,8 @@
 #include "actors/player/shot_hit.h"
 
-#include <new>
-
 #include "actors/effects/hit_spark.h"
 #include "shell/services.h"
+#include "world/append_new.h"
 
 namespace krolan {
 
@@ -21,11 +20,7 @@ bool SweepShotHit(Actor* shot, bool withSpark) {
         int32_t targetBox = 0;
         if (!shot->CollidesWith(target, shotBox, targetBox)) continue;
         int32_t counted = target->OnHit(targetBox, shotBox, shot);
-        if (withSpark) {
-            if (Actor* spark = new (std::nothrow) HitSpark(shot->x, shot->y, counted)) {
-                actorList.Append(spark);
-            }
-        }
+        if (withSpark) AppendNew<HitSpark>(shot->x, shot->y, counted);
         return true;
     }
     return false;

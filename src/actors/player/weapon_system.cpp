@@ -1,14 +1,13 @@
 // PlayerShip::Fire: the three weapons' patterns at each level.
 #include "actors/player/weapon_system.h"
 
-#include <new>
-
 #include "actors/player/laser_segment.h"
 #include "actors/player/muzzle_flash.h"
 #include "actors/player/player_ship.h"
 #include "actors/player/spread_shot.h"
 #include "actors/player/straight_shot.h"
 #include "shell/services.h"
+#include "world/append_new.h"
 
 namespace krolan {
 
@@ -19,17 +18,13 @@ constexpr int32_t kOptionDx = 20;
 constexpr int32_t kOptionDy = 10;
 constexpr int32_t kBackShotDx = -23;
 
-void Add(Actor* actor) {
-    if (actor != nullptr) actorList.Append(actor);
-}
-
 void Straight(SpriteBankId bank, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t frame,
               int32_t damage) {
-    Add(new (std::nothrow) StraightShot(x, y, dx, dy, BankFrame(bank, frame), damage));
+    AppendNew<StraightShot>(x, y, dx, dy, BankFrame(bank, frame), damage);
 }
 
 void Spread(int32_t x, int32_t y, int32_t angle, int32_t damage) {
-    Add(new (std::nothrow) SpreadShot(x, y, angle, kSpreadSpeed, damage));
+    AppendNew<SpreadShot>(x, y, angle, kSpreadSpeed, damage);
 }
 
 // One option's shot from (x + ox, y + oy). The cannon and the spread gun aim
@@ -115,7 +110,7 @@ void BackLaserSegment(int32_t level, int32_t n) {
     // Each level's four-step beam head, its body frame and its damage.
     static constexpr int32_t kHead[3] = {1, 10, 15};
     static constexpr int32_t kBody[3] = {0, 9, 14};
-    Add(new (std::nothrow) LaserSegment(n % 4 + kHead[level - 1], kBody[level - 1], level));
+    AppendNew<LaserSegment>(n % 4 + kHead[level - 1], kBody[level - 1], level);
 }
 
 }  // namespace
@@ -127,7 +122,7 @@ void PlayerShip::Fire() {
     const int32_t level = gameState.weaponLevel[weapon];
 
     if (weapon == WeaponKindFrontCannon) {
-        Add(new (std::nothrow) MuzzleFlash(n % weapon::kMuzzleFlashFrames));
+        AppendNew<MuzzleFlash>(n % weapon::kMuzzleFlashFrames);
     }
     if (level < 1 || level > 3) return;
 
