@@ -1,29 +1,56 @@
-# The front door: `make run` plays, `make test` builds and runs every test.
+# The front door: `make run` installs what building and playing need, builds
+# the game and its data and plays; `make test` adds what the tests need and
+# runs every test. Each stage says what it does in one line; the output of
+# CMake and the compiler goes to a log in the build folder, shown when a stage
+# fails.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test bench fuzz test-sanitize test-damaged-long soak clean install uninstall
+.PHONY: all setup setup-play setup-test configure build game run test bench fuzz test-sanitize test-damaged-long soak clean install uninstall
 
 all: build
 
-setup:
-	@./scripts/setup.sh
+# $(call stage,what it does,log file,command)
+# The log keeps everything; on failure it is shown less the progress lines.
+stage = @printf '%s (log: %s)\n' '$(1)' '$(2)'; mkdir -p $(BUILD); \
+	{ $(3); } >$(2) 2>&1 || { grep -v '^\[ *[0-9]*%\]' $(2); echo 'Failed: $(1). The whole log: $(2)'; exit 1; }
+configure_in = $(call stage,Configuring $(BUILD)/,$(BUILD)/configure.log,\
+	cmake -S . -B $(BUILD) $(1) $(CMAKE_FLAGS))
 
-configure: setup
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+setup-play:
+	@./scripts/setup.sh play
+
+setup-test setup:
+	@./scripts/setup.sh test
+
+configure: setup-play
+	$(call configure_in,)
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	$(call stage,Building everything,$(BUILD)/build.log,cmake --build $(BUILD) -j $(JOBS))
 
-run: build
-	cd $(BUILD)/data && ../krolan-vistre
+# The game, krolan-data and the data, and nothing else.
+game: configure
+	$(call stage,Building the game and krolan-data,$(BUILD)/build.log,\
+		cmake --build $(BUILD) -j $(JOBS) --target krolan-vistre krolan-data)
+	$(call stage,Generating the data into $(BUILD)/data,$(BUILD)/data.log,cmake --build $(BUILD) --target data)
 
-test: build
+run: game
+	@echo "Starting the game ($(BUILD)/krolan-vistre in $(BUILD)/data)"
+	@cd $(BUILD)/data && ../krolan-vistre
+
+test: setup-test
+	$(call configure_in,-DKROLAN_TESTS=ON -DKROLAN_BENCHMARKS=ON)
+	$(call stage,Building everything with the tests and benchmarks,$(BUILD)/build.log,\
+		cmake --build $(BUILD) -j $(JOBS))
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: setup-test
+	$(call configure_in,-DKROLAN_BENCHMARKS=ON)
+	$(call stage,Building krolan-bench and the data,$(BUILD)/build.log,\
+		cmake --build $(BUILD) -j $(JOBS) --target krolan-bench data)
 	$(BUILD)/krolan-bench
 
 # Hardening: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer

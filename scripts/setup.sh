@@ -1,22 +1,61 @@
 #!/bin/sh
-# Installs the Debian packages the project needs, only when some are missing.
-set -e
-PACKAGES="build-essential cmake pkg-config clang libclang-rt-14-dev \
-libsdl2-dev libfluidsynth-dev fluidsynth timgm6mb-soundfont libpng-dev \
-libgtest-dev libgmock-dev libbenchmark-dev \
-xvfb xauth matchbox-window-manager openbox xdotool wmctrl x11-utils imagemagick sox valgrind"
+# Installs the Debian packages one purpose needs, only those that are missing.
+#
+#   setup.sh play   building the game, krolan-data and the data, and playing:
+#                   the compiler, CMake, pkg-config, SDL2, FluidSynth, libpng
+#                   and a General MIDI soundfont
+#   setup.sh test   all of that, and what the tests, benchmarks and hardening
+#                   runs need: GoogleTest, Google Benchmark, clang with its
+#                   sanitizer and fuzzer runtimes, valgrind, Xvfb, two window
+#                   managers, the X tools that drive a window, ImageMagick, sox
+#                   (also what it does with no argument)
+#
+# Runs apt-get through sudo when not root. Says what it installs; the output of
+# apt itself goes to a log that is shown only when the install fails.
+set -eu
+
+PLAY="build-essential cmake pkg-config libsdl2-dev libfluidsynth-dev libpng-dev timgm6mb-soundfont"
+TEST="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind \
+xvfb xauth matchbox-window-manager openbox xdotool wmctrl x11-utils imagemagick sox desktop-file-utils"
+
+case "${1:-test}" in
+    play) what="playing"; packages="$PLAY" ;;
+    test) what="testing"; packages="$PLAY $TEST" ;;
+    *)
+        echo "usage: $0 play|test" >&2
+        exit 2
+        ;;
+esac
 
 missing=""
-for p in $PACKAGES; do
+for p in $packages; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing="$missing $p"
     fi
 done
-[ -z "$missing" ] && exit 0
+if [ -z "$missing" ]; then
+    echo "Packages for $what: all installed"
+    exit 0
+fi
 
-echo "Installing missing packages:$missing"
+if ! command -v apt-get >/dev/null; then
+    echo "Packages for $what are missing:$missing" >&2
+    echo "This set-up knows Debian's apt only: install them with your system's tools." >&2
+    exit 1
+fi
 SUDO=""
 if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
-$SUDO apt-get update
-# shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y $missing
+
+echo "Installing the packages for $what (with what they depend on):$missing"
+log="$(mktemp "${TMPDIR:-/tmp}/krolan-setup.XXXXXX")"
+# Other programs may be using apt at the same time: wait for its lock.
+APT="apt-get -o DPkg::Lock::Timeout=900"
+if ! { $SUDO $APT update &&
+    # shellcheck disable=SC2086
+    $SUDO env DEBIAN_FRONTEND=noninteractive $APT install -y $missing; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "Installing the packages for $what failed (log: $log)" >&2
+    exit 1
+fi
+rm -f "$log"
+echo "Installed:$missing"
