@@ -99,3 +99,16 @@ uninstall:
 
 clean:
 	rm -rf $(BUILD)
+
+# The Debian package krolan-vistre_VERSION_ARCH.deb, built by dpkg-buildpackage
+# from packaging/debian/ into $(DEB_BUILD); its test installs it system-wide
+# with apt (as root), plays it and purges it.
+DEB_BUILD ?= build-deb
+
+.PHONY: deb test-deb
+
+deb:
+	@./packaging/make-deb.sh $(DEB_BUILD) $(JOBS)
+
+test-deb: deb
+	./packaging/test-deb.sh $(DEB_BUILD)
