@@ -48,6 +48,7 @@ if ! (cd "$STAGE" && dpkg-checkbuilddeps) >/dev/null 2>&1; then
     echo "make-deb: installing the build dependencies"
     SUDO=""
     if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
+    $SUDO apt-get update
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 build-dep -y "$STAGE"
 fi
 

@@ -40,6 +40,9 @@ METAINFO=$(find "$WORK/unpacked/usr/share/metainfo" -name '*.metainfo.xml')
 [ "$(echo "$METAINFO" | wc -w)" = "1" ] || fail "the package holds no single AppStream file: $METAINFO"
 appstreamcli validate --no-net "$METAINFO" >"$WORK/appstream.log" 2>&1 ||
     { cat "$WORK/appstream.log"; fail "appstreamcli validate failed"; }
+# The whole installed tree too: the metainfo with its desktop entry and icons.
+appstreamcli validate-tree --no-net "$WORK/unpacked" >"$WORK/appstream-tree.log" 2>&1 ||
+    { cat "$WORK/appstream-tree.log"; fail "appstreamcli validate-tree failed"; }
 # The screenshots it names are the ones in the repository, at their sizes.
 for shot in title stage boss; do
     size=$(identify -format '%wx%h' "$SOURCE/docs/screenshots/$shot.png")
