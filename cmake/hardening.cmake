@@ -10,6 +10,7 @@ if(KROLAN_FUZZ)
     message(FATAL_ERROR "KROLAN_FUZZ needs -DKROLAN_SANITIZE=ON as well")
   endif()
   target_compile_options(krolan_core PRIVATE -fsanitize=fuzzer-no-link)
+  target_compile_options(krolan_settings PRIVATE -fsanitize=fuzzer-no-link)
 
   file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzzer.cpp)
   set(KROLAN_FUZZ_TARGETS "")

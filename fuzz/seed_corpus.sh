@@ -29,6 +29,15 @@ seed palette krolan.pal
 seed stage_script *.stg
 seed sound_bank *.wav
 
+# Targets that read no data file start from the inputs kept beside them.
+SEEDS="$(cd "$(dirname "$0")" && pwd)/seeds"
+for dir in "$SEEDS"/*/; do
+    [ -d "$dir" ] || continue
+    target="$(basename "$dir")"
+    mkdir -p "$OUT/$target"
+    cp "$dir"* "$OUT/$target/"
+done
+
 # Inputs that once found a fault stay in the corpora, so every run tries them.
 for dir in "$REGRESSIONS"/*/; do
     [ -d "$dir" ] || continue

@@ -1,0 +1,255 @@
+#include "settings/command_line.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#ifndef KROLAN_VERSION
+#define KROLAN_VERSION "unknown"
+#endif
+
+namespace krolan {
+
+namespace {
+
+enum class Option {
+    Help,
+    Version,
+    Window,
+    FullScreen,
+    Data,
+    Soundfont,
+    NoMusic,
+    NoSound,
+    Record,
+    Playdemo
+};
+
+struct OptionInfo {
+    const char* name;
+    Option option;
+    const char* value;  // what the value is, for messages; null for a flag
+};
+
+constexpr OptionInfo kOptions[] = {
+    {"--help", Option::Help, nullptr},
+    {"--version", Option::Version, nullptr},
+    {"--window", Option::Window, nullptr},
+    {"--fullscreen", Option::FullScreen, nullptr},
+    {"--data", Option::Data, "a folder"},
+    {"--soundfont", Option::Soundfont, "a soundfont file"},
+    {"--no-music", Option::NoMusic, nullptr},
+    {"--no-sound", Option::NoSound, nullptr},
+    {"--record", Option::Record, "a file to write"},
+    {"--playdemo", Option::Playdemo, "a demo file"},
+};
+
+// An argument as it may be shown in a message: at most 60 bytes, with
+// anything unprintable escaped.
+std::string Shown(std::string_view text) {
+    std::string shown;
+    const size_t limit = 60;
+    for (size_t i = 0; i < text.size() && i < limit; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            shown += char(c);
+        } else {
+            static const char kHex[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += kHex[c >> 4];
+            shown += kHex[c & 15];
+        }
+    }
+    if (text.size() > limit) shown += "...";
+    return shown;
+}
+
+bool Fail(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+    return false;
+}
+
+bool CanRead(const std::string& path, bool wantFolder, std::string* reason) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    if (wantFolder && !S_ISDIR(st.st_mode)) {
+        *reason = "not a folder";
+        return false;
+    }
+    if (!wantFolder && S_ISDIR(st.st_mode)) {
+        *reason = "a folder, not a file";
+        return false;
+    }
+    if (access(path.c_str(), wantFolder ? (R_OK | X_OK) : R_OK) != 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error) {
+    CommandLine options;
+    for (int i = 1; i < argc; ++i) {
+        if (!argv || !argv[i]) return Fail(error, "missing argument");
+        const std::string_view argument = argv[i];
+        std::string_view name = argument;
+        std::string_view attached;
+        bool hasAttached = false;
+        if (name.starts_with("--")) {
+            const size_t equals = name.find('=');
+            if (equals != std::string_view::npos) {
+                attached = name.substr(equals + 1);
+                name = name.substr(0, equals);
+                hasAttached = true;
+            }
+        }
+        const OptionInfo* info = nullptr;
+        for (const OptionInfo& candidate : kOptions)
+            if (name == candidate.name) info = &candidate;
+        if (!info) {
+            if (!argument.starts_with("-"))
+                return Fail(error, "unexpected argument '" + Shown(argument) + "'");
+            return Fail(error, "unknown option '" + Shown(argument) + "'");
+        }
+        std::string value;
+        if (info->value) {
+            if (hasAttached) {
+                value = attached;
+            } else {
+                // A following option is taken for a forgotten value, not a
+                // file name: "--record --window" is a mistake.
+                if (i + 1 >= argc || !argv[i + 1] ||
+                    std::string_view(argv[i + 1]).starts_with("--"))
+                    return Fail(error, std::string(info->name) + " needs " + info->value);
+                value = argv[++i];
+            }
+            if (value.empty())
+                return Fail(error, std::string(info->name) + " needs " + info->value);
+        } else if (hasAttached) {
+            return Fail(error, std::string(info->name) + " takes no value");
+        }
+        switch (info->option) {
+            case Option::Help:
+                options.help = true;
+                break;
+            case Option::Version:
+                options.version = true;
+                break;
+            case Option::Window:
+            case Option::FullScreen: {
+                const int wanted = info->option == Option::FullScreen ? 1 : 0;
+                if (options.fullScreen != -1 && options.fullScreen != wanted)
+                    return Fail(error, "--window and --fullscreen cannot both be given");
+                options.fullScreen = wanted;
+                break;
+            }
+            case Option::Data:
+                options.dataDir = value;
+                break;
+            case Option::Soundfont:
+                options.soundfont = value;
+                break;
+            case Option::NoMusic:
+                options.noMusic = true;
+                break;
+            case Option::NoSound:
+                options.noSound = true;
+                break;
+            case Option::Record:
+                options.recordFile = value;
+                break;
+            case Option::Playdemo:
+                options.playdemoFile = value;
+                break;
+        }
+    }
+    if (!options.recordFile.empty() && !options.playdemoFile.empty())
+        return Fail(error, "--record and --playdemo cannot both be given");
+    if (out) *out = std::move(options);
+    return true;
+}
+
+bool CheckCommandLinePaths(const CommandLine& options, std::string* error) {
+    std::string reason;
+    if (!options.dataDir.empty() && !CanRead(options.dataDir, true, &reason))
+        return Fail(error, "--data " + Shown(options.dataDir) + ": " + reason);
+    if (!options.soundfont.empty() && !CanRead(options.soundfont, false, &reason))
+        return Fail(error, "--soundfont " + Shown(options.soundfont) + ": " + reason);
+    if (!options.playdemoFile.empty() && !CanRead(options.playdemoFile, false, &reason))
+        return Fail(error, "--playdemo " + Shown(options.playdemoFile) + ": " + reason);
+    if (!options.recordFile.empty()) {
+        struct stat st;
+        if (stat(options.recordFile.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return Fail(error, "--record " + Shown(options.recordFile) + ": a folder, not a file");
+    }
+    return true;
+}
+
+std::string UsageLine() {
+    return "usage: krolan-vistre [--help] [--version] [--window | --fullscreen] [--data DIR]"
+           " [--soundfont FILE] [--no-music] [--no-sound] [--record FILE | --playdemo FILE]\n";
+}
+
+std::string HelpText(const std::string& settingsPath) {
+    std::string text = UsageLine();
+    text +=
+        "\n"
+        "Plays Krolan Vistre. Without options the game starts as its settings file\n"
+        "says; options given here count for this run only.\n"
+        "\n"
+        "  --help             show this help and end\n"
+        "  --version          show the version and end\n"
+        "  --window           play in a window\n"
+        "  --fullscreen       play full screen\n"
+        "  --data DIR         read the game's data from DIR (otherwise the working\n"
+        "                     folder, then 'data' beside the program, then the\n"
+        "                     installed data)\n"
+        "  --soundfont FILE   play the songs with this General MIDI soundfont\n"
+        "  --no-music         play without the songs\n"
+        "  --no-sound         play without any sound\n"
+        "  --record FILE      write the keys played to FILE as a demo\n"
+        "  --playdemo FILE    play the demo in FILE; Escape stops it\n"
+        "\n"
+        "In the game F1 shows the controls and changes the volume, the window and\n"
+        "the keys.\n";
+    text += "Settings file: ";
+    text += settingsPath.empty() ? std::string("none (neither XDG_CONFIG_HOME nor HOME is set)")
+                                 : settingsPath;
+    text += "\n";
+    return text;
+}
+
+std::string VersionText() {
+    return std::string("krolan-vistre ") + KROLAN_VERSION + "\n";
+}
+
+int HandleCommandLine(int argc, const char* const* argv, const std::string& settingsPath,
+                      CommandLine* options, std::FILE* out, std::FILE* err) {
+    std::string error;
+    CommandLine parsed;
+    if (!ParseCommandLine(argc, argv, &parsed, &error) ||
+        (!parsed.help && !parsed.version && !CheckCommandLinePaths(parsed, &error))) {
+        std::fprintf(err, "krolan-vistre: %s\n%s", error.c_str(), UsageLine().c_str());
+        return kExitUsage;
+    }
+    if (parsed.help) {
+        std::fputs(HelpText(settingsPath).c_str(), out);
+        return 0;
+    }
+    if (parsed.version) {
+        std::fputs(VersionText().c_str(), out);
+        return 0;
+    }
+    if (options) *options = std::move(parsed);
+    return -1;
+}
+
+}  // namespace krolan

@@ -1,0 +1,236 @@
+// The command line: every option, every mistake, and what the program prints
+// and ends with before anything starts.
+#include "settings/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "scratch_folder.h"
+
+namespace krolan {
+namespace {
+
+struct Parsed {
+    bool ok = false;
+    CommandLine options;
+    std::string error;
+};
+
+Parsed Parse(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "krolan-vistre");
+    Parsed parsed;
+    parsed.ok =
+        ParseCommandLine(int(arguments.size()), arguments.data(), &parsed.options, &parsed.error);
+    return parsed;
+}
+
+TEST(CommandLine, NoOptionsIsTheGameAsItWas) {
+    const Parsed parsed = Parse({});
+    ASSERT_TRUE(parsed.ok);
+    EXPECT_EQ(parsed.options, CommandLine{});
+    EXPECT_EQ(parsed.options.fullScreen, -1);  // the settings file decides
+}
+
+TEST(CommandLine, EveryOptionSetsItsField) {
+    auto with = [](auto change) {
+        CommandLine options;
+        change(options);
+        return options;
+    };
+    const struct {
+        std::vector<const char*> arguments;
+        CommandLine expected;
+    } cases[] = {
+        {{"--help"}, with([](CommandLine& o) { o.help = true; })},
+        {{"--version"}, with([](CommandLine& o) { o.version = true; })},
+        {{"--window"}, with([](CommandLine& o) { o.fullScreen = 0; })},
+        {{"--fullscreen"}, with([](CommandLine& o) { o.fullScreen = 1; })},
+        {{"--window", "--window"}, with([](CommandLine& o) { o.fullScreen = 0; })},
+        {{"--data", "/d"}, with([](CommandLine& o) { o.dataDir = "/d"; })},
+        {{"--data=/d"}, with([](CommandLine& o) { o.dataDir = "/d"; })},
+        {{"--data", "/a", "--data", "/b"}, with([](CommandLine& o) { o.dataDir = "/b"; })},
+        {{"--soundfont", "f.sf2"}, with([](CommandLine& o) { o.soundfont = "f.sf2"; })},
+        {{"--soundfont=a=b.sf2"}, with([](CommandLine& o) { o.soundfont = "a=b.sf2"; })},
+        {{"--no-music"}, with([](CommandLine& o) { o.noMusic = true; })},
+        {{"--no-sound"}, with([](CommandLine& o) { o.noSound = true; })},
+        {{"--record", "demo.keys"}, with([](CommandLine& o) { o.recordFile = "demo.keys"; })},
+        {{"--record", "-"}, with([](CommandLine& o) { o.recordFile = "-"; })},
+        {{"--playdemo", "d.keys"}, with([](CommandLine& o) { o.playdemoFile = "d.keys"; })},
+        {{"--playdemo=d.keys"}, with([](CommandLine& o) { o.playdemoFile = "d.keys"; })},
+        {{"--window", "--data", "x", "--no-music", "--record", "r"}, with([](CommandLine& o) {
+             o.fullScreen = 0;
+             o.dataDir = "x";
+             o.noMusic = true;
+             o.recordFile = "r";
+         })},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const char* a : c.arguments) shown += std::string(a) + " ";
+        const Parsed parsed = Parse(c.arguments);
+        ASSERT_TRUE(parsed.ok) << shown << ": " << parsed.error;
+        EXPECT_EQ(parsed.options, c.expected) << shown;
+    }
+}
+
+TEST(CommandLine, EveryMistakeIsNamed) {
+    const struct {
+        std::vector<const char*> arguments;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-h"}, "unknown option '-h'"},
+        {{"--Help"}, "unknown option '--Help'"},
+        {{"--"}, "unknown option '--'"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--window", "stray"}, "unexpected argument 'stray'"},
+        {{"--window=yes"}, "--window takes no value"},
+        {{"--no-music="}, "--no-music takes no value"},
+        // A value missing at the very end of the line.
+        {{"--data"}, "--data needs a folder"},
+        {{"--soundfont"}, "--soundfont needs a soundfont file"},
+        {{"--record"}, "--record needs a file to write"},
+        {{"--playdemo"}, "--playdemo needs a demo file"},
+        {{"--data="}, "--data needs a folder"},
+        {{"--data", ""}, "--data needs a folder"},
+        // The next option is a forgotten value, not a file name.
+        {{"--record", "--window"}, "--record needs a file to write"},
+        {{"--window", "--fullscreen"}, "--window and --fullscreen cannot both be given"},
+        {{"--fullscreen", "--window"}, "--window and --fullscreen cannot both be given"},
+        {{"--record", "a", "--playdemo", "b"}, "--record and --playdemo cannot both be given"},
+        {{"--\x01\xff"}, "unknown option '--\\x01\\xff'"},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = Parse(c.arguments);
+        EXPECT_FALSE(parsed.ok) << c.error;
+        EXPECT_EQ(parsed.error, c.error);
+    }
+}
+
+TEST(CommandLine, AVeryLongArgumentIsShownShortened) {
+    const std::string option = "--" + std::string(100000, 'x');
+    const Parsed parsed = Parse({option.c_str()});
+    ASSERT_FALSE(parsed.ok);
+    EXPECT_LT(parsed.error.size(), 100u);
+    EXPECT_NE(parsed.error.find("..."), std::string::npos);
+}
+
+TEST(CommandLine, ToleratesAMissingArgumentVector) {
+    std::string error;
+    CommandLine options;
+    EXPECT_TRUE(ParseCommandLine(0, nullptr, &options, &error));
+    const char* arguments[] = {"krolan-vistre", nullptr};
+    EXPECT_FALSE(ParseCommandLine(2, arguments, &options, &error));
+}
+
+// What HandleCommandLine printed and gave back.
+struct Outcome {
+    int code = 0;
+    std::string out, err;
+    CommandLine options;
+};
+
+Outcome Handle(std::vector<const char*> arguments, const std::string& settingsPath = "/s.ini") {
+    arguments.insert(arguments.begin(), "krolan-vistre");
+    Outcome outcome;
+    char* outText = nullptr;
+    char* errText = nullptr;
+    size_t outSize = 0, errSize = 0;
+    std::FILE* out = open_memstream(&outText, &outSize);
+    std::FILE* err = open_memstream(&errText, &errSize);
+    outcome.code = HandleCommandLine(int(arguments.size()), arguments.data(), settingsPath,
+                                     &outcome.options, out, err);
+    std::fclose(out);
+    std::fclose(err);
+    outcome.out.assign(outText, outSize);
+    outcome.err.assign(errText, errSize);
+    std::free(outText);
+    std::free(errText);
+    return outcome;
+}
+
+TEST(CommandLine, HelpListsEveryOptionAndTheSettingsFileAndEnds) {
+    const Outcome outcome = Handle({"--help"}, "/home/p/.config/krolan-vistre/settings.ini");
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.err, "");
+    for (const char* option :
+         {"--help", "--version", "--window", "--fullscreen", "--data DIR", "--soundfont FILE",
+          "--no-music", "--no-sound", "--record FILE", "--playdemo FILE", "F1",
+          "/home/p/.config/krolan-vistre/settings.ini"}) {
+        EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
+    }
+    EXPECT_TRUE(outcome.out.starts_with(UsageLine()));
+    EXPECT_NE(Handle({"--help"}, "").out.find("Settings file: none"), std::string::npos);
+    // Help wins over the other options, and their files are not looked at.
+    EXPECT_EQ(Handle({"--playdemo", "/no/such/demo", "--help"}).code, 0);
+}
+
+TEST(CommandLine, VersionPrintsOneLineAndEnds) {
+    const Outcome outcome = Handle({"--version"});
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.out, VersionText());
+    EXPECT_TRUE(outcome.out.starts_with("krolan-vistre "));
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 1);
+    EXPECT_EQ(outcome.out.find("unknown"), std::string::npos);  // the build's version was given
+}
+
+TEST(CommandLine, AMistakePrintsTheReasonAndTheUsageToStderrAndGivesTwo) {
+    for (const std::vector<const char*>& arguments :
+         std::vector<std::vector<const char*>>{{"--bogus"}, {"--data"}, {"--help", "--bogus"}}) {
+        const Outcome outcome = Handle(arguments);
+        EXPECT_EQ(outcome.code, kExitUsage);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_TRUE(outcome.err.starts_with("krolan-vistre: ")) << outcome.err;
+        EXPECT_TRUE(outcome.err.ends_with("\n" + UsageLine())) << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2) << outcome.err;
+    }
+}
+
+TEST(CommandLine, OptionsToStartWithAreHandedOn) {
+    const Outcome outcome = Handle({"--window", "--no-sound"});
+    EXPECT_EQ(outcome.code, -1);
+    EXPECT_EQ(outcome.out + outcome.err, "");
+    EXPECT_EQ(outcome.options.fullScreen, 0);
+    EXPECT_TRUE(outcome.options.noSound);
+}
+
+TEST(CommandLine, NamedFilesAndFoldersAreCheckedBeforeTheStart) {
+    settings_test::ScratchFolder folder;
+    const std::string file = folder / "file";
+    ASSERT_TRUE(settings_test::WriteWhole(file, "x"));
+    const std::string missing = folder / "missing";
+    const struct {
+        std::vector<const char*> arguments;
+        const char* error;  // null: accepted
+    } cases[] = {
+        {{"--data", folder.path().c_str()}, nullptr},
+        {{"--data", missing.c_str()}, "No such file or directory"},
+        {{"--data", file.c_str()}, "not a folder"},
+        {{"--soundfont", file.c_str()}, nullptr},
+        {{"--soundfont", missing.c_str()}, "No such file or directory"},
+        {{"--soundfont", folder.path().c_str()}, "a folder, not a file"},
+        {{"--playdemo", file.c_str()}, nullptr},
+        {{"--playdemo", missing.c_str()}, "No such file or directory"},
+        {{"--playdemo", folder.path().c_str()}, "a folder, not a file"},
+        {{"--record", missing.c_str()}, nullptr},
+        {{"--record", file.c_str()}, nullptr},
+        {{"--record", folder.path().c_str()}, "a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Handle(c.arguments);
+        const std::string shown = std::string(c.arguments[0]) + " " + c.arguments[1];
+        if (!c.error) {
+            EXPECT_EQ(outcome.code, -1) << shown << ": " << outcome.err;
+            continue;
+        }
+        EXPECT_EQ(outcome.code, kExitUsage) << shown;
+        EXPECT_TRUE(outcome.err.starts_with("krolan-vistre: " + shown + ": ")) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.error), std::string::npos) << outcome.err;
+    }
+}
+
+}  // namespace
+}  // namespace krolan
