@@ -52,7 +52,8 @@ constexpr OptionInfo kOptions[] = {
 std::string Shown(std::string_view text) {
     std::string shown;
     const size_t limit = 60;
-    for (size_t i = 0; i < text.size() && i < limit; ++i) {
+    size_t i = 0;
+    for (; i < text.size() && shown.size() < limit; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c < 0x7F) {
             shown += char(c);
@@ -63,7 +64,7 @@ std::string Shown(std::string_view text) {
             shown += kHex[c & 15];
         }
     }
-    if (text.size() > limit) shown += "...";
+    if (i < text.size()) shown += "...";
     return shown;
 }
 

@@ -80,7 +80,8 @@ std::string_view Trim(std::string_view text) {
 std::string Shown(std::string_view text) {
     constexpr size_t kLimit = 40;
     std::string shown;
-    for (size_t i = 0; i < text.size() && i < kLimit; ++i) {
+    size_t i = 0;
+    for (; i < text.size() && shown.size() < kLimit; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c < 0x7F) {
             shown += char(c);
@@ -91,7 +92,7 @@ std::string Shown(std::string_view text) {
             shown += kHex[c & 15];
         }
     }
-    if (text.size() > kLimit) shown += "...";
+    if (i < text.size()) shown += "...";
     return shown;
 }
 

@@ -116,6 +116,12 @@ TEST(CommandLine, AVeryLongArgumentIsShownShortened) {
     ASSERT_FALSE(parsed.ok);
     EXPECT_LT(parsed.error.size(), 100u);
     EXPECT_NE(parsed.error.find("..."), std::string::npos);
+    // Unprintable bytes are shown escaped, and still within the same length.
+    const std::string unprintable = "--" + std::string(100, '\xbc');
+    const Parsed escaped = Parse({unprintable.c_str()});
+    ASSERT_FALSE(escaped.ok);
+    EXPECT_LT(escaped.error.size(), 100u);
+    EXPECT_NE(escaped.error.find("\\xbc\\xbc"), std::string::npos);
 }
 
 TEST(CommandLine, ToleratesAMissingArgumentVector) {
