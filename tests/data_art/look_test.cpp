@@ -35,7 +35,6 @@ TEST(PaletteFile, HoldsSixBitLevelsWithTheFixedIndices) {
     ASSERT_EQ(pal.size(), 256u);
     EXPECT_EQ(pal[0].r + pal[0].g + pal[0].b, 0) << "index 0 is black";
     EXPECT_LE(std::max({pal[15].r, pal[15].g, pal[15].b}), 24) << "the clear colour is near black";
-    EXPECT_GE(std::min({pal[9].r, pal[9].g, pal[9].b}), 220) << "the hit flash is white-hot";
 }
 
 TEST(PaletteFile, RampsRunFromDarkToLight) {
@@ -50,51 +49,25 @@ TEST(PaletteFile, RampsRunFromDarkToLight) {
     }
 }
 
-// Bullets read on every background when each frame has both a near-white core
-// (against the dark sky) and a dark rim (against the bright horizon).
-TEST(EnemyShotArt, EveryFrameHasABrightCoreAndADarkRim) {
-    std::vector<Rgb> pal = GamePalette();
-    ASSERT_EQ(pal.size(), 256u);
-    for (const char* file : {"ball.spr", "laser.spr"}) {
-        art_test::Bank bank = LoadBank(file);
-        ASSERT_TRUE(bank.loaded) << file;
-        for (size_t i = 0; i < bank.frames.size(); ++i) {
-            const Frame& f = bank.frames[i];
-            int brightest = 0, darkest = 255;
-            for (int y = 0; y < f.height; ++y)
-                for (int x = 0; x < f.width; ++x)
-                    if (uint8_t c = f.pixels.Get(x, y)) {
-                        brightest = std::max(brightest, pal[c].Luma());
-                        darkest = std::min(darkest, pal[c].Luma());
-                    }
-            EXPECT_GE(brightest, 200) << file << " " << i;
-            EXPECT_LE(darkest, 110) << file << " " << i;
-        }
-    }
-}
-
-// The seven bullet styles differ in colour: the most common ramp of each is its own.
-TEST(EnemyShotArt, EachBallStyleHasItsOwnColour) {
+// The seven bullet styles share their colours; each has a shape of its own,
+// and its four frames animate.
+TEST(EnemyShotArt, EachBallStyleHasItsOwnShapeAndAnimates) {
     art_test::Bank bank = LoadBank("ball.spr");
     ASSERT_EQ(bank.count, 28);
-    std::set<int> ramps;
+    std::set<std::vector<bool>> shapes;
     for (int style = 0; style < 7; ++style) {
-        int counts[16] = {};
-        for (int f = 0; f < 4; ++f) {
-            const Frame& frame = bank.frames[size_t(style * 4 + f)];
-            for (int y = 0; y < frame.height; ++y)
-                for (int x = 0; x < frame.width; ++x)
-                    if (uint8_t c = frame.pixels.Get(x, y); c >= 16) ++counts[c / 16];
-        }
-        ramps.insert(int(std::max_element(counts, counts + 16) - counts));
-        // The four frames animate: not all the same picture.
+        const Frame& first = bank.frames[size_t(style * 4)];
+        std::vector<bool> shape;
+        for (int y = 0; y < first.height; ++y)
+            for (int x = 0; x < first.width; ++x) shape.push_back(first.pixels.Get(x, y) != 0);
+        shapes.insert(shape);
         bool differ = false;
         for (int f = 1; f < 4; ++f)
-            differ = differ || bank.frames[size_t(style * 4 + f)].pixels.Pixels() !=
-                                   bank.frames[size_t(style * 4)].pixels.Pixels();
+            differ = differ ||
+                     bank.frames[size_t(style * 4 + f)].pixels.Pixels() != first.pixels.Pixels();
         EXPECT_TRUE(differ) << "style " << style;
     }
-    EXPECT_EQ(ramps.size(), 7u);
+    EXPECT_EQ(shapes.size(), 7u);
 }
 
 TEST(FontArt, HoldsPrintableAsciiWithNarrowDigitsAndReadableLetters) {

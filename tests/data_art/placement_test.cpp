@@ -186,14 +186,18 @@ TEST(ShotArt, FixedSizeBoxesMatchTheirPictures) {
     for (const Frame& f : options.frames) EXPECT_EQ(f.width * 100 + f.height, 1514);
     for (int i = 2; i <= 4; ++i)
         ExpectCovers(spread.frames[size_t(i)], {0, 0, 8, 8}, "pellet", 0.6);
+    // The bullets' boxes are 8 x 8 for styles 0 to 4 and 5 x 5 for 5 and 6,
+    // from the drawing point; a small bullet's picture is larger than its box
+    // and centred on it by its offsets, so what is seen is what hits.
     for (int i = 0; i < 28; ++i) {
         int size = i < 20 ? 8 : 5;
         const Frame& f = balls.frames[size_t(i)];
-        EXPECT_EQ(f.offsetX, 0);
-        EXPECT_EQ(f.offsetY, 0);
         ExpectCovers(f, {0, 0, size, size}, "ball " + std::to_string(i), 0.6);
-        EXPECT_LE(f.width, size);
-        EXPECT_LE(f.height, size);
+        EXPECT_EQ(2 * f.offsetX + f.width, size)
+            << "ball " << i << " is not centred across its box";
+        EXPECT_EQ(2 * f.offsetY + f.height, size) << "ball " << i << " is not centred down its box";
+        EXPECT_LE(f.width, size + 2) << "ball " << i;
+        EXPECT_LE(f.height, size + 2) << "ball " << i;
     }
 }
 

@@ -89,7 +89,7 @@ Sprite SparkFrame(int f, bool bright) {
             out.Set(x, y, v);
         }
     }
-    if (bright && f < 3) out.FillEllipse(c, c, 1.5f - f * 0.3f, 1.5f - f * 0.3f, kWhiteHot);
+    if (bright && f < 3) out.FillEllipse(c, c, 1.5f - f * 0.3f, 1.5f - f * 0.3f, kHighlight);
     Sprite s;
     s.canvas = out;
     s.offsetX = 6 - size / 2;

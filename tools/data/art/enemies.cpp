@@ -36,14 +36,14 @@ void Rivets(Shaded& s, int x0, int x1, int y, int step) {
     for (int x = x0; x <= x1; x += step) s.Seam(x, y, x, y, 3);
 }
 
-// Frame 1, 33 x 13: a light dart of a fighter, thin wings, a red canopy.
+// Frame 1, 33 x 13: a light green dart of a fighter, thin wings, a red canopy.
 Sprite DriftFighter() {
     Shaded s(33, 13);
-    s.Polygon(Pts{{13, 4}, {21, 1}, {27, 1}, {24, 5}}, kTeal, 9, 2);  // upper wing
-    s.Polygon(Pts{{1, 6.5f}, {8, 4}, {26, 3.5f}, {32, 5}, {32, 8.5f}, {26, 9.5f}, {8, 9.5f}}, kTeal,
-              8, 3);
-    s.Polygon(Pts{{12, 8.5f}, {23, 12}, {29, 12}, {25, 8.5f}}, kTeal, 5, 2);  // lower wing
-    s.Ellipse(11, 5.8f, 4.5f, 1.8f, kRed, 10, 2);                             // canopy
+    s.Polygon(Pts{{13, 4}, {21, 1}, {27, 1}, {24, 5}}, kGreen, 9, 2);  // upper wing
+    s.Polygon(Pts{{1, 6.5f}, {8, 4}, {26, 3.5f}, {32, 5}, {32, 8.5f}, {26, 9.5f}, {8, 9.5f}},
+              kGreen, 8, 3);
+    s.Polygon(Pts{{12, 8.5f}, {23, 12}, {29, 12}, {25, 8.5f}}, kGreen, 5, 2);  // lower wing
+    s.Ellipse(11, 5.8f, 4.5f, 1.8f, kRed, 10, 2);                              // canopy
     s.Dot(9, 5, kHighlight + 3);
     s.Seam(18, 4, 18, 9, -3);
     s.Seam(4, 7, 16, 7, -2);
@@ -58,10 +58,10 @@ Sprite BacktrackGunship() {
     s.Polygon(Pts{{30, 3}, {36, 1}, {46, 1}, {44, 4}}, kTeal, 9, 2);  // dorsal fin
     s.Polygon(Pts{{7, 4}, {14, 2}, {42, 2}, {49, 5}, {49, 11}, {42, 15}, {14, 15}, {7, 12}}, kTeal,
               7, 3);
-    s.Rect(1, 7, 9, 3, kGrey, 8, 1);             // cannon
-    s.Rect(1, 6, 3, 5, kGrey, 6, 1);             // muzzle
-    s.Ellipse(19, 5.5f, 5, 2.2f, kGold, 10, 2);  // bridge glass
-    s.Rect(38, 5, 9, 7, kRuin, 6, 2);            // engine block
+    s.Rect(1, 7, 9, 3, kGrey, 8, 1);            // cannon
+    s.Rect(1, 6, 3, 5, kGrey, 6, 1);            // muzzle
+    s.Ellipse(19, 5.5f, 5, 2.2f, kIce, 11, 2);  // bridge glass
+    s.Rect(38, 5, 9, 7, kRuin, 6, 2);           // engine block
     s.Seam(26, 3, 26, 13, -3);
     s.Seam(33, 3, 33, 13, -3);
     s.Seam(10, 10, 40, 10, -2);
@@ -77,18 +77,18 @@ Sprite BacktrackGunship() {
 // missile pod and the spread emitter at its nose (bullets leave at (x - 4, y + 8)).
 Sprite SpreadGunship() {
     Shaded s(59, 19);  // drawn 3 rows down: the box starts at y 3
-    s.Polygon(Pts{{22, 4}, {36, 0.5f}, {46, 0.5f}, {42, 4}}, kTeal, 10, 2);     // upper wing
-    s.Polygon(Pts{{16, 11}, {30, 18.5f}, {47, 18.5f}, {44, 11}}, kTeal, 6, 2);  // broad lower wing
-    s.Rect(27, 14, 15, 4, kGrey, 7, 1);                                         // missile pod
+    s.Polygon(Pts{{22, 4}, {36, 0.5f}, {46, 0.5f}, {42, 4}}, kEmber, 11, 2);     // upper wing
+    s.Polygon(Pts{{16, 11}, {30, 18.5f}, {47, 18.5f}, {44, 11}}, kEmber, 8, 2);  // broad lower wing
+    s.Rect(27, 14, 15, 4, kGrey, 7, 1);                                          // missile pod
     for (int x = 29; x <= 39; x += 3) s.Dot(x, 15, Step(kRed, 11));
     s.Polygon(Pts{{7, 5}, {14, 3}, {50, 3.5f}, {58, 6}, {58, 10}, {50, 12}, {14, 12}, {7, 9}},
-              kTeal, 8, 3);
+              kEmber, 10, 3);
     s.Line(24, 3, 36, 1, Step(kRed, 10));  // wing flash
     s.Line(20, 12, 30, 17, Step(kRed, 9));
     s.Ellipse(5.5f, 5.5f, 4.8f, 3.6f, kRed, 8, 2);  // spread emitter
     s.Glow(5, 5.5f, 2.4f, kMagenta, 15);
-    s.Ellipse(21, 5, 5, 1.8f, kGold, 10, 2);  // canopy
-    s.Rect(50, 4, 7, 7, kRuin, 6, 2);         // engines
+    s.Ellipse(21, 5, 5, 1.8f, kIce, 11, 2);  // canopy
+    s.Rect(50, 4, 7, 7, kGrey, 6, 2);        // engines
     s.Seam(33, 4, 33, 11, -3);
     s.Seam(41, 4, 41, 11, -3);
     s.Seam(10, 9, 48, 9, -2);
@@ -101,8 +101,8 @@ Sprite SpreadGunship() {
 // its bomb chute at the tail where the slow bullets drop.
 Sprite OvertakeBomber() {
     Shaded s(71, 24);
-    s.Polygon(Pts{{4, 3}, {12, 1}, {18, 1}, {20, 8}, {8, 8}}, kRuin, 9, 2);  // tail fin
-    s.Polygon(Pts{{22, 8}, {30, 1}, {42, 1}, {44, 8}}, kGrey, 9, 2);         // upper wing
+    s.Polygon(Pts{{4, 3}, {12, 1}, {18, 1}, {20, 8}, {8, 8}}, kGold, 8, 2);  // tail fin
+    s.Polygon(Pts{{22, 8}, {30, 1}, {42, 1}, {44, 8}}, kGold, 9, 2);         // upper wing
     s.Polygon(Pts{{2, 10},
                   {10, 7},
                   {52, 6},
@@ -113,16 +113,16 @@ Sprite OvertakeBomber() {
                   {52, 18},
                   {10, 17},
                   {2, 14}},
-              kGrey, 7, 3);
-    s.Polygon(Pts{{20, 15}, {44, 15}, {40, 23}, {26, 23}}, kGrey, 4, 2);    // lower wing
-    s.Polygon(Pts{{56, 8.5f}, {64, 9}, {68, 12}, {60, 12}}, kGold, 10, 1);  // cockpit glass
-    s.Rect(1, 10, 6, 5, kEmber, 6, 1);                                      // bomb chute
+              kGold, 6, 3);
+    s.Polygon(Pts{{20, 15}, {44, 15}, {40, 23}, {26, 23}}, kGold, 4, 2);   // lower wing
+    s.Polygon(Pts{{56, 8.5f}, {64, 9}, {68, 12}, {60, 12}}, kIce, 11, 1);  // cockpit glass
+    s.Rect(1, 10, 6, 5, kGrey, 5, 1);                                      // bomb chute
     s.Glow(3, 12, 1.6f, kFire, 13);
     s.Seam(16, 8, 16, 17, -3);
     s.Seam(48, 7, 48, 18, -3);
     s.Seam(8, 14, 60, 14, -2);
     Rivets(s, 18, 46, 9, 4);
-    for (int x = 24; x <= 40; x += 4) s.Rect(x, 16, 2, 2, kEmber, 5, 0);  // bomb racks
+    for (int x = 24; x <= 40; x += 4) s.Rect(x, 16, 2, 2, kGrey, 4, 0);  // bomb racks
     s.Dot(62, 9, kHighlight + 2);
     return Finish(s, {{0, 0, 71, 24}});
 }
@@ -131,11 +131,11 @@ Sprite OvertakeBomber() {
 // at its bow (the fan leaves from (x + 8, y + 20)) and an engine bank astern.
 Sprite FanCruiser() {
     Shaded s(87, 42);
-    s.Polygon(Pts{{30, 8}, {38, 1}, {60, 1}, {64, 8}}, kNight, 10, 2);  // bridge tower
-    s.Rect(40, 3, 14, 3, kGold, 9, 1);                                  // bridge windows
+    s.Polygon(Pts{{30, 8}, {38, 1}, {60, 1}, {64, 8}}, kNight, 12, 2);  // bridge tower
+    s.Rect(40, 3, 14, 3, kIce, 12, 1);                                  // bridge windows
     s.Polygon(Pts{{12, 10}, {22, 6}, {74, 6}, {86, 12}, {86, 30}, {74, 36}, {22, 36}, {12, 32}},
-              kNight, 8, 3);
-    s.Polygon(Pts{{24, 34}, {70, 34}, {64, 41}, {30, 41}}, kNight, 4, 2);  // keel
+              kNight, 10, 3);
+    s.Polygon(Pts{{24, 34}, {70, 34}, {64, 41}, {30, 41}}, kNight, 7, 2);  // keel
     s.Ellipse(10, 21, 9, 11, kIce, 7, 3);                                  // emitter housing
     s.Ellipse(9, 21, 5, 7, kGold, 6, 1);
     s.Glow(9, 21, 4.2f, kGold, 15);
@@ -147,7 +147,7 @@ Sprite FanCruiser() {
     for (int x = 32; x <= 64; x += 11) s.Seam(x, 7, x, 35, -3);
     Rivets(s, 24, 70, 10, 4);
     Rivets(s, 24, 70, 31, 4);
-    for (int x = 26; x <= 66; x += 8) s.Dot(x, 21, Step(kGold, 12));  // portholes
+    for (int x = 26; x <= 66; x += 8) s.Dot(x, 21, Step(kIce, 14));  // portholes
     s.Dot(5, 14, kHighlight);
     return Finish(s, {{0, 0, 87, 42}});
 }
@@ -156,16 +156,16 @@ Sprite FanCruiser() {
 // (x + 70, y + 23), turrets above and below, and a fan emitter at its stern.
 Sprite LaserCruiser() {
     Shaded s(82, 47);
-    s.Polygon(Pts{{36, 10}, {40, 2}, {52, 2}, {56, 10}}, kPurple, 10, 2);  // upper turret
-    s.Rect(44, 1, 12, 3, kGrey, 9, 1);                                     // its barrels
+    s.Polygon(Pts{{36, 10}, {40, 2}, {52, 2}, {56, 10}}, kCyan, 7, 2);  // upper turret
+    s.Rect(44, 1, 12, 3, kGrey, 9, 1);                                  // its barrels
     s.Polygon(Pts{{1, 14}, {12, 8}, {60, 8}, {72, 14}, {72, 34}, {60, 40}, {12, 40}, {1, 34}},
-              kPurple, 8, 3);
-    s.Polygon(Pts{{10, 38}, {26, 38}, {24, 46}, {12, 46}}, kPurple, 5, 2);  // lower turret
-    s.Rect(66, 20, 15, 7, kGrey, 8, 2);                                     // laser barrel
-    s.Glow(78, 23.5f, 2.8f, kMagenta, 15);                                  // muzzle
-    s.Ellipse(6, 22, 5, 7, kRuin, 6, 2);                                    // stern emitter
+              kCyan, 5, 3);
+    s.Polygon(Pts{{10, 38}, {26, 38}, {24, 46}, {12, 46}}, kCyan, 3, 2);  // lower turret
+    s.Rect(66, 20, 15, 7, kGrey, 8, 2);                                   // laser barrel
+    s.Glow(78, 23.5f, 2.8f, kMagenta, 15);                                // muzzle
+    s.Ellipse(6, 22, 5, 7, kRuin, 6, 2);                                  // stern emitter
     s.Glow(5, 22, 3, kMagenta, 13);
-    s.Polygon(Pts{{54, 12}, {66, 14}, {66, 19}, {54, 19}}, kGold, 9, 1);  // bridge glass
+    s.Polygon(Pts{{54, 12}, {66, 14}, {66, 19}, {54, 19}}, kIce, 11, 1);  // bridge glass
     s.Seam(14, 24, 62, 24, -3);
     for (int x = 20; x <= 52; x += 8) s.Seam(x, 9, x, 39, -3);
     Rivets(s, 16, 60, 12, 4);
@@ -191,7 +191,7 @@ void BossCore(Shaded& s) {
     s.Seam(8, 30, 84, 30, -3);
     s.Seam(8, 44, 84, 44, -3);
     for (int x = 24; x <= 72; x += 16) s.Seam(x, 31, x, 55, -3);
-    for (int x = 30; x <= 70; x += 16) s.Rect(x, 35, 6, 6, kNight, 5, 1);  // hatches
+    for (int x = 30; x <= 70; x += 16) s.Rect(x, 35, 6, 6, kGrey, 4, 1);  // hatches
     Rivets(s, 14, 80, 24, 4);
     Rivets(s, 14, 80, 52, 4);
     for (int x = 16; x <= 76; x += 6) s.Dot(x, 47, Step(kGold, 12));  // running lights
@@ -201,7 +201,7 @@ void BossCore(Shaded& s) {
 
 void BossPod(Shaded& s) {
     s.Polygon(Pts{{8, 58}, {84, 58}, {84, 86}, {76, 96}, {64, 101}, {28, 101}, {16, 96}, {8, 88}},
-              kNight, 8, 3);
+              kGrey, 6, 3);
     s.Rect(1, 71, 9, 6, kGrey, 7, 1);  // the left laser's emitter
     s.Dot(1, 73, Step(kMagenta, 14));
     s.Dot(1, 74, Step(kMagenta, 12));
@@ -244,7 +244,7 @@ void BossProw(Shaded& s, bool exposed) {
         s.Glow(112, 58, 9.5f, kFire, 15);
         for (int y = 50; y <= 66; y += 4) s.Line(100, y, 124, y, Step(kNight, 3));
     } else {
-        s.Rect(100, 50, 25, 17, kNight, 6, 2);  // closed shutters
+        s.Rect(100, 50, 25, 17, kGrey, 4, 2);  // closed shutters
         for (int y = 53; y <= 64; y += 3) s.Seam(101, y, 123, y, -3);
     }
     // The fan guns at the junction with the body.
@@ -263,7 +263,7 @@ void BossPodStump(Shaded& s) {
                   {24, 77},
                   {14, 82},
                   {8, 74}},
-              kNight, 5, 2);
+              kGrey, 4, 2);
     s.Rect(1, 72, 9, 5, kGrey, 6, 1);
     s.Line(20, 64, 34, 70, Step(kEmber, 10));
     s.Line(56, 62, 70, 66, Step(kEmber, 9));

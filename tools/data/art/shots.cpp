@@ -216,41 +216,65 @@ Bank BackLaserBank() {
 
 namespace {
 
-// Enemy bullet styles: each its own colour family with a white core.
-const int kBallRamps[7] = {kMagenta, kIce, kGold, kRed, kPurple, kGreen, kTeal};
+// Enemy shots share one look of their own: hot magenta-pink, far in hue from
+// every player shot (cyan, green, gold), with a white core and a light pink
+// halo, so they read on the dark sky, the navy towers and the bright horizon
+// alike. The styles differ in shape; the four frames of each pulse.
+//
+// Levels in the grids: '1' the halo, '2' the hot ring, '3' pale pink, '4' white.
+// clang-format off
+const std::vector<const char*> kBallShapes[7] = {
+    // 0: round ball (the boss's right fans and spray)
+    {"  1111  ", " 122221 ", "12233221", "12344321", "12344321", "12233221", " 122221 ", "  1111  "},
+    // 1: diamond (the boss's left fans)
+    {"   11   ", "  1221  ", " 123321 ", "12344321", "12344321", " 123321 ", "  1221  ", "   11   "},
+    // 2: wide ball (the backtrack gunship, the laser cruiser's fans)
+    {"   11   ", " 112211 ", "12233221", "23344332", "23344332", "12233221", " 112211 ", "   11   "},
+    // 3: cross (the fan cruiser)
+    {"  1221  ", "  2332  ", "12333321", "23344332", "23344332", "12333321", "  2332  ", "  1221  "},
+    // 4: heavy square ball (the bomber's drops, the boss's bursts)
+    {" 111111 ", "12222221", "12333321", "12344321", "12344321", "12333321", "12222221", " 111111 "},
+    // 5: small ball, 7 x 7 around its 5 x 5 box (drift fighter, boss spread)
+    {"  111  ", " 12221 ", "1234321", "1244421", "1234321", " 12221 ", "  111  "},
+    // 6: small diamond, 7 x 7 around its 5 x 5 box (spread gunship, laser cruiser guns)
+    {"   1   ", "  121  ", " 12321 ", "1234321", " 12321 ", "  121  ", "   1   "},
+};
+// clang-format on
 
-// Hand-drawn bullets: a dark rim, a ring of the style's colour and a white
-// core that swells and brightens through the four frames.
-// clang-format off
-const std::vector<const char*> kBall8[4] = {
-    {"  oooo  ", " oabbao ", "oabccbao", "obcwccbo", "obccccbo", "oabccbao", " oabbao ", "  oooo  "},
-    {"  oooo  ", " oabbao ", "oabccbao", "obcwwcbo", "obcwwcbo", "oabccbao", " oabbao ", "  oooo  "},
-    {"  oooo  ", " obccbo ", "obccccbo", "occwwcco", "occwwcco", "obccccbo", " obccbo ", "  oooo  "},
-    {"  oooo  ", " obccbo ", "obcwwcbo", "ocwwwwco", "ocwwwwco", "obcwwcbo", " obccbo ", "  oooo  "},
-};
-// clang-format on
-// clang-format off
-const std::vector<const char*> kBall5[4] = {
-    {" ooo ", "oabao", "obwbo", "oabao", " ooo "},
-    {" ooo ", "obcbo", "ocwco", "obcbo", " ooo "},
-    {" ooo ", "ocwco", "owwwo", "ocwco", " ooo "},
-    {" oco ", "ocwco", "cwwwc", "ocwco", " oco "},
-};
-// clang-format on
+// The colour of each level in each of the four frames: the core swells and
+// the ring brightens, then back (frames are shown 0, 1, 2, 3, 2, 1).
+uint8_t ShotLevel(char level, int frame) {
+    switch (level) {
+        case '1':
+            return Step(kMagenta, 10 + (frame >= 2 ? 1 : 0));
+        case '2':
+            return Step(kMagenta, 7 + frame);
+        case '3':
+            return frame == 3 ? uint8_t(kHighlight) : Step(kMagenta, 15);
+        case '4':
+            return kHighlight;
+        default:
+            return 0;
+    }
+}
 
 Sprite Ball(int style, int frame) {
-    const int size = style < 5 ? 8 : 5;
-    const int ramp = kBallRamps[style];
-    Legend legend = {{'o', Step(ramp, 2)},
-                     {'a', Step(ramp, 7)},
-                     {'b', Step(ramp, 10)},
-                     {'c', Step(ramp, 13)},
-                     {'w', kHighlight}};
-    Sprite s = GridSprite(size == 8 ? kBall8[frame] : kBall5[frame], legend);
-    s.boxes = {{0, 0, size, size}};
+    const int box = style < 5 ? 8 : 5;
+    const auto& rows = kBallShapes[style];
+    const int size = int(rows.size());
+    Canvas c(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) c.Set(x, y, ShotLevel(rows[size_t(y)][x], frame));
+    Sprite s;
+    s.canvas = c;
+    // The picture is centred on the hit box, which starts at the drawing point.
+    s.offsetX = (box - size) / 2;
+    s.offsetY = (box - size) / 2;
+    s.boxes = {{0, 0, box, box}};
     return s;
 }
 
+// A laser piece: white along its axis, pale then hot pink toward its edges.
 Sprite Beam(int width, int height, int phase) {
     Canvas c(width, height);
     for (int y = 0; y < height; ++y) {
@@ -258,11 +282,11 @@ Sprite Beam(int width, int height, int phase) {
         for (int x = 0; x < width; ++x) {
             uint8_t v;
             if (d < 0.4f)
-                v = kHighlight + 3;
-            else if (d < 0.75f)
-                v = Step(kMagenta, 13 - (x + phase) % 4 / 3);
+                v = kHighlight;
+            else if (d < 0.7f)
+                v = Step(kMagenta, 15);
             else
-                v = Step(kRed, 7);
+                v = Step(kMagenta, 10 + (x + phase) % 4 / 3);
             // Tapered ends.
             int fromEnd = std::min(x, width - 1 - x);
             if (fromEnd < 3 && d > 0.4f + fromEnd * 0.25f) continue;

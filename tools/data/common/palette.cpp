@@ -20,7 +20,10 @@ void Ramp(std::array<Rgb6, 256>& pal, int first, int steps, std::initializer_lis
         const Key* b = keys.begin();
         for (const Key* k = keys.begin(); k != keys.end(); ++k) {
             if (k->t <= t) a = k;
-            if (k->t >= t) { b = k; break; }
+            if (k->t >= t) {
+                b = k;
+                break;
+            }
         }
         float span = b->t - a->t;
         float u = span > 0 ? (t - a->t) / span : 0.0f;
@@ -35,7 +38,10 @@ std::array<Rgb6, 256> Build() {
     std::array<Rgb6, 256> p{};
     p[kBlack] = {0, 0, 0};
     Ramp(p, kSteel, kSteelSteps, {{0, 4, 6, 10}, {0.5f, 20, 26, 36}, {1, 50, 56, 62}});
-    p[kWhiteHot] = {63, 63, 58};
+    // The hit flash paints a whole enemy in this one colour: a vivid magenta as
+    // dark as the enemies are on average, so a hit reads as a change of colour,
+    // never as a bright strobe.
+    p[kWhiteHot] = {52, 4, 46};
     p[kHighlight + 0] = {63, 63, 63};
     p[kHighlight + 1] = {48, 63, 63};
     p[kHighlight + 2] = {63, 58, 40};
@@ -46,8 +52,8 @@ std::array<Rgb6, 256> Build() {
     Ramp(p, kFire, 16, {{0, 16, 2, 2}, {0.35f, 52, 14, 2}, {0.7f, 63, 44, 6}, {1, 63, 63, 52}});
     Ramp(p, kEmber, 16, {{0, 10, 4, 2}, {0.5f, 34, 14, 6}, {1, 56, 32, 16}});
     Ramp(p, kRuin, 16, {{0, 6, 6, 7}, {0.5f, 24, 22, 22}, {1, 48, 44, 40}});
-    Ramp(p, kCyan, 16, {{0, 0, 10, 16}, {0.5f, 8, 40, 52}, {1, 52, 63, 63}});
-    Ramp(p, kMagenta, 16, {{0, 16, 0, 12}, {0.5f, 54, 10, 44}, {1, 63, 50, 60}});
+    Ramp(p, kCyan, 16, {{0, 0, 13, 16}, {0.5f, 6, 44, 50}, {1, 52, 63, 63}});
+    Ramp(p, kMagenta, 16, {{0, 16, 0, 9}, {0.5f, 56, 10, 36}, {1, 63, 52, 58}});
     Ramp(p, kGreen, 16, {{0, 2, 10, 4}, {0.5f, 14, 40, 14}, {1, 46, 63, 40}});
     Ramp(p, kGold, 16, {{0, 14, 8, 0}, {0.5f, 48, 34, 4}, {1, 63, 60, 36}});
     Ramp(p, kNight, 16, {{0, 1, 2, 6}, {0.5f, 8, 14, 30}, {1, 30, 40, 58}});
@@ -55,7 +61,7 @@ std::array<Rgb6, 256> Build() {
     Ramp(p, kRed, 16, {{0, 12, 0, 1}, {0.5f, 44, 4, 6}, {1, 63, 36, 32}});
     Ramp(p, kPurple, 16, {{0, 6, 2, 12}, {0.5f, 28, 12, 40}, {1, 54, 44, 63}});
     Ramp(p, kGrey, 16, {{0, 0, 0, 0}, {1, 63, 63, 63}});
-    Ramp(p, kTeal, 16, {{0, 2, 8, 8}, {0.5f, 12, 32, 30}, {1, 44, 60, 52}});
+    Ramp(p, kTeal, 16, {{0, 2, 8, 6}, {0.5f, 12, 32, 24}, {1, 40, 60, 52}});
     Ramp(p, kIce, 16, {{0, 10, 14, 22}, {0.5f, 30, 38, 48}, {1, 56, 60, 63}});
     return p;
 }

@@ -10,7 +10,7 @@ namespace data {
 constexpr uint8_t kBlack = 0;
 constexpr int kSteel = 1;        // 1..8 steel blue, dark to light
 constexpr int kSteelSteps = 8;
-constexpr uint8_t kWhiteHot = 9;  // the hit flash
+constexpr uint8_t kWhiteHot = 9;  // the hit flash (a vivid magenta, not a white)
 constexpr int kHighlight = 10;   // 10..14 spare highlights (white, pale cyan, pale gold, pale pink, pale green)
 constexpr uint8_t kClear = 15;   // near black, the clear colour of every scene
 constexpr int kDusk = 16;        // 16..31 dusk sky: deep violet -> orange
