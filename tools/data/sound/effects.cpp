@@ -23,6 +23,12 @@ using sound::Sine;
 using sound::SoftSquare;
 using sound::TimeOf;
 
+// The mix: the explosions, normalised to their peaks, set the level; the
+// interface blips sit under them and the alarms about level with them, judged
+// by their loudest 50 ms.
+constexpr float kBlipLoudestDb = -13.5f;
+constexpr float kAlarmLoudestDb = -10.5f;
+
 // One burst of an explosion: filtered noise with a falling cutoff, a crackle
 // layer for texture and a low sine thump that sinks in pitch.
 struct Blast {
@@ -136,6 +142,7 @@ Signal BossAlarm() {
         s[i] = soft.Step(SoftSquare(p.Step(hz), hz), 2500) * env;
     }
     sound::Finish(s, 0.9f, 3.0f);
+    sound::LimitLoudness(s, kAlarmLoudestDb);
     return s;
 }
 
@@ -164,6 +171,7 @@ Signal MakeEerie(const Eerie& e) {
     int d = SamplesFor(0.23f);
     for (size_t i = d; i < out.size(); ++i) out[i] += 0.45f * out[i - d];
     sound::Finish(out, 0.88f, 5.0f);
+    sound::LimitLoudness(out, kAlarmLoudestDb);
     return out;
 }
 
@@ -183,8 +191,8 @@ Signal HitCounted() {
     for (size_t i = 0; i < s.size(); ++i) {
         float t = TimeOf(int(i));
         float n = hp.Step(noise.Next(), 2500);
-        s[i] = n * AttackDecay(t, 0.001f, 0.011f) +
-               0.5f * Sine(tick.Step(2100)) * AttackDecay(t, 0.001f, 0.008f);
+        s[i] = n * AttackDecay(t, 0.001f, 0.018f) +
+               0.5f * Sine(tick.Step(2100)) * AttackDecay(t, 0.001f, 0.012f);
     }
     sound::Finish(s, 0.9f, 1.0f);
     return s;
@@ -220,6 +228,7 @@ Signal MenuBlip() {
         s[i] = SoftSquare(p.Step(1000), 1000) * env;
     }
     sound::Finish(s, 0.85f, 3.0f);
+    sound::LimitLoudness(s, kBlipLoudestDb);
     return s;
 }
 
@@ -245,6 +254,7 @@ Signal WeaponSelect() {
         s[i] = v;
     }
     sound::Finish(s, 0.88f, 2.0f);
+    sound::LimitLoudness(s, kBlipLoudestDb);
     return s;
 }
 

@@ -128,12 +128,12 @@ Song StageSong() {
     const int bars = 56;
     s.endTick = bars * kBar;
 
-    Part lead = MakePart("Lead", 0, ProgramSquareLead, 92, 72);
-    Part guitar = MakePart("Guitar", 1, ProgramDistortionGuitar, 78, 44);
-    Part pad = MakePart("Pad", 2, ProgramWarmPad, 62, 64);
-    Part bass = MakePart("Bass", 3, ProgramSynthBass, 104, 64);
-    Part twin = MakePart("Lead Twin", 4, ProgramDistortionGuitar, 70, 84);
-    Part drums = MakePart("Drums", midi::kDrumChannel, 0, 110, 64);
+    Part lead = MakePart("Lead", 0, ProgramSquareLead, 127, 72);
+    Part guitar = MakePart("Guitar", 1, ProgramDistortionGuitar, 110, 44);
+    Part pad = MakePart("Pad", 2, ProgramWarmPad, 87, 64);
+    Part bass = MakePart("Bass", 3, ProgramSynthBass, 127, 64);
+    Part twin = MakePart("Lead Twin", 4, ProgramDistortionGuitar, 99, 84);
+    Part drums = MakePart("Drums", midi::kDrumChannel, 0, 127, 64);
 
     const char* chordsA = "Em C D Em  Em C D B  Em C D Em  Am D B B";
     const char* chordsB = "Am Am Em Em  C C D D  Am Am Em Em  C D B B";
@@ -394,10 +394,10 @@ Song GameOverSong() {
     s.tempos = {{0, 68.0}};
     s.endTick = 2 * kBar;
 
-    Part oboe = MakePart("Oboe", 0, ProgramOboe, 124, 66);
-    Part strings = MakePart("Strings", 1, ProgramStrings, 110, 56);
-    Part bass = MakePart("Bass", 2, ProgramFingerBass, 124, 64);
-    Part drums = MakePart("Drums", midi::kDrumChannel, 0, 112, 64);
+    Part oboe = MakePart("Oboe", 0, ProgramOboe, 96, 66);
+    Part strings = MakePart("Strings", 1, ProgramStrings, 86, 56);
+    Part bass = MakePart("Bass", 2, ProgramFingerBass, 104, 64);
+    Part drums = MakePart("Drums", midi::kDrumChannel, 0, 94, 64);
 
     Line(oboe, 0, "e5:4 d5:4 c5:3 b4:1 a4:4  f4:2 e4:2 d4:2 b3:2 a3:8", 104, 16, 51);
     Line(strings, 0, "a3+c4+e4:8 f3+a3+c4:8  d3+f3+a3:4 e3+g#3+b3:4 a2+e3+a3+c4:8", 84, 16, 52);

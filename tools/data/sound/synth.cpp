@@ -82,6 +82,25 @@ void Finish(Signal& s, float peak, float fadeMs, int minSamples) {
     s.back() = 0;
 }
 
+float LoudestDb(const Signal& s) {
+    const size_t window = std::min(s.size(), size_t(kEffectRate / 20));
+    if (window == 0) return -200.0f;
+    double sum = 0, best = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += double(s[i]) * s[i];
+        if (i >= window) sum -= double(s[i - window]) * s[i - window];
+        if (i + 1 >= window) best = std::max(best, sum / double(window));
+    }
+    return best > 0 ? float(10.0 * std::log10(best)) : -200.0f;
+}
+
+void LimitLoudness(Signal& s, float loudestDb) {
+    float over = LoudestDb(s) - loudestDb;
+    if (over <= 0) return;
+    float gain = std::pow(10.0f, -over / 20.0f);
+    for (float& v : s) v *= gain;
+}
+
 std::vector<uint8_t> EncodeWav8(const Signal& s) {
     uint32_t size = uint32_t(s.size());
     ByteWriter w;

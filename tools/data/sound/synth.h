@@ -82,6 +82,14 @@ void MixInto(Signal& dst, const Signal& src, int offset, float gain);
 // makes the first and last samples exact silence.
 void Finish(Signal& s, float peak, float fadeMs, int minSamples = kEffectRate / 16);
 
+// The loudness of the loudest 50 ms of a sound: the highest RMS over any
+// window of 50 ms (the whole sound when it is shorter), in dB of full scale.
+float LoudestDb(const Signal& s);
+
+// Lowers the whole sound so that its loudest 50 ms are no louder than
+// `loudestDb`; a quieter sound is left as it is.
+void LimitLoudness(Signal& s, float loudestDb);
+
 // RIFF WAVE: 16-byte PCM format chunk, then the data chunk; 8-bit unsigned mono.
 std::vector<uint8_t> EncodeWav8(const Signal& s);
 
