@@ -5,11 +5,15 @@
 //
 //   krolan-bot [--data DIR] [--out FILE] [--limit PASSES] [--jobs N]
 //   krolan-bot --time FILE [--data DIR] [--window PASSES]
+//   krolan-bot --human MS [--seed N] [--data DIR] [--out FILE] [--limit PASSES]
 //
 // Playing: every few passes the bot forks copies of the game, each trying one
 // plan of held keys for the next passes, and keeps the plan whose copy lived
 // longest and did the most; the game being deterministic, the parent then
 // plays exactly what the chosen copy played.
+//
+// --human plays as a person might: it sees the game MS milliseconds late,
+// forks no copies, holds fire, and reports how far it got (human.h).
 //
 // --time replays a timeline in the same process and times every whole pass
 // (logic and drawing); it reports the heaviest stretch of the boss fight.
@@ -23,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/human.h"
 #include "bot/planner.h"
 #include "common/key_timeline.h"
 #include "common/paths.h"
@@ -33,9 +38,11 @@ namespace {
 
 int Usage(const char* why) {
     std::fprintf(stderr, "krolan-bot: %s\n", why);
-    std::fprintf(stderr,
-                 "usage: krolan-bot [--data DIR] [--out FILE] [--limit PASSES] [--jobs N]\n"
-                 "       krolan-bot --time FILE [--data DIR] [--window PASSES]\n");
+    std::fprintf(
+        stderr,
+        "usage: krolan-bot [--data DIR] [--out FILE] [--limit PASSES] [--jobs N]\n"
+        "       krolan-bot --time FILE [--data DIR] [--window PASSES]\n"
+        "       krolan-bot --human MS [--seed N] [--data DIR] [--out FILE] [--limit PASSES]\n");
     return 2;
 }
 
@@ -44,7 +51,8 @@ int Usage(const char* why) {
 int main(int argc, char** argv) {
     bot::Options options;
     std::string data, timeFile;
-    bool limitGiven = false;
+    bool limitGiven = false, outGiven = false;
+    long long humanMs = -1, seed = 1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage(("missing value for " + arg).c_str());
@@ -54,8 +62,15 @@ int main(int argc, char** argv) {
             data = value;
         } else if (arg == "--out") {
             options.out = value;
+            outGiven = true;
         } else if (arg == "--time") {
             timeFile = value;
+        } else if (arg == "--human" || arg == "--seed") {
+            long long n = std::strtoll(value.c_str(), &end, 10);
+            if (*end != '\0' || n < 0 || n > 100000)
+                return Usage((arg + " needs a number from 0").c_str());
+            if (arg == "--human") humanMs = n;
+            if (arg == "--seed") seed = n;
         } else if (arg == "--limit" || arg == "--jobs" || arg == "--window") {
             long long n = std::strtoll(value.c_str(), &end, 10);
             if (*end != '\0' || n < 1) return Usage((arg + " needs a number >= 1").c_str());
@@ -74,7 +89,8 @@ int main(int argc, char** argv) {
     tools::KeyTimeline timeline;
     if (!timeFile.empty()) {
         std::string text, error;
-        if (!tools::ReadTextFile(timeFile, &text)) return Usage(("cannot read " + timeFile).c_str());
+        if (!tools::ReadTextFile(timeFile, &text))
+            return Usage(("cannot read " + timeFile).c_str());
         if (!timeline.Parse(text, &error)) return Usage((timeFile + ": " + error).c_str());
     }
     // Timing stops a little after the timeline's last line unless told otherwise.
@@ -85,6 +101,17 @@ int main(int argc, char** argv) {
 
     headless::SetLogging(false);
     headless::SetAdvancePerRead(1);  // as in krolan-replay: 14 ms of virtual time per pass
+    if (humanMs >= 0) {
+        bot::HumanOptions human;
+        human.delayMs = int(humanMs);
+        human.seed = uint32_t(seed);
+        human.limit = options.limit;
+        if (outGiven) human.out = options.out;
+        bot::HumanPlayer player(human);
+        player.Install();
+        krolan::GameMain();
+        return player.Finish("the game ended");
+    }
     if (!timeFile.empty()) {
         bot::PassTimer timer(options, timeline);
         timer.Install();

@@ -52,13 +52,6 @@ const struct {
 
 const int kCodes[8] = {13, 16, 17, 27, 37, 38, 39, 40};  // virtual keys, same order
 
-void ApplyKeys(uint8_t keys) {
-    headless::ReleaseAllKeys();
-    for (int i = 0; i < 8; ++i) {
-        if (keys & kWords[i].bit) headless::SetKey(kCodes[i], true);
-    }
-}
-
 int32_t Scene() {
     return krolan::activeFlow ? krolan::activeFlow->scene : -1;
 }
@@ -144,6 +137,31 @@ int64_t NowNs() {
 }
 
 }  // namespace
+
+void ApplyKeys(uint8_t keys) {
+    headless::ReleaseAllKeys();
+    for (int i = 0; i < 8; ++i) {
+        if (keys & kWords[i].bit) headless::SetKey(kCodes[i], true);
+    }
+}
+
+std::string TimelineText(const std::vector<uint8_t>& held) {
+    std::string text;
+    uint8_t before = 0;
+    for (size_t i = 0; i < held.size(); ++i) {
+        if (held[i] == before) continue;
+        before = held[i];
+        text += std::to_string(i + 1);
+        for (const auto& w : kWords) {
+            if (before & w.bit) {
+                text += ' ';
+                text += w.word;
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
 
 Player::Player(const Options& options) : options_(options) {
     if (options_.jobs <= 0) options_.jobs = std::max(1, int(sysconf(_SC_NPROCESSORS_ONLN)));
@@ -374,19 +392,7 @@ int Player::Finish(const char* how) {
     std::string text =
         "# Played by krolan-bot from power-on: the opening skipped, a game started,\n"
         "# the stage played to the end, the ending shown and left with Escape.\n";
-    uint8_t before = 0;
-    for (size_t i = 0; i < held_.size(); ++i) {
-        if (held_[i] == before) continue;
-        before = held_[i];
-        text += std::to_string(i + 1);
-        for (const auto& w : kWords) {
-            if (before & w.bit) {
-                text += ' ';
-                text += w.word;
-            }
-        }
-        text += '\n';
-    }
+    text += TimelineText(held_);
     FILE* out = std::fopen(options_.out.c_str(), "w");
     if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
         std::fprintf(stderr, "krolan-bot: cannot write %s\n", options_.out.c_str());

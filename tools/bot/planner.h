@@ -29,6 +29,11 @@ enum KeyBit : uint8_t {
     BitDown = 128,
 };
 
+// Holds exactly the keys whose bits are set.
+void ApplyKeys(uint8_t keys);
+// The timeline text of the keys held in passes 1, 2, ... (a line where they change).
+std::string TimelineText(const std::vector<uint8_t>& held);
+
 // A plan: one move held for `split` passes, then another, with fire held and
 // optionally Shift tapped in the first pass.
 struct Plan {
@@ -117,7 +122,7 @@ class PassTimer {
     int64_t startNs_ = 0;
     struct Sample {
         int64_t ns;
-        int64_t flipNs;  // the headless flip of the same picture, timed on its own
+        int64_t flipNs;   // the headless flip of the same picture, timed on its own
         int32_t bullets;  // enemy bullets and laser pieces alive after the pass
         int32_t boss;
         int32_t actors;
