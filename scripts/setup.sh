@@ -2,8 +2,8 @@
 # Installs the Debian packages one purpose needs, only those that are missing.
 #
 #   setup.sh play   building the game, krolan-data and the data, and playing:
-#                   the compiler, CMake, pkg-config, SDL2, FluidSynth, libpng
-#                   and a General MIDI soundfont
+#                   the compiler, CMake, pkg-config, SDL2, FluidSynth, libpng,
+#                   libvorbis and a General MIDI soundfont
 #   setup.sh test   all of that, and what the tests, benchmarks and hardening
 #                   runs need: GoogleTest, Google Benchmark, clang with its
 #                   sanitizer and fuzzer runtimes, valgrind, Xvfb, two window
@@ -14,7 +14,7 @@
 # apt itself goes to a log that is shown only when the install fails.
 set -eu
 
-PLAY="build-essential cmake pkg-config libsdl2-dev libfluidsynth-dev libpng-dev timgm6mb-soundfont"
+PLAY="build-essential cmake pkg-config libsdl2-dev libfluidsynth-dev libpng-dev libvorbis-dev timgm6mb-soundfont"
 TEST="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind \
 xvfb xauth matchbox-window-manager openbox xdotool wmctrl x11-utils imagemagick sox desktop-file-utils"
 

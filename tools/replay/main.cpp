@@ -123,7 +123,10 @@ private:
 
     void AfterPass(int64_t pass) {
         if (options_.dump.Contains(pass)) {
-            std::string line = replay::DumpState(pass);
+            std::vector<replay::SoundStart> sounds;
+            for (const headless::EffectStart& s : headless::EffectStarts())
+                sounds.push_back({s.original, s.pan});
+            std::string line = replay::DumpState(pass, sounds);
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
         }

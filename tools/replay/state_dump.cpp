@@ -4,7 +4,6 @@
 
 #include "replay/hit_points.h"
 #include "flow/game_flow.h"
-#include "platform/headless/headless.h"
 #include "shell/entry.h"
 #include "shell/services.h"
 #include "world/random.h"
@@ -107,10 +106,10 @@ void DumpActors(Json& j) {
     j.Close(']');
 }
 
-void DumpSounds(Json& j) {
+void DumpSounds(Json& j, const std::vector<SoundStart>& sounds) {
     j.Key("sounds");
     j.Open('[');
-    for (const headless::EffectStart& s : headless::EffectStarts()) {
+    for (const SoundStart& s : sounds) {
         j.Open('[');
         j.Int(SlotOfVoice(s.original));
         j.Int(s.pan);
@@ -130,7 +129,7 @@ void DumpMusic(Json& j) {
 
 }  // namespace
 
-std::string DumpState(int64_t pass) {
+std::string DumpState(int64_t pass, const std::vector<SoundStart>& sounds) {
     Json j;
     j.Open('{');
     j.Key("pass"); j.Int(pass);
@@ -147,7 +146,7 @@ std::string DumpState(int64_t pass) {
     DumpGame(j);
     j.Key("fade"); j.Int(krolan::display.fadeLevel);
     DumpActors(j);
-    DumpSounds(j);
+    DumpSounds(j, sounds);
     DumpMusic(j);
     j.Key("rand"); j.Int(krolan::RandSeed());
     j.Close('}');

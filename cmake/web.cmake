@@ -1,0 +1,75 @@
+# The browser build, configured with emcmake (`make web`): the layers above the
+# platform with the web backend, and a static site in ${CMAKE_BINARY_DIR}/site
+# (index.html, the .js, the .wasm and the packed data). The data comes from the
+# native krolan-data, whose path KROLAN_DATA_TOOL names, with the songs
+# rendered to Ogg Vorbis since no synthesiser runs in the page.
+set(KROLAN_DATA_TOOL "" CACHE FILEPATH "The native krolan-data that draws the game's data")
+if(NOT EXISTS "${KROLAN_DATA_TOOL}")
+  message(FATAL_ERROR "KROLAN_DATA_TOOL must name a built krolan-data (make web does this)")
+endif()
+
+file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/platform/")
+list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/main\\.cpp$")
+add_library(krolan_core STATIC ${CORE_SOURCES})
+target_include_directories(krolan_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
+# The backend, with the desktop's controller map and hot keys, which have no
+# SDL in them.
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
+add_library(krolan_platform_web STATIC ${WEB_SOURCES}
+  ${CMAKE_SOURCE_DIR}/src/platform/sdl/gamepad_map.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/sdl/window_mode.cpp)
+target_include_directories(krolan_platform_web PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
+set(KROLAN_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(KROLAN_WEB_DATA ${CMAKE_BINARY_DIR}/data)
+set(KROLAN_WEB_ICONS ${CMAKE_BINARY_DIR}/icons)
+add_custom_command(
+  OUTPUT ${KROLAN_WEB_DATA}/.stamp
+  COMMAND ${KROLAN_DATA_TOOL} --out ${KROLAN_WEB_DATA} --ogg ${KROLAN_WEB_DATA} --icons ${KROLAN_WEB_ICONS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KROLAN_WEB_DATA}/.stamp
+  DEPENDS ${KROLAN_DATA_TOOL}
+  COMMENT "Drawing the game's data, songs as Ogg Vorbis, into ${KROLAN_WEB_DATA}")
+add_custom_target(web_data DEPENDS ${KROLAN_WEB_DATA}/.stamp)
+
+# The entry, with the replay tool's state dump and timeline reader so the page
+# can replay a timeline and hand back the same dump as krolan-replay.
+add_executable(krolan-vistre
+  ${CMAKE_SOURCE_DIR}/tools/web/main.cpp
+  ${CMAKE_SOURCE_DIR}/tools/common/key_timeline.cpp
+  ${CMAKE_SOURCE_DIR}/tools/common/pass_list.cpp
+  ${CMAKE_SOURCE_DIR}/tools/replay/state_dump.cpp
+  ${CMAKE_SOURCE_DIR}/tools/replay/hit_points.cpp)
+target_include_directories(krolan-vistre PRIVATE ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/src)
+# wasm-ld, like lld, finds symbols in archives whatever their order.
+target_link_libraries(krolan-vistre PRIVATE krolan_core krolan_platform_web)
+add_dependencies(krolan-vistre web_data)
+set_target_properties(krolan-vistre PROPERTIES
+  SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${KROLAN_SITE_DIR}
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/library.js;${KROLAN_WEB_DATA}/.stamp")
+
+# The game's own loop runs as it is: its waits give the page its turn through
+# ASYNCIFY (the clock, WaitMessage and the page's turns are the only imports
+# that sleep).
+target_link_options(krolan-vistre PRIVATE
+  -sASYNCIFY=1
+  "-sASYNCIFY_IMPORTS=['kvSleepTimer','kvSleepFrame','kvWaitForWake','kvYield']"
+  -sASYNCIFY_STACK_SIZE=16384
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=33554432
+  -sENVIRONMENT=web
+  -sEXIT_RUNTIME=0
+  --js-library ${CMAKE_SOURCE_DIR}/src/platform/web/library.js
+  --preload-file ${KROLAN_WEB_DATA}@/
+  "--exclude-file=*.mid"
+  "--exclude-file=*.stamp"
+  "--exclude-file=icon.png")
+
+# The page around the canvas, and the icon as its favicon.
+add_custom_command(TARGET krolan-vistre POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/index.html ${KROLAN_SITE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/page.js ${KROLAN_SITE_DIR}/page.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${KROLAN_WEB_ICONS}/32x32/krolan-vistre.png ${KROLAN_SITE_DIR}/icon-32.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${KROLAN_WEB_ICONS}/256x256/krolan-vistre.png ${KROLAN_SITE_DIR}/icon-256.png)

@@ -1,0 +1,297 @@
+// The millisecond clock and the key state in a browser page.
+//
+// The game paces itself with a busy wait on the clock. A page cannot spin: it
+// would never draw or hear a key. So a clock reading that follows two others
+// with nothing else in between (the wait's loop) first gives the page its
+// turn: by default for about a millisecond (a timer), or, with ?wait=frame in
+// the address, until the page's next display frame. Either way the wait still
+// ends at the first reading past the step, so the step and its rules (late
+// passes skip drawing, a restart drops the backlog) are the game's own.
+//
+// Keys are read from the page's key events by their physical position, as
+// the desktop reads scancodes; controllers through the Gamepad API with the
+// desktop's mapping.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/sdl/gamepad_map.h"
+#include "platform/sdl/window_mode.h"
+#include "platform/web/web.h"
+#include "platform/web/web_state.h"
+
+extern "C" {
+// library.js
+void kvSleepTimer();  // asynchronous
+void kvSleepFrame();  // asynchronous
+void kvToggleFullScreen();
+}
+
+namespace platform {
+
+namespace {
+
+// The keys the page tracks, by KeyboardEvent.code.
+enum PageKey {
+    PageEnter,
+    PageKeypadEnter,
+    PageShiftLeft,
+    PageShiftRight,
+    PageControlLeft,
+    PageControlRight,
+    PageEscape,
+    PageLeft,
+    PageUp,
+    PageRight,
+    PageDown,
+    PageAltLeft,
+    PageAltRight,
+    PageF11,
+    PageKeyCount,
+    PageOther = PageKeyCount
+};
+
+constexpr const char* kPageKeyCodes[PageKeyCount] = {
+    "Enter",       "NumpadEnter", "ShiftLeft", "ShiftRight", "ControlLeft",
+    "ControlRight", "Escape",     "ArrowLeft", "ArrowUp",    "ArrowRight",
+    "ArrowDown",   "AltLeft",     "AltRight",  "F11",
+};
+
+PageKey PageKeyOf(const char* code) {
+    for (int k = 0; k < PageKeyCount; ++k)
+        if (std::strcmp(code, kPageKeyCodes[k]) == 0) return PageKey(k);
+    return PageOther;
+}
+
+bool pageHeld[PageKeyCount] = {};
+sdl::HotKeys hotKeys;
+sdl::GamepadMap gamepads;
+bool padConnected[64] = {};
+
+// Scripted mode.
+uint32_t virtualNow = 0;
+bool scriptedKeys[256] = {};
+
+// Busy-wait detection.
+int consecutiveReads = 0;
+bool waitForFrame = false;
+bool waitModeKnown = false;
+
+page::Stats stats{};
+
+sdl::HotKey HotKeyOf(PageKey key) {
+    switch (key) {
+        case PageEnter:
+            return sdl::HotKey::Return;
+        case PageKeypadEnter:
+            return sdl::HotKey::KeypadEnter;
+        default:
+            return sdl::HotKey::Other;
+    }
+}
+
+// Keys whose default action the page must not take while the game runs:
+// every key the game reads (arrows would scroll, Enter would activate the
+// focused button, Shift or Control with an arrow would select), and the full
+// screen keys, which the page handles itself.
+bool KeptFromPage(PageKey key) { return key != PageOther; }
+
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+    const PageKey key = PageKeyOf(e->code);
+    if (key == PageOther) return EM_FALSE;
+    pageHeld[key] = true;
+    if (key == PageF11) {
+        if (!e->repeat) kvToggleFullScreen();
+        return EM_TRUE;
+    }
+    if (hotKeys.KeyDown(HotKeyOf(key), e->altKey != 0, e->repeat != 0) ==
+        sdl::HotKeyAction::ToggleFullScreen) {
+        kvToggleFullScreen();
+    }
+    return KeptFromPage(key) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* e, void*) {
+    const PageKey key = PageKeyOf(e->code);
+    if (key == PageOther) return EM_FALSE;
+    pageHeld[key] = false;
+    hotKeys.KeyUp(HotKeyOf(key));
+    return KeptFromPage(key) ? EM_TRUE : EM_FALSE;
+}
+
+// The standard mapping's buttons in the controller map's own terms.
+bool PadButtonOf(int index, sdl::PadButton* out) {
+    static const sdl::PadButton kButtons[] = {
+        sdl::PadButton::A,         sdl::PadButton::B,
+        sdl::PadButton::X,         sdl::PadButton::Y,
+        sdl::PadButton::LeftShoulder, sdl::PadButton::RightShoulder,
+        sdl::PadButton::Count,     sdl::PadButton::Count,  // the triggers: axes on the desktop
+        sdl::PadButton::Back,      sdl::PadButton::Start,
+        sdl::PadButton::LeftStick, sdl::PadButton::RightStick,
+        sdl::PadButton::DpadUp,    sdl::PadButton::DpadDown,
+        sdl::PadButton::DpadLeft,  sdl::PadButton::DpadRight,
+        sdl::PadButton::Guide,
+    };
+    if (index < 0 || index >= int(sizeof kButtons / sizeof kButtons[0])) return false;
+    if (kButtons[index] == sdl::PadButton::Count) return false;
+    *out = kButtons[index];
+    return true;
+}
+
+int AxisValue(double v) {
+    if (v > 1.0) v = 1.0;
+    if (v < -1.0) v = -1.0;
+    return int(v * 32767.0);
+}
+
+// Controllers are read once per poll of the keyboard; the page's Gamepad API
+// has no events for buttons.
+void SampleGamepads() {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const int count = emscripten_get_num_gamepads();
+    for (int i = 0; i < 64; ++i) {
+        EmscriptenGamepadEvent pad;
+        const bool present = i < count &&
+                             emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS &&
+                             pad.connected && std::strcmp(pad.mapping, "standard") == 0;
+        if (!present) {
+            if (padConnected[i]) gamepads.Removed(i);
+            padConnected[i] = false;
+            continue;
+        }
+        if (!padConnected[i]) gamepads.Added(i);
+        padConnected[i] = true;
+        for (int b = 0; b < pad.numButtons && b < 64; ++b) {
+            sdl::PadButton button;
+            if (PadButtonOf(b, &button)) gamepads.Button(i, button, pad.digitalButton[b] != 0);
+        }
+        if (pad.numAxes >= 2) {
+            gamepads.Axis(i, sdl::PadAxis::LeftX, AxisValue(pad.axis[0]));
+            gamepads.Axis(i, sdl::PadAxis::LeftY, AxisValue(pad.axis[1]));
+        }
+        if (pad.numButtons >= 8) {
+            gamepads.Axis(i, sdl::PadAxis::LeftTrigger, AxisValue(pad.analogButton[6]));
+            gamepads.Axis(i, sdl::PadAxis::RightTrigger, AxisValue(pad.analogButton[7]));
+        }
+    }
+}
+
+bool PageKeyDown(int vk) {
+    auto held = [](PageKey a, PageKey b) { return pageHeld[a] || pageHeld[b]; };
+    switch (vk) {
+        case 13:
+            return (pageHeld[PageEnter] && !hotKeys.Hidden(sdl::HotKey::Return)) ||
+                   (pageHeld[PageKeypadEnter] && !hotKeys.Hidden(sdl::HotKey::KeypadEnter));
+        case 16:
+            return held(PageShiftLeft, PageShiftRight);
+        case 17:
+            return held(PageControlLeft, PageControlRight);
+        case 27:
+            return pageHeld[PageEscape];
+        case 37:
+            return pageHeld[PageLeft];
+        case 38:
+            return pageHeld[PageUp];
+        case 39:
+            return pageHeld[PageRight];
+        case 40:
+            return pageHeld[PageDown];
+        default:
+            return false;
+    }
+}
+
+void GiveTurnInWait() {
+    if (!waitModeKnown) {
+        std::string mode;
+        waitForFrame = web::PageParameter("wait", &mode) && mode == "frame";
+        waitModeKnown = true;
+    }
+    const uint32_t before = page::RealTime();
+    if (waitForFrame) {
+        kvSleepFrame();
+    } else {
+        kvSleepTimer();
+    }
+    stats.yields += 1;
+    stats.yieldMs += page::RealTime() - before;
+}
+
+}  // namespace
+
+namespace page {
+
+uint32_t RealTime() { return uint32_t(uint64_t(emscripten_get_now())); }
+
+void NoteActivity() { consecutiveReads = 0; }
+
+void ReleasePageKeys() {
+    for (bool& k : pageHeld) k = false;
+    hotKeys.KeyUp(sdl::HotKey::Return);
+    hotKeys.KeyUp(sdl::HotKey::KeypadEnter);
+}
+
+Stats& Counters() { return stats; }
+
+void StartInput() {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKeyDown);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKeyUp);
+}
+
+}  // namespace page
+
+uint32_t Milliseconds() {
+    if (web::Scripted()) return virtualNow++;
+    if (++consecutiveReads >= 3) GiveTurnInWait();
+    return page::RealTime();
+}
+
+int16_t AsyncKeyState(int vk) {
+    page::NoteActivity();
+    if (vk < 0 || vk > 255) return 0;
+    if (web::Scripted()) return scriptedKeys[vk] ? int16_t(0x8000) : 0;
+    // The keyboard polls every code in order once per pass, from 0.
+    if (vk == 0) {
+        stats.passes += 1;
+        SampleGamepads();
+    }
+    const bool down = PageKeyDown(vk) || gamepads.Held(vk);
+    return down ? int16_t(0x8000) : 0;
+}
+
+}  // namespace platform
+
+namespace web {
+
+uint32_t VirtualTime() { return platform::virtualNow; }
+
+void SetKey(int virtualKey, bool held) {
+    if (virtualKey >= 0 && virtualKey < 256) platform::scriptedKeys[virtualKey] = held;
+}
+
+void ReleaseAllKeys() {
+    for (bool& k : platform::scriptedKeys) k = false;
+}
+
+}  // namespace web
+
+// The page's figures: 0 passes, 1 frames presented, 2 turns given to the page,
+// 3 milliseconds spent in them.
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t kv_stat(int which) {
+    const platform::page::Stats& s = platform::page::Counters();
+    switch (which) {
+        case 0:
+            return s.passes;
+        case 1:
+            return s.flips;
+        case 2:
+            return s.yields;
+        case 3:
+            return s.yieldMs;
+        default:
+            return 0;
+    }
+}

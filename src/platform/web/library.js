@@ -1,0 +1,345 @@
+// The page side of the web backend: the canvas, Web Audio (the effect mix and
+// the rendered songs), turns of the page's event loop for the game's waits,
+// and the page's address. The C++ side declares each of these extern "C".
+
+mergeInto(LibraryManager.library, {
+  // Turns --------------------------------------------------------------------
+  // A message posted to ourselves runs as soon as the page is free, without
+  // the clamping browsers put on chains of short timers.
+  $kvTurns: {
+    port: null,
+    pending: [],
+    post: function(fn) {
+      if (!kvTurns.port) {
+        var channel = new MessageChannel();
+        channel.port1.onmessage = function() {
+          var fn = kvTurns.pending.shift();
+          if (fn) fn();
+        };
+        kvTurns.port = channel.port2;
+      }
+      kvTurns.pending.push(fn);
+      kvTurns.port.postMessage(0);
+    },
+    waiter: null,
+  },
+
+  kvYield__deps: ['$kvTurns'],
+  kvYield: function() {
+    Asyncify.handleSleep(function(wakeUp) { kvTurns.post(wakeUp); });
+  },
+
+  kvSleepTimer__deps: ['$kvTurns'],
+  kvSleepTimer: function() {
+    Asyncify.handleSleep(function(wakeUp) {
+      setTimeout(function() { kvTurns.post(wakeUp); }, 1);
+    });
+  },
+
+  // Until the page's next display frame; a hidden page draws no frames, so a
+  // timer ends the wait there (the game then sees that it lost the focus).
+  kvSleepFrame__deps: ['$kvTurns'],
+  kvSleepFrame: function() {
+    Asyncify.handleSleep(function(wakeUp) {
+      var done = false;
+      var finish = function() {
+        if (done) return;
+        done = true;
+        kvTurns.post(wakeUp);
+      };
+      requestAnimationFrame(finish);
+      setTimeout(finish, 100);
+    });
+  },
+
+  kvWaitForWake__deps: ['$kvTurns'],
+  kvWaitForWake: function() {
+    Asyncify.handleSleep(function(wakeUp) { kvTurns.waiter = wakeUp; });
+  },
+
+  kvWake__deps: ['$kvTurns'],
+  kvWake: function() {
+    var wakeUp = kvTurns.waiter;
+    if (!wakeUp) return;
+    kvTurns.waiter = null;
+    kvTurns.post(wakeUp);
+  },
+
+  // The page -----------------------------------------------------------------
+  kvPageFocused: function() {
+    return document.visibilityState === 'visible' && document.hasFocus() ? 1 : 0;
+  },
+
+  kvHideCursor: function() {
+    if (Module.canvas) Module.canvas.style.cursor = 'none';
+  },
+
+  kvShowMessage: function(text, caption) {
+    var t = UTF8ToString(text), c = UTF8ToString(caption);
+    if (Module.krolanPage) Module.krolanPage.showMessage(t, c);
+    console.error(c + ': ' + t);
+  },
+
+  kvToggleFullScreen: function() {
+    if (Module.krolanPage) Module.krolanPage.toggleFullScreen();
+  },
+
+  kvPageParameter: function(name, out, size) {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) return -1;
+    if (out) stringToUTF8(value, out, size);
+    return lengthBytesUTF8(value);
+  },
+
+  kvReportLine: function(line) {
+    (Module.krolanReport = Module.krolanReport || []).push(UTF8ToString(line));
+  },
+
+  kvReportEnd: function(exitCode) {
+    Module.krolanEnded = exitCode;
+    if (Module.krolanPage) Module.krolanPage.ended(exitCode);
+  },
+
+  // Canvas -------------------------------------------------------------------
+  $kvCanvas: {
+    picture: null,  // 320 x 200, the presented frame
+    pictureContext: null,
+    image: null,
+    context: null,
+  },
+
+  kvCanvasCreate__deps: ['$kvCanvas'],
+  kvCanvasCreate: function() {
+    var canvas = Module.canvas;
+    if (!canvas || !canvas.getContext) return 0;
+    kvCanvas.context = canvas.getContext('2d', {alpha: false});
+    kvCanvas.picture = document.createElement('canvas');
+    kvCanvas.picture.width = 320;
+    kvCanvas.picture.height = 200;
+    kvCanvas.pictureContext = kvCanvas.picture.getContext('2d', {alpha: false});
+    if (!kvCanvas.context || !kvCanvas.pictureContext) return 0;
+    kvCanvas.image = kvCanvas.pictureContext.createImageData(320, 200);
+    Module.krolanPicture = kvCanvas.picture;  // the page redraws it after a resize
+    return 1;
+  },
+
+  // The picture is enlarged with hard edges to the canvas, whose size the page
+  // keeps at a whole multiple of 320 x 200 at least as large as it is shown;
+  // the browser then scales that smoothly to the 4:3 shape on the page, which
+  // softens only the edges between pixels.
+  kvCanvasPresent__deps: ['$kvCanvas'],
+  kvCanvasPresent: function(rgba, width, height) {
+    var c = kvCanvas;
+    c.image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    c.pictureContext.putImageData(c.image, 0, 0);
+    var canvas = Module.canvas;
+    c.context.imageSmoothingEnabled = false;
+    c.context.drawImage(c.picture, 0, 0, canvas.width, canvas.height);
+    if (Module.krolanPage) Module.krolanPage.presented();
+  },
+
+  // Sound --------------------------------------------------------------------
+  $kvAudio: {
+    context: null,
+    processor: null,
+    songGain: null,
+    songs: {},
+    nextSong: 1,
+
+    // The rendered song's end (its last note's time; the ring-out follows):
+    // the SONGEND comment of the Ogg file, in frames at the file's own rate.
+    songEnd: function(bytes) {
+      var find = function(tag, from) {
+        outer: for (var i = from; i + tag.length <= bytes.length && i < 65536; ++i) {
+          for (var j = 0; j < tag.length; ++j) if (bytes[i + j] !== tag[j]) continue outer;
+          return i + tag.length;
+        }
+        return -1;
+      };
+      var u32 = function(at) {
+        return (bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24) >>> 0;
+      };
+      var vorbis = [0x76, 0x6f, 0x72, 0x62, 0x69, 0x73];
+      var id = find([1].concat(vorbis), 0);
+      var comments = find([3].concat(vorbis), 0);
+      if (id < 0 || comments < 0 || id + 9 > bytes.length) return -1;
+      var rate = u32(id + 5);
+      var at = comments;
+      if (at + 8 > bytes.length) return -1;
+      at += 4 + u32(at);  // vendor string
+      var count = u32(at);
+      at += 4;
+      for (var n = 0; n < count && at + 4 <= bytes.length; ++n) {
+        var length = u32(at);
+        at += 4;
+        if (at + length > bytes.length) return -1;
+        var text = String.fromCharCode.apply(null, bytes.subarray(at, at + length));
+        at += length;
+        var m = /^SONGEND=(\d+)$/i.exec(text);
+        if (m && rate > 0) return Number(m[1]) / rate;
+      }
+      return -1;
+    },
+
+    start: function(song) {
+      var a = kvAudio;
+      var source = a.context.createBufferSource();
+      source.buffer = song.buffer;
+      source.connect(a.songGain);
+      source.onended = function() {
+        // A source that runs out before its end was seen (a file without
+        // the comment) ends the song there.
+        if (song.source === source && song.playing) a.ended(song);
+        source.disconnect();
+      };
+      song.source = source;
+      song.startedAt = a.context.currentTime;
+      source.start(0, Math.min(song.position, song.buffer.duration));
+    },
+
+    position: function(song) {
+      if (!song.playing || !song.source) return song.position;
+      return song.position + (kvAudio.context.currentTime - song.startedAt);
+    },
+
+    // Played to its end by itself: the notice goes to the game, and the last
+    // notes ring out while the game starts whatever comes next.
+    ended: function(song) {
+      song.position = kvAudio.position(song);
+      song.playing = false;
+      song.source = null;  // left to ring out
+      Module['_kv_song_ended'](song.id);
+    },
+
+    silence: function(song) {
+      if (song.playing && song.source) {
+        song.position = kvAudio.position(song);
+        song.source.onended = null;
+        try { song.source.stop(); } catch (e) {}
+        song.source.disconnect();
+      }
+      song.source = null;
+      song.playing = false;
+    },
+
+    checkEnds: function() {
+      var songs = kvAudio.songs;
+      for (var id in songs) {
+        var song = songs[id];
+        if (song.playing && song.source && song.end >= 0 && kvAudio.position(song) >= song.end) {
+          kvAudio.ended(song);
+        }
+      }
+    },
+  },
+
+  kvAudioCreate__deps: ['$kvAudio'],
+  kvAudioCreate: function() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    var a = kvAudio;
+    try {
+      a.context = new Context();
+    } catch (e) {
+      return 0;
+    }
+    a.songGain = a.context.createGain();
+    a.songGain.connect(a.context.destination);
+    a.processor = a.context.createScriptProcessor(1024, 0, 2);
+    a.processor.onaudioprocess = function(e) {
+      var out = e.outputBuffer;
+      var frames = out.length;
+      var at = Module['_kv_audio_render'](frames) >> 2;
+      out.getChannelData(0).set(HEAPF32.subarray(at, at + frames));
+      out.getChannelData(1).set(HEAPF32.subarray(at + 4096, at + 4096 + frames));
+      a.checkEnds();
+    };
+    a.processor.connect(a.context.destination);
+    // Browsers start audio only from the player's own key or click.
+    var resume = function() {
+      if (a.context && a.context.state !== 'running') a.context.resume();
+    };
+    ['keydown', 'mousedown', 'pointerdown', 'touchstart'].forEach(function(type) {
+      window.addEventListener(type, resume, true);
+    });
+    a.context.onstatechange = function() {
+      if (Module.krolanPage) Module.krolanPage.audioState(a.context.state);
+    };
+    Module.krolanAudio = a.context;
+    if (Module.krolanPage) Module.krolanPage.audioState(a.context.state);
+    return a.context.sampleRate;
+  },
+
+  kvAudioRunning__deps: ['$kvAudio'],
+  kvAudioRunning: function() {
+    return kvAudio.context && kvAudio.context.state === 'running' ? 1 : 0;
+  },
+
+  kvAudioRelease__deps: ['$kvAudio'],
+  kvAudioRelease: function() {
+    if (kvAudio.context) kvAudio.context.close();
+    kvAudio.context = null;
+  },
+
+  kvSongOpen__deps: ['$kvAudio', '$FS'],
+  kvSongOpen: function(path) {
+    var bytes;
+    try {
+      bytes = FS.readFile(UTF8ToString(path));
+    } catch (e) {
+      return 0;
+    }
+    var a = kvAudio;
+    var id = a.nextSong++;
+    var song = {id: id, buffer: null, end: a.songEnd(bytes), position: 0, playing: false,
+                source: null, startedAt: 0};
+    a.songs[id] = song;
+    if (a.context) {
+      var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+      a.context.decodeAudioData(copy, function(buffer) {
+        song.buffer = buffer;
+        // A song asked to play while it was being decoded starts now.
+        if (song.playing && !song.source && a.songs[id]) a.start(song);
+      }, function() {
+        console.warn('Cannot decode ' + UTF8ToString(path) + '; that song stays silent');
+      });
+    }
+    return id;
+  },
+
+  kvSongPlay__deps: ['$kvAudio'],
+  kvSongPlay: function(id) {
+    var a = kvAudio, song = a.songs[id];
+    if (!song) return 0;
+    if (song.playing) return 1;
+    song.playing = true;
+    if (song.buffer && a.context) a.start(song);
+    return 1;
+  },
+
+  kvSongStop__deps: ['$kvAudio'],
+  kvSongStop: function(id) {
+    var song = kvAudio.songs[id];
+    if (!song) return 0;
+    kvAudio.silence(song);
+    return 1;
+  },
+
+  kvSongSeekToStart__deps: ['$kvAudio'],
+  kvSongSeekToStart: function(id) {
+    var song = kvAudio.songs[id];
+    if (!song) return 0;
+    kvAudio.silence(song);
+    song.position = 0;
+    return 1;
+  },
+
+  kvSongClose__deps: ['$kvAudio'],
+  kvSongClose: function(id) {
+    var song = kvAudio.songs[id];
+    if (!song) return 0;
+    kvAudio.silence(song);
+    delete kvAudio.songs[id];
+    return 1;
+  },
+});

@@ -1,0 +1,205 @@
+// The window and its messages in a browser page. The page's canvas stands for
+// the one full-screen window; the page losing the input focus or being hidden
+// is the program losing the foreground. Blocking calls give the page its turn
+// (the build runs the game's own loop under ASYNCIFY), so a blocked WaitMessage
+// costs no processor time.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <deque>
+
+#include "platform/platform.h"
+#include "platform/web/web.h"
+#include "platform/web/web_state.h"
+
+extern "C" {
+// library.js
+int kvPageFocused();
+void kvWaitForWake();  // sleeps until kvWake (asynchronous)
+void kvWake();
+void kvYield();  // gives the page one turn of its event loop (asynchronous)
+void kvShowMessage(const char* text, const char* caption);
+void kvHideCursor();
+int kvPageParameter(const char* name, char* out, int size);
+void kvReportLine(const char* line);
+void kvReportEnd(int exitCode);
+}
+
+namespace platform {
+
+namespace {
+
+WindowProc windowProc = nullptr;
+bool windowExists = false;
+bool focused = false;  // as last told to the game
+std::deque<Message> queue;
+bool scripted = false;
+std::function<void()> idleHook;
+std::function<void()> waitHook;
+
+// A page that is busy for longer than this without waiting (a machine too
+// slow for the step) still gets a turn, so it never stops responding.
+constexpr uint32_t kLongestBusyMs = 50;
+uint32_t lastTurn = 0;
+
+void GiveTurn() {
+    const uint32_t before = page::RealTime();
+    kvYield();
+    lastTurn = page::RealTime();
+    page::Counters().yields += 1;
+    page::Counters().yieldMs += lastTurn - before;
+}
+
+void FocusMayHaveChanged() {
+    if (scripted || !windowExists) return;
+    const bool now = kvPageFocused() != 0;
+    if (!now) page::ReleasePageKeys();
+    if (now == focused) return;
+    focused = now;
+    page::Post(kMsgActivateApp, now ? 1 : 0, 0);
+}
+
+EM_BOOL OnFocusEvent(int, const EmscriptenFocusEvent*, void*) {
+    FocusMayHaveChanged();
+    return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent*, void*) {
+    FocusMayHaveChanged();
+    return EM_FALSE;
+}
+
+}  // namespace
+
+namespace page {
+
+void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    queue.push_back({message, wParam, lParam});
+    if (!scripted) kvWake();
+}
+
+bool PageFocused() { return focused; }
+
+}  // namespace page
+
+bool CreateMainWindow(const char*, WindowProc proc) {
+    windowProc = proc;
+    windowExists = true;
+    if (!scripted) {
+        emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE,
+                                      OnFocusEvent);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE,
+                                     OnFocusEvent);
+        emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+        kvHideCursor();
+        page::StartInput();
+    }
+    // Showing the window activates the program, as on the desktop; a page
+    // that opened without the focus (a background tab) loses it at once.
+    focused = true;
+    proc(kMsgActivateApp, 1, 0);
+    FocusMayHaveChanged();
+    lastTurn = page::RealTime();
+    return true;
+}
+
+void DestroyMainWindow() {
+    if (!windowExists) return;
+    if (focused) {
+        focused = false;
+        windowProc(kMsgActivateApp, 0, 0);
+    }
+    windowExists = false;
+    windowProc(kMsgDestroy, 0, 0);
+}
+
+bool MainWindowExists() { return windowExists; }
+
+bool PeekMessage() {
+    if (queue.empty()) {
+        if (scripted) {
+            if (idleHook) idleHook();
+        } else if (page::RealTime() - lastTurn >= kLongestBusyMs) {
+            GiveTurn();
+        }
+    }
+    return !queue.empty();
+}
+
+bool GetMessage(Message* out) {
+    while (queue.empty()) WaitMessage();
+    *out = queue.front();
+    queue.pop_front();
+    return out->message != kMsgQuit;
+}
+
+void DispatchMessage(const Message& m) {
+    page::NoteActivity();
+    // Scripted activations come from the caller's queue, not from the page.
+    if (scripted && m.message == kMsgActivateApp) focused = m.wParam != 0;
+    if (windowProc && (windowExists || m.message == kMsgDestroy)) {
+        windowProc(m.message, m.wParam, m.lParam);
+    }
+}
+
+void WaitMessage() {
+    if (scripted) {
+        if (queue.empty() && waitHook) waitHook();
+        if (queue.empty()) PostQuitMessage(0);
+        return;
+    }
+    while (queue.empty()) {
+        const uint32_t before = page::RealTime();
+        kvWaitForWake();
+        lastTurn = page::RealTime();
+        page::Counters().yields += 1;
+        page::Counters().yieldMs += lastTurn - before;
+    }
+}
+
+void PostQuitMessage(int exitCode) { queue.push_back({kMsgQuit, uintptr_t(exitCode), 0}); }
+
+void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    page::Post(message, wParam, lParam);
+}
+
+// There is no close box: a tab that closes takes the program with it.
+intptr_t DefaultWindowProc(uint32_t message, uintptr_t, intptr_t) {
+    if (message == kMsgClose) DestroyMainWindow();
+    return 0;
+}
+
+void HideCursor() {
+    if (!scripted) kvHideCursor();
+}
+
+void ShowMessageBox(const char* text, const char* caption) { kvShowMessage(text, caption); }
+
+}  // namespace platform
+
+namespace web {
+
+bool PageParameter(const char* name, std::string* value) {
+    const int size = kvPageParameter(name, nullptr, 0);
+    if (size < 0) return false;
+    std::string text(size_t(size) + 1, '\0');
+    kvPageParameter(name, text.data(), size + 1);
+    text.resize(size_t(size));
+    *value = std::move(text);
+    return true;
+}
+
+void ReportLine(const std::string& line) { kvReportLine(line.c_str()); }
+void ReportEnd(int exitCode) { kvReportEnd(exitCode); }
+
+void SetScripted() { platform::scripted = true; }
+bool Scripted() { return platform::scripted; }
+
+void QueueMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    platform::queue.push_back({message, wParam, lParam});
+}
+
+void SetIdleHook(std::function<void()> hook) { platform::idleHook = std::move(hook); }
+void SetWaitHook(std::function<void()> hook) { platform::waitHook = std::move(hook); }
+
+}  // namespace web
