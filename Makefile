@@ -112,3 +112,40 @@ deb:
 
 test-deb: deb
 	./packaging/test-deb.sh $(DEB_BUILD)
+
+# The browser build: a static site in $(WEB_BUILD)/site that any web server
+# can host (it is only files). Emscripten comes from Debian; its JavaScript
+# tools find Debian's acorn through NODE_PATH. The data is drawn by the native
+# krolan-data, with the songs rendered to Ogg Vorbis.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: web serve-web test-web web-figures
+
+web: configure
+	@./scripts/setup-web.sh build
+	@cmake --build $(BUILD) -j $(JOBS) --target krolan-data krolan-replay data
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DKROLAN_DATA_TOOL=$(CURDIR)/$(BUILD)/krolan-data >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "The site is in $(WEB_BUILD)/site"
+
+serve-web: web
+	@echo "Serving the game on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+
+# Plays the site in headless Chromium: start-up, menus, play, sound, and the
+# same game as krolan-replay for the recorded stage clear.
+test-web: web
+	@./scripts/setup-web.sh test
+	/usr/bin/python3 tests/web/test_web.py --site $(WEB_BUILD)/site \
+		--replay $(BUILD)/krolan-replay --data $(BUILD)/data --keys tests/replays/clear.keys
+
+# The figures of the browser build (download size, first picture, steps and
+# frames per second, main-thread CPU) and screenshots, into $(WEB_BUILD)/figures.
+web-figures: web
+	@./scripts/setup-web.sh test
+	/usr/bin/python3 tests/web/test_web.py --site $(WEB_BUILD)/site \
+		--replay $(BUILD)/krolan-replay --data $(BUILD)/data --keys tests/replays/clear.keys \
+		--figures $(WEB_BUILD)/figures

@@ -49,6 +49,11 @@ set_target_properties(krolan-vistre PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${KROLAN_SITE_DIR}
   LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/library.js;${KROLAN_WEB_DATA}/.stamp")
+# The page's own files are copied whenever they change.
+add_custom_target(web_page ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/platform/web/index.html ${KROLAN_SITE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/platform/web/page.js ${KROLAN_SITE_DIR}/page.js
+  DEPENDS web_data)
 
 # The game's own loop runs as it is: its waits give the page its turn through
 # ASYNCIFY (the clock, WaitMessage and the page's turns are the only imports
@@ -61,6 +66,7 @@ target_link_options(krolan-vistre PRIVATE
   -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
   --js-library ${CMAKE_SOURCE_DIR}/src/platform/web/library.js
   --preload-file ${KROLAN_WEB_DATA}@/
   "--exclude-file=*.mid"
@@ -69,7 +75,5 @@ target_link_options(krolan-vistre PRIVATE
 
 # The page around the canvas, and the icon as its favicon.
 add_custom_command(TARGET krolan-vistre POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/index.html ${KROLAN_SITE_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/page.js ${KROLAN_SITE_DIR}/page.js
   COMMAND ${CMAKE_COMMAND} -E copy ${KROLAN_WEB_ICONS}/32x32/krolan-vistre.png ${KROLAN_SITE_DIR}/icon-32.png
   COMMAND ${CMAKE_COMMAND} -E copy ${KROLAN_WEB_ICONS}/256x256/krolan-vistre.png ${KROLAN_SITE_DIR}/icon-256.png)

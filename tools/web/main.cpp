@@ -8,6 +8,8 @@
 //
 // TEXT is the timeline file's text, LIST and N as for krolan-replay. At the
 // end the page shows the last frame drawn.
+#include <emscripten.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -36,9 +38,9 @@ class Driver {
 
     void Finish(const char* how, int exitCode) {
         if (EndPass()) AfterPass(completed_);
-        web::ReportLine(std::string("{\"end\":\"") + how + "\",\"exitCode\":" +
-                        std::to_string(exitCode) + ",\"passes\":" + std::to_string(completed_) +
-                        "}");
+        web::ReportLine(std::string("{\"end\":\"") + how +
+                        "\",\"exitCode\":" + std::to_string(exitCode) +
+                        ",\"passes\":" + std::to_string(completed_) + "}");
     }
 
     bool ReachedPasses() const { return reachedPasses_; }
@@ -169,6 +171,14 @@ int Replay() {
 }
 
 }  // namespace
+
+// The game's state now, in the replay tool's JSON (without the effects, which
+// only a scripted run records): the page's tests follow the game with it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_state() {
+    static std::string line;
+    line = replay::DumpState(-1, {});
+    return line.c_str();
+}
 
 int main() {
     std::string ignored;

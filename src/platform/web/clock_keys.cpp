@@ -55,9 +55,8 @@ enum PageKey {
 };
 
 constexpr const char* kPageKeyCodes[PageKeyCount] = {
-    "Enter",       "NumpadEnter", "ShiftLeft", "ShiftRight", "ControlLeft",
-    "ControlRight", "Escape",     "ArrowLeft", "ArrowUp",    "ArrowRight",
-    "ArrowDown",   "AltLeft",     "AltRight",  "F11",
+    "Enter",     "NumpadEnter", "ShiftLeft",  "ShiftRight", "ControlLeft", "ControlRight", "Escape",
+    "ArrowLeft", "ArrowUp",     "ArrowRight", "ArrowDown",  "AltLeft",     "AltRight",     "F11",
 };
 
 PageKey PageKeyOf(const char* code) {
@@ -97,7 +96,9 @@ sdl::HotKey HotKeyOf(PageKey key) {
 // every key the game reads (arrows would scroll, Enter would activate the
 // focused button, Shift or Control with an arrow would select), and the full
 // screen keys, which the page handles itself.
-bool KeptFromPage(PageKey key) { return key != PageOther; }
+bool KeptFromPage(PageKey key) {
+    return key != PageOther;
+}
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     const PageKey key = PageKeyOf(e->code);
@@ -125,14 +126,22 @@ EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* e, void*) {
 // The standard mapping's buttons in the controller map's own terms.
 bool PadButtonOf(int index, sdl::PadButton* out) {
     static const sdl::PadButton kButtons[] = {
-        sdl::PadButton::A,         sdl::PadButton::B,
-        sdl::PadButton::X,         sdl::PadButton::Y,
-        sdl::PadButton::LeftShoulder, sdl::PadButton::RightShoulder,
-        sdl::PadButton::Count,     sdl::PadButton::Count,  // the triggers: axes on the desktop
-        sdl::PadButton::Back,      sdl::PadButton::Start,
-        sdl::PadButton::LeftStick, sdl::PadButton::RightStick,
-        sdl::PadButton::DpadUp,    sdl::PadButton::DpadDown,
-        sdl::PadButton::DpadLeft,  sdl::PadButton::DpadRight,
+        sdl::PadButton::A,
+        sdl::PadButton::B,
+        sdl::PadButton::X,
+        sdl::PadButton::Y,
+        sdl::PadButton::LeftShoulder,
+        sdl::PadButton::RightShoulder,
+        sdl::PadButton::Count,
+        sdl::PadButton::Count,  // the triggers: axes on the desktop
+        sdl::PadButton::Back,
+        sdl::PadButton::Start,
+        sdl::PadButton::LeftStick,
+        sdl::PadButton::RightStick,
+        sdl::PadButton::DpadUp,
+        sdl::PadButton::DpadDown,
+        sdl::PadButton::DpadLeft,
+        sdl::PadButton::DpadRight,
         sdl::PadButton::Guide,
     };
     if (index < 0 || index >= int(sizeof kButtons / sizeof kButtons[0])) return false;
@@ -224,9 +233,13 @@ void GiveTurnInWait() {
 
 namespace page {
 
-uint32_t RealTime() { return uint32_t(uint64_t(emscripten_get_now())); }
+uint32_t RealTime() {
+    return uint32_t(uint64_t(emscripten_get_now()));
+}
 
-void NoteActivity() { consecutiveReads = 0; }
+void NoteActivity() {
+    consecutiveReads = 0;
+}
 
 void ReleasePageKeys() {
     for (bool& k : pageHeld) k = false;
@@ -234,7 +247,9 @@ void ReleasePageKeys() {
     hotKeys.KeyUp(sdl::HotKey::KeypadEnter);
 }
 
-Stats& Counters() { return stats; }
+Stats& Counters() {
+    return stats;
+}
 
 void StartInput() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKeyDown);
@@ -266,7 +281,9 @@ int16_t AsyncKeyState(int vk) {
 
 namespace web {
 
-uint32_t VirtualTime() { return platform::virtualNow; }
+uint32_t VirtualTime() {
+    return platform::virtualNow;
+}
 
 void SetKey(int virtualKey, bool held) {
     if (virtualKey >= 0 && virtualKey < 256) platform::scriptedKeys[virtualKey] = held;

@@ -58,7 +58,9 @@ bool DisplayCreate() {
     return state.created;
 }
 
-bool DisplaySetExclusive() { return state.created; }
+bool DisplaySetExclusive() {
+    return state.created;
+}
 
 bool DisplaySetMode(int width, int height, int bitsPerPixel) {
     if (!state.created || width != kWidth || height != kHeight || bitsPerPixel != 8) return false;
@@ -73,12 +75,18 @@ bool DisplayCreateSurfaces() {
     return true;
 }
 
-void DisplayReleaseSurfaces() { state.surfaces = false; }
+void DisplayReleaseSurfaces() {
+    state.surfaces = false;
+}
 
-void DisplayRelease() { state = State{}; }
+void DisplayRelease() {
+    state = State{};
+}
 
 // The picture is rebuilt from memory at every flip, so nothing is ever lost.
-bool DisplayIsLost() { return false; }
+bool DisplayIsLost() {
+    return false;
+}
 void DisplayRestore() {}
 
 bool DisplayLock(uint8_t** pixels, int32_t* pitch) {

@@ -164,10 +164,15 @@
   // Counters for the figures: passes of the main loop, frames drawn, and the
   // turns the loop gave the page.
   window.krolanStats = function() {
-    var stat = Module._kv_stat;
+    var stat = Module.calledRun && Module._kv_stat;
     if (!stat) return null;
     return {passes: stat(0), flips: stat(1), yields: stat(2), yieldMs: stat(3),
             now: performance.now(), audio: audio};
+  };
+
+  // The game's state in the replay tool's JSON, for the page's tests.
+  window.krolanState = function() {
+    return Module.calledRun && Module._kv_state ? JSON.parse(Module.UTF8ToString(Module._kv_state())) : null;
   };
 
   window.addEventListener('resize', layout);

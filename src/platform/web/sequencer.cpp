@@ -48,7 +48,9 @@ bool FileExists(const std::string& path) {
     return true;
 }
 
-bool ScriptedOpen(SongId song) { return scriptedSongs.count(song) != 0; }
+bool ScriptedOpen(SongId song) {
+    return scriptedSongs.count(song) != 0;
+}
 
 }  // namespace
 
@@ -85,7 +87,9 @@ bool SequencerSeekToStart(SongId song) {
 
 // The page keeps the position when it stops a song, so a pause is a stop
 // that only the game tells apart.
-bool SequencerPause(SongId song) { return SequencerStop(song); }
+bool SequencerPause(SongId song) {
+    return SequencerStop(song);
+}
 
 bool SequencerClose(SongId song) {
     if (web::Scripted()) return scriptedSongs.erase(song) != 0;

@@ -108,7 +108,9 @@ bool SoundCreate() {
     return true;
 }
 
-bool SoundSetCooperative() { return O().created; }
+bool SoundSetCooperative() {
+    return O().created;
+}
 
 void SoundRelease() {
     if (O().pageOutput) kvAudioRelease();
@@ -201,8 +203,12 @@ int32_t SoundReleaseVoice(VoiceId voice) {
 
 namespace web {
 
-const std::vector<EffectStart>& EffectStarts() { return platform::O().starts; }
-void ClearEffectStarts() { platform::O().starts.clear(); }
+const std::vector<EffectStart>& EffectStarts() {
+    return platform::O().starts;
+}
+void ClearEffectStarts() {
+    platform::O().starts.clear();
+}
 
 }  // namespace web
 

@@ -78,7 +78,9 @@ void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (!scripted) kvWake();
 }
 
-bool PageFocused() { return focused; }
+bool PageFocused() {
+    return focused;
+}
 
 }  // namespace page
 
@@ -113,7 +115,9 @@ void DestroyMainWindow() {
     windowProc(kMsgDestroy, 0, 0);
 }
 
-bool MainWindowExists() { return windowExists; }
+bool MainWindowExists() {
+    return windowExists;
+}
 
 bool PeekMessage() {
     if (queue.empty()) {
@@ -157,7 +161,9 @@ void WaitMessage() {
     }
 }
 
-void PostQuitMessage(int exitCode) { queue.push_back({kMsgQuit, uintptr_t(exitCode), 0}); }
+void PostQuitMessage(int exitCode) {
+    queue.push_back({kMsgQuit, uintptr_t(exitCode), 0});
+}
 
 void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     page::Post(message, wParam, lParam);
@@ -173,7 +179,9 @@ void HideCursor() {
     if (!scripted) kvHideCursor();
 }
 
-void ShowMessageBox(const char* text, const char* caption) { kvShowMessage(text, caption); }
+void ShowMessageBox(const char* text, const char* caption) {
+    kvShowMessage(text, caption);
+}
 
 }  // namespace platform
 
@@ -189,17 +197,29 @@ bool PageParameter(const char* name, std::string* value) {
     return true;
 }
 
-void ReportLine(const std::string& line) { kvReportLine(line.c_str()); }
-void ReportEnd(int exitCode) { kvReportEnd(exitCode); }
+void ReportLine(const std::string& line) {
+    kvReportLine(line.c_str());
+}
+void ReportEnd(int exitCode) {
+    kvReportEnd(exitCode);
+}
 
-void SetScripted() { platform::scripted = true; }
-bool Scripted() { return platform::scripted; }
+void SetScripted() {
+    platform::scripted = true;
+}
+bool Scripted() {
+    return platform::scripted;
+}
 
 void QueueMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     platform::queue.push_back({message, wParam, lParam});
 }
 
-void SetIdleHook(std::function<void()> hook) { platform::idleHook = std::move(hook); }
-void SetWaitHook(std::function<void()> hook) { platform::waitHook = std::move(hook); }
+void SetIdleHook(std::function<void()> hook) {
+    platform::idleHook = std::move(hook);
+}
+void SetWaitHook(std::function<void()> hook) {
+    platform::waitHook = std::move(hook);
+}
 
 }  // namespace web

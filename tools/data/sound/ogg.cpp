@@ -74,7 +74,8 @@ bool Render(const std::string& soundfont, const std::string& midiPath, Rendered*
             return peak;
         };
         const size_t limit = size_t(kRate) * 600;  // far beyond any song
-        while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && out->left.size() < limit) {
+        while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING &&
+               out->left.size() < limit) {
             int total = fluid_player_get_total_ticks(player);
             if (total > 0 && fluid_player_get_current_tick(player) >= total) break;
             renderBlock();

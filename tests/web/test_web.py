@@ -1,0 +1,388 @@
+#!/usr/bin/python3
+"""Plays the browser build in headless Chromium.
+
+Serves the site on 127.0.0.1 (a free port), opens it in Debian's Chromium
+through chromium-driver and checks what a player sees: the logo, Escape to the
+title, Enter to the stage, the ship moving and firing, sound starting with the
+first key, a hidden tab opening the pause menu, no page errors. Then the same
+game: the page replays the recorded stage clear and hands back the state
+dumps of several passes, which must equal krolan-replay's.
+
+Every check waits for the state it wants with a deadline; nothing sleeps and
+hopes. With --figures DIR it also measures the figures of the build and takes
+screenshots (the logo, the title, the stage and the boss) into DIR.
+"""
+import argparse
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+DUMP_PASSES = [1, 250, 1000, 4000, 8000, 12000, 16000, 20000, 20400]
+LAST_PASS = 20463
+BOSS_PASS = 16000
+SCENE_LOGO, SCENE_OPENING, SCENE_TITLE, SCENE_STAGE = 0, 1, 2, 3
+KIND_PLAYER_SHIP, KIND_STRAIGHT_SHOT = 1, 70
+
+
+class Failure(Exception):
+    pass
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{'.wasm': 'application/wasm', '.js': 'text/javascript'})
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    handler = functools.partial(QuietHandler, directory=site)
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def open_browser(profile, width=1024, height=900):
+    options = webdriver.ChromeOptions()
+    options.binary_location = '/usr/bin/chromium'
+    for flag in ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                 '--disable-background-networking', '--disable-component-update',
+                 '--disable-sync', '--user-data-dir=' + profile,
+                 '--window-size=%d,%d' % (width, height)]:
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument('--no-sandbox')  # Chromium refuses to run as root otherwise
+    options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+    return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+
+
+def wait_for(what, probe, seconds):
+    """Polls probe() until it returns something true; fails after `seconds`."""
+    deadline = time.monotonic() + seconds
+    last = None
+    while True:
+        last = probe()
+        if last:
+            return last
+        if time.monotonic() >= deadline:
+            raise Failure('%s: not within %g s' % (what, seconds))
+        time.sleep(0.05)
+
+
+def state(driver):
+    return driver.execute_script('return window.krolanState ? window.krolanState() : null;')
+
+
+def scene_is(driver, scene):
+    s = state(driver)
+    return s is not None and s['scene'] == scene
+
+
+def ship(driver):
+    s = state(driver)
+    if not s:
+        return None
+    for actor in s['actors']:
+        if actor['kind'] == KIND_PLAYER_SHIP:
+            return s
+    return None
+
+
+def hold_until(driver, key, what, probe, seconds):
+    """Holds `key` until probe() holds (so a poll of the game surely saw it)."""
+    ActionChains(driver).key_down(key).perform()
+    try:
+        return wait_for(what, probe, seconds)
+    finally:
+        ActionChains(driver).key_up(key).perform()
+
+
+def canvas_brightness(driver):
+    return driver.execute_script('''
+        var c = document.getElementById('screen');
+        var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        var sum = 0;
+        for (var i = 0; i < d.length; i += 4 * 97) sum += d[i] + d[i + 1] + d[i + 2];
+        return sum / (d.length / (4 * 97)) / 3;''')
+
+
+def page_errors(driver):
+    errors = list(driver.execute_script('return window.krolanErrors || [];'))
+    for entry in driver.get_log('browser'):
+        if entry.get('level') == 'SEVERE':
+            errors.append(entry.get('message'))
+    return errors
+
+
+def replay_url(base, keys_text, dump, passes):
+    query = urllib.parse.urlencode({'keys': keys_text, 'dump': ','.join(map(str, dump)),
+                                    'passes': str(passes)})
+    return base + '?replay&' + query
+
+
+def page_replay(driver, url, seconds=240):
+    driver.get(url)
+    wait_for('the page replay ends',
+             lambda: driver.execute_script('return window.Module && Module.krolanEnded !== undefined;'),
+             seconds)
+    return list(driver.execute_script('return Module.krolanReport || [];'))
+
+
+def native_replay(args, dump, passes):
+    out = subprocess.run([args.replay, '--data', args.data, '--keys', args.keys,
+                          '--dump', ','.join(map(str, dump)), '--passes', str(passes)],
+                         check=True, capture_output=True, text=True).stdout
+    return out.splitlines()
+
+
+class Checks:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def run(self, name, fn):
+        started = time.monotonic()
+        try:
+            detail = fn()
+            self.passed += 1
+            print('ok   %s (%.1f s)%s' % (name, time.monotonic() - started,
+                                         ': ' + detail if isinstance(detail, str) else ''))
+            return True
+        except Exception as e:  # a failure of any kind fails this check only
+            self.failed += 1
+            print('FAIL %s: %s' % (name, e))
+            return False
+
+
+def play_checks(checks, driver, base, shots):
+    """One page, played as a person would, from loading to the stage."""
+    facts = {}
+
+    def logo():
+        driver.get(base)
+        first = wait_for('the first picture', lambda: driver.execute_script(
+            'return window.krolanFirstPicture;'), 5)
+        facts['first_picture_ms'] = first
+        if first > 5000:
+            raise Failure('first picture after %.0f ms' % first)
+        if not scene_is(driver, SCENE_LOGO):
+            raise Failure('not the logo scene: %s' % state(driver)['scene'])
+        wait_for('the logo lit up', lambda: canvas_brightness(driver) > 4, 5)
+        facts['audio_before_key'] = driver.execute_script(
+            'return Module.krolanAudio ? Module.krolanAudio.state : "none";')
+        if shots:
+            wait_for('the logo at full brightness', lambda: canvas_brightness(driver) > 8, 5)
+            driver.save_screenshot(os.path.join(shots, 'logo.png'))
+        return 'first picture %.0f ms after navigation' % first
+
+    def title():
+        wait_for('the opening', lambda: scene_is(driver, SCENE_OPENING), 20)
+        hold_until(driver, Keys.ESCAPE, 'the title after Escape',
+                   lambda: scene_is(driver, SCENE_TITLE), 10)
+        if shots:
+            time.sleep(1.5)  # the title's fade-in, for the picture only
+            driver.save_screenshot(os.path.join(shots, 'title.png'))
+
+    def stage():
+        hold_until(driver, Keys.ENTER, 'the stage after Enter',
+                   lambda: scene_is(driver, SCENE_STAGE), 10)
+        wait_for('the ship on the stage', lambda: ship(driver), 15)
+
+    def moves():
+        s = ship(driver)
+        x0 = s['game']['playerCenter'][0] - s['camera'][0]
+        y0 = s['game']['playerCenter'][1]
+        hold_until(driver, Keys.ARROW_DOWN, 'the ship moving down',
+                   lambda: (ship(driver) or s)['game']['playerCenter'][1] >= y0 + 8, 10)
+        hold_until(driver, Keys.ARROW_RIGHT, 'the ship moving right', lambda: (
+            lambda t: t and t['game']['playerCenter'][0] - t['camera'][0] >= x0 + 8)(ship(driver)), 10)
+
+    def fires():
+        hold_until(driver, Keys.CONTROL, 'a shot of the front cannon', lambda: any(
+            a['kind'] == KIND_STRAIGHT_SHOT for a in (state(driver) or {'actors': []})['actors']), 10)
+        if shots:
+            ActionChains(driver).key_down(Keys.CONTROL).perform()
+            time.sleep(0.6)
+            driver.save_screenshot(os.path.join(shots, 'stage.png'))
+            ActionChains(driver).key_up(Keys.CONTROL).perform()
+
+    def audio():
+        running = wait_for('the audio context running', lambda: driver.execute_script(
+            'return Module.krolanAudio && Module.krolanAudio.state === "running";'), 5)
+        return 'before the first key: %s, after: running' % facts.get('audio_before_key')
+
+    def hidden_tab():
+        game = driver.current_window_handle
+        wait_for('play running', lambda: (state(driver) or {'game': {'paused': 1}})['game']['paused'] == 0, 10)
+        # The game's tab cannot be watched from the other one, so it is left
+        # for longer each time until the pause menu is found open on return.
+        away, deadline = 0.25, time.monotonic() + 30
+        while True:
+            driver.switch_to.new_window('tab')
+            time.sleep(away)
+            driver.close()
+            driver.switch_to.window(game)
+            if driver.execute_script('return window.krolanState().game.paused === 1;'):
+                break
+            if time.monotonic() >= deadline:
+                raise Failure('no pause menu after the tab was left for %g s' % away)
+            away *= 2
+        # Back in front the song goes on, and the menu stays open.
+        wait_for('the song going on again', lambda: driver.execute_script(
+            'var s = window.krolanState(); return s.music.state === 0 && s.game.paused === 1;'), 10)
+
+    def no_errors():
+        errors = page_errors(driver)
+        if errors:
+            raise Failure('; '.join(errors))
+
+    for name, fn in [('the logo shows within 5 s', logo), ('Escape reaches the title', title),
+                     ('Enter starts the stage', stage), ('the ship moves', moves),
+                     ('the ship fires', fires), ('sound starts after the first key', audio),
+                     ('a hidden tab opens the pause menu', hidden_tab),
+                     ('the page logs no error', no_errors)]:
+        if not checks.run(name, fn) and name in ('the logo shows within 5 s',
+                                                  'Escape reaches the title',
+                                                  'Enter starts the stage'):
+            break  # the checks after it need that scene
+    return facts
+
+
+def determinism_check(checks, driver, base, args, shots):
+    keys_text = open(args.keys).read()
+
+    def same_game():
+        native = native_replay(args, DUMP_PASSES, LAST_PASS)
+        page = page_replay(driver, replay_url(base, keys_text, DUMP_PASSES, LAST_PASS))
+        if len(native) != len(DUMP_PASSES) + 1:
+            raise Failure('krolan-replay gave %d lines' % len(native))
+        for n, p in zip(native, page):
+            if n != p:
+                pass_no = json.loads(n).get('pass')
+                raise Failure('pass %s differs:\n  native %s\n  page   %s' % (pass_no, n[:400], p[:400]))
+        if len(page) != len(native):
+            raise Failure('the page gave %d lines, krolan-replay %d' % (len(page), len(native)))
+        errors = page_errors(driver)
+        if errors:
+            raise Failure('; '.join(errors))
+        return 'passes %s identical' % ','.join(map(str, DUMP_PASSES))
+
+    checks.run('the page replays the stage clear as krolan-replay does', same_game)
+    if shots:
+        page_replay(driver, replay_url(base, keys_text, [BOSS_PASS], BOSS_PASS))
+        driver.save_screenshot(os.path.join(shots, 'boss.png'))
+
+
+def site_size(site):
+    total = 0
+    for root, _, files in os.walk(site):
+        total += sum(os.path.getsize(os.path.join(root, f)) for f in files)
+    return total
+
+
+def measure_rates(driver, seconds=10):
+    """Steps and frames per second and main-thread busy time over `seconds`."""
+    driver.execute_cdp_cmd('Performance.enable', {})
+
+    def metrics():
+        m = driver.execute_cdp_cmd('Performance.getMetrics', {})['metrics']
+        return {x['name']: x['value'] for x in m}
+
+    m0, s0 = metrics(), driver.execute_script('return window.krolanStats();')
+    windows = []
+    last = s0
+    for _ in range(seconds):
+        time.sleep(1)
+        s = driver.execute_script('return window.krolanStats();')
+        windows.append((s['passes'] - last['passes']) * 1000.0 / (s['now'] - last['now']))
+        last = s
+    m1, s1 = metrics(), last
+    span = (s1['now'] - s0['now']) / 1000.0
+    return {
+        'seconds': round(span, 2),
+        'steps_per_s': round((s1['passes'] - s0['passes']) / span, 2),
+        'steps_per_s_1s_min': round(min(windows), 1),
+        'steps_per_s_1s_max': round(max(windows), 1),
+        'frames_per_s': round((s1['flips'] - s0['flips']) / span, 2),
+        'turns_per_s': round((s1['yields'] - s0['yields']) / span, 1),
+        'main_thread_busy_pct': round(100.0 * (m1['TaskDuration'] - m0['TaskDuration']) / span, 1),
+        'script_pct': round(100.0 * (m1['ScriptDuration'] - m0['ScriptDuration']) / span, 1),
+    }
+
+
+def figures(driver, base, args, out):
+    result = {'download_bytes': site_size(args.site)}
+    loads = []
+    for _ in range(3):
+        driver.get('about:blank')
+        driver.get(base)
+        loads.append(wait_for('the first picture', lambda: driver.execute_script(
+            'return window.krolanFirstPicture;'), 30))
+        transferred = driver.execute_script('''
+            var n = performance.getEntriesByType('navigation')[0].transferSize;
+            performance.getEntriesByType('resource').forEach(function(r) { n += r.transferSize; });
+            return n;''')
+    result['first_picture_ms'] = [round(x) for x in loads]
+    result['transferred_bytes'] = transferred
+    for mode in ['timer', 'frame']:
+        driver.get(base + ('?wait=frame' if mode == 'frame' else ''))
+        wait_for('the opening', lambda: scene_is(driver, SCENE_OPENING), 20)
+        hold_until(driver, Keys.ESCAPE, 'the title', lambda: scene_is(driver, SCENE_TITLE), 10)
+        hold_until(driver, Keys.ENTER, 'the stage', lambda: scene_is(driver, SCENE_STAGE), 10)
+        wait_for('the ship', lambda: ship(driver), 15)
+        result['stage_wait_' + mode] = measure_rates(driver)
+    with open(os.path.join(out, 'figures.json'), 'w') as f:
+        json.dump(result, f, indent=2)
+    print(json.dumps(result, indent=2))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--site', required=True)
+    parser.add_argument('--replay', required=True)
+    parser.add_argument('--data', required=True)
+    parser.add_argument('--keys', required=True)
+    parser.add_argument('--figures', help='measure and take screenshots into this folder')
+    args = parser.parse_args()
+    for name in ['index.html', 'krolan-vistre.js', 'krolan-vistre.wasm', 'krolan-vistre.data']:
+        if not os.path.isfile(os.path.join(args.site, name)):
+            sys.exit('test_web: %s is missing from %s' % (name, args.site))
+    shots = None
+    if args.figures:
+        shots = args.figures
+        os.makedirs(shots, exist_ok=True)
+
+    server = serve(args.site)
+    base = 'http://127.0.0.1:%d/' % server.server_address[1]
+    profile = tempfile.mkdtemp(prefix='krolan-web-')
+    checks = Checks()
+    driver = open_browser(profile)
+    try:
+        play_checks(checks, driver, base, shots)
+        determinism_check(checks, driver, base, args, shots)
+        if args.figures:
+            figures(driver, base, args, args.figures)
+    finally:
+        driver.quit()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+    print('%d passed, %d failed' % (checks.passed, checks.failed))
+    return 1 if checks.failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
