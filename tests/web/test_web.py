@@ -225,6 +225,38 @@ def play_checks(checks, driver, base, shots):
             'return Module.krolanAudio && Module.krolanAudio.state === "running";'), 5)
         return 'before the first key: %s, after: running' % facts.get('audio_before_key')
 
+    def press_until(key, what, probe, seconds):
+        """Taps `key` until probe() holds: a tap can fall between two polls."""
+        deadline = time.monotonic() + seconds
+        while True:
+            ActionChains(driver).key_down(key).perform()
+            time.sleep(0.15)
+            ActionChains(driver).key_up(key).perform()
+            try:
+                return wait_for(what, probe, 0.5)
+            except Failure:
+                if time.monotonic() >= deadline:
+                    raise
+
+    def full_screen():
+        full = lambda: driver.execute_script('return !!document.fullscreenElement;')
+        paused = lambda: driver.execute_script('return window.krolanState().game.paused;')
+        ActionChains(driver).key_down(Keys.F11).key_up(Keys.F11).perform()
+        wait_for('full screen after F11', full, 5)
+        locked = wait_for('the keyboard lock', lambda: driver.execute_script(
+            'return window.krolanKeyboardLocked;'), 5)
+        # With the lock, Escape reaches the pause menu and full screen stays.
+        press_until(Keys.ESCAPE, 'the pause menu in full screen', lambda: paused() == 1, 15)
+        if not full():
+            raise Failure('Escape left full screen despite the keyboard lock')
+        press_until(Keys.ESCAPE, 'play resumed in full screen', lambda: paused() == 0, 15)
+        ActionChains(driver).key_down(Keys.ALT).key_down(Keys.ENTER).key_up(Keys.ENTER) \
+            .key_up(Keys.ALT).perform()
+        wait_for('a window again after Alt+Enter', lambda: not full(), 5)
+        if paused() != 0 or not scene_is(driver, SCENE_STAGE):
+            raise Failure('the Enter of Alt+Enter reached the game')
+        return 'keyboard lock granted' if locked else None
+
     def hidden_tab():
         game = driver.current_window_handle
         wait_for('play running', lambda: (state(driver) or {'game': {'paused': 1}})['game']['paused'] == 0, 10)
@@ -253,6 +285,7 @@ def play_checks(checks, driver, base, shots):
     for name, fn in [('the logo shows within 5 s', logo), ('Escape reaches the title', title),
                      ('Enter starts the stage', stage), ('the ship moves', moves),
                      ('the ship fires', fires), ('sound starts after the first key', audio),
+                     ('full screen keeps Escape for the pause menu', full_screen),
                      ('a hidden tab opens the pause menu', hidden_tab),
                      ('the page logs no error', no_errors)]:
         if not checks.run(name, fn) and name in ('the logo shows within 5 s',

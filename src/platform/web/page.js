@@ -56,6 +56,7 @@
   var keyboardLocked = false;
   function describeEscape() {
     var full = !!(document.fullscreenElement || document.webkitFullscreenElement);
+    window.krolanKeyboardLocked = full && keyboardLocked;
     if (!full) {
       escapeNote.textContent = '';
     } else if (keyboardLocked) {
