@@ -120,6 +120,21 @@ def canvas_brightness(driver):
         return sum / (d.length / (4 * 97)) / 3;''')
 
 
+PLAYING_SONG = '''
+    var a = Module.krolanSound;
+    if (!a) return null;
+    for (var id in a.songs) {
+      var s = a.songs[id];
+      if (s.playing && s.buffer)
+        return {id: s.id, position: a.position(s), end: s.end, notices: a.notices};
+    }
+    return null;'''
+
+
+def playing_song(driver):
+    return driver.execute_script(PLAYING_SONG)
+
+
 def page_errors(driver):
     errors = list(driver.execute_script('return window.krolanErrors || [];'))
     for entry in driver.get_log('browser'):
@@ -257,9 +272,29 @@ def play_checks(checks, driver, base, shots):
             raise Failure('the Enter of Alt+Enter reached the game')
         return 'keyboard lock granted' if locked else None
 
+    def songs():
+        song = wait_for('the stage song playing', lambda: playing_song(driver), 10)
+        if song['notices'] != 0:
+            raise Failure('an end-of-song notice before any song ended (the skipped opening?)')
+        wait_for('the song going on', lambda: (playing_song(driver) or song)['position'] >=
+                 song['position'] + 0.3, 10)
+        # Sent near its end, the song ends by itself: one notice, and the game
+        # plays it again from its start, since the stage song repeats.
+        driver.execute_script('''
+            var a = Module.krolanSound, s = a.songs[arguments[0]];
+            a.stop(s.id); s.position = s.end - 0.4; a.play(s.id);''', song['id'])
+        again = wait_for('the stage song from its start after its end', lambda: (
+            lambda t: t and t['id'] == song['id'] and t['position'] < 1.5 and t['notices'] == 1 and t)(
+                playing_song(driver)), 10)
+        if state(driver)['music']['state'] != 0:
+            raise Failure('the music is not playing after the repeat')
+        wait_for('the repeated song going on', lambda: (playing_song(driver) or again)['position'] >=
+                 again['position'] + 0.3, 10)
+
     def hidden_tab():
         game = driver.current_window_handle
         wait_for('play running', lambda: (state(driver) or {'game': {'paused': 1}})['game']['paused'] == 0, 10)
+        before = wait_for('the stage song', lambda: playing_song(driver), 10)
         # The game's tab cannot be watched from the other one, so it is left
         # for longer each time until the pause menu is found open on return.
         away, deadline = 0.25, time.monotonic() + 30
@@ -273,9 +308,13 @@ def play_checks(checks, driver, base, shots):
             if time.monotonic() >= deadline:
                 raise Failure('no pause menu after the tab was left for %g s' % away)
             away *= 2
-        # Back in front the song goes on, and the menu stays open.
+        # Back in front the song goes on from where it was (not from its
+        # start), and the menu stays open.
         wait_for('the song going on again', lambda: driver.execute_script(
             'var s = window.krolanState(); return s.music.state === 0 && s.game.paused === 1;'), 10)
+        wait_for('the song going on from where it paused', lambda: (
+            lambda t: t and t['id'] == before['id'] and t['position'] > before['position'] + 0.2)(
+                playing_song(driver)), 10)
 
     def no_errors():
         errors = page_errors(driver)
@@ -286,6 +325,7 @@ def play_checks(checks, driver, base, shots):
                      ('Enter starts the stage', stage), ('the ship moves', moves),
                      ('the ship fires', fires), ('sound starts after the first key', audio),
                      ('full screen keeps Escape for the pause menu', full_screen),
+                     ('the stage song plays, ends by itself and repeats', songs),
                      ('a hidden tab opens the pause menu', hidden_tab),
                      ('the page logs no error', no_errors)]:
         if not checks.run(name, fn) and name in ('the logo shows within 5 s',

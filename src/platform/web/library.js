@@ -208,6 +208,7 @@ mergeInto(LibraryManager.library, {
       song.position = kvAudio.position(song);
       song.playing = false;
       song.source = null;  // left to ring out
+      kvAudio.notices += 1;
       Module['_kv_song_ended'](song.id);
     },
 
@@ -220,6 +221,32 @@ mergeInto(LibraryManager.library, {
       }
       song.source = null;
       song.playing = false;
+    },
+
+    notices: 0,  // end-of-song notices posted, for the page's tests
+
+    play: function(id) {
+      var song = kvAudio.songs[id];
+      if (!song) return 0;
+      if (song.playing) return 1;
+      song.playing = true;
+      if (song.buffer && kvAudio.context) kvAudio.start(song);
+      return 1;
+    },
+
+    stop: function(id) {
+      var song = kvAudio.songs[id];
+      if (!song) return 0;
+      kvAudio.silence(song);
+      return 1;
+    },
+
+    seekToStart: function(id) {
+      var song = kvAudio.songs[id];
+      if (!song) return 0;
+      kvAudio.silence(song);
+      song.position = 0;
+      return 1;
     },
 
     checkEnds: function() {
@@ -266,6 +293,7 @@ mergeInto(LibraryManager.library, {
       if (Module.krolanPage) Module.krolanPage.audioState(a.context.state);
     };
     Module.krolanAudio = a.context;
+    Module.krolanSound = a;  // the songs, for the page's tests
     if (Module.krolanPage) Module.krolanPage.audioState(a.context.state);
     return a.context.sampleRate;
   },
@@ -308,31 +336,13 @@ mergeInto(LibraryManager.library, {
   },
 
   kvSongPlay__deps: ['$kvAudio'],
-  kvSongPlay: function(id) {
-    var a = kvAudio, song = a.songs[id];
-    if (!song) return 0;
-    if (song.playing) return 1;
-    song.playing = true;
-    if (song.buffer && a.context) a.start(song);
-    return 1;
-  },
+  kvSongPlay: function(id) { return kvAudio.play(id); },
 
   kvSongStop__deps: ['$kvAudio'],
-  kvSongStop: function(id) {
-    var song = kvAudio.songs[id];
-    if (!song) return 0;
-    kvAudio.silence(song);
-    return 1;
-  },
+  kvSongStop: function(id) { return kvAudio.stop(id); },
 
   kvSongSeekToStart__deps: ['$kvAudio'],
-  kvSongSeekToStart: function(id) {
-    var song = kvAudio.songs[id];
-    if (!song) return 0;
-    kvAudio.silence(song);
-    song.position = 0;
-    return 1;
-  },
+  kvSongSeekToStart: function(id) { return kvAudio.seekToStart(id); },
 
   kvSongClose__deps: ['$kvAudio'],
   kvSongClose: function(id) {
