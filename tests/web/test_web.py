@@ -375,6 +375,7 @@ def measure_rates(driver, seconds=10):
         m = driver.execute_cdp_cmd('Performance.getMetrics', {})['metrics']
         return {x['name']: x['value'] for x in m}
 
+    driver.execute_script('Module._kv_stat_reset_intervals();')
     m0, s0 = metrics(), driver.execute_script('return window.krolanStats();')
     windows = []
     last = s0
@@ -391,6 +392,9 @@ def measure_rates(driver, seconds=10):
         'steps_per_s_1s_min': round(min(windows), 1),
         'steps_per_s_1s_max': round(max(windows), 1),
         'frames_per_s': round((s1['flips'] - s0['flips']) / span, 2),
+        'step_interval_mean_ms': s1['stepMeanUs'] / 1000.0,
+        'step_interval_sd_ms': s1['stepDeviationUs'] / 1000.0,
+        'step_interval_longest_ms': s1['stepLongestUs'] / 1000.0,
         'turns_per_s': round((s1['yields'] - s0['yields']) / span, 1),
         'main_thread_busy_pct': round(100.0 * (m1['TaskDuration'] - m0['TaskDuration']) / span, 1),
         'script_pct': round(100.0 * (m1['ScriptDuration'] - m0['ScriptDuration']) / span, 1),

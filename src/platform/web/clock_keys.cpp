@@ -14,6 +14,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -271,6 +272,15 @@ int16_t AsyncKeyState(int vk) {
     // The keyboard polls every code in order once per pass, from 0.
     if (vk == 0) {
         stats.passes += 1;
+        const double now = emscripten_get_now();
+        if (stats.lastPassAt > 0) {
+            const double interval = now - stats.lastPassAt;
+            stats.intervals += 1;
+            stats.intervalSum += interval;
+            stats.intervalSumSquares += interval * interval;
+            if (interval > stats.intervalMax) stats.intervalMax = interval;
+        }
+        stats.lastPassAt = now;
         SampleGamepads();
     }
     const bool down = PageKeyDown(vk) || gamepads.Held(vk);
@@ -296,7 +306,8 @@ void ReleaseAllKeys() {
 }  // namespace web
 
 // The page's figures: 0 passes, 1 frames presented, 2 turns given to the page,
-// 3 milliseconds spent in them.
+// 3 milliseconds spent in them; 4, 5, 6 the mean, the standard deviation and
+// the longest time between two passes since the last reset, in microseconds.
 extern "C" EMSCRIPTEN_KEEPALIVE uint32_t kv_stat(int which) {
     const platform::page::Stats& s = platform::page::Counters();
     switch (which) {
@@ -308,7 +319,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE uint32_t kv_stat(int which) {
             return s.yields;
         case 3:
             return s.yieldMs;
+        case 4:
+            return s.intervals ? uint32_t(1000 * s.intervalSum / s.intervals) : 0;
+        case 5: {
+            if (s.intervals == 0) return 0;
+            const double mean = s.intervalSum / s.intervals;
+            const double variance = s.intervalSumSquares / s.intervals - mean * mean;
+            return uint32_t(1000 * std::sqrt(variance > 0 ? variance : 0));
+        }
+        case 6:
+            return uint32_t(1000 * s.intervalMax);
         default:
             return 0;
     }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kv_stat_reset_intervals() {
+    platform::page::Stats& s = platform::page::Counters();
+    s.intervals = 0;
+    s.intervalSum = s.intervalSumSquares = s.intervalMax = 0;
 }

@@ -168,6 +168,7 @@
     var stat = Module.calledRun && Module._kv_stat;
     if (!stat) return null;
     return {passes: stat(0), flips: stat(1), yields: stat(2), yieldMs: stat(3),
+            stepMeanUs: stat(4), stepDeviationUs: stat(5), stepLongestUs: stat(6),
             now: performance.now(), audio: audio};
   };
 

@@ -29,6 +29,10 @@ struct Stats {
     uint32_t flips;    // frames presented
     uint32_t yields;   // times the loop gave the page its turn
     uint32_t yieldMs;  // time spent given away, in milliseconds
+    // Time from one pass's start to the next, for how evenly the step holds.
+    double lastPassAt;
+    uint32_t intervals;
+    double intervalSum, intervalSumSquares, intervalMax;
 };
 Stats& Counters();
 
