@@ -7,12 +7,9 @@
 # size last used, focus lost in the window pausing play, the window manager's
 # close ending the game; then uninstalls and finds nothing left.
 #
-# The window checks want a desktop window manager that lets windows have their
-# own size and honours full-screen requests (openbox). Without one they run on
-# the bare X server, where nothing can take a window back to full screen, so
-# that one check is left out; the small window manager the other real-window
-# test uses (it keeps every window at the size of the screen) is then started
-# only at the end, to ask the window to close.
+# The window checks need a desktop window manager that lets windows have their
+# own size and honours full-screen requests: openbox. Every check waits for the
+# state it checks (see lib/x_session.sh).
 set -u
 BUILD="$(cd "$1" && pwd)"
 SOURCE="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -33,7 +30,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-for tool in Xvfb matchbox-window-manager xdotool xprop wmctrl import convert identify xmessage; do
+for tool in Xvfb xdpyinfo openbox xdotool xprop wmctrl import convert identify compare xmessage; do
     command -v "$tool" >/dev/null || fail "missing $tool"
 done
 
@@ -65,188 +62,189 @@ done
 
 # --- Play through the launcher ---------------------------------------------------
 . "$(dirname "$0")/lib/x_session.sh"
-start_xvfb "$WORK" || { echo "FAIL: Xvfb did not start"; exit 1; }
-if command -v openbox >/dev/null; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    WM_PID=$!
-    sleep 1
-else
-    echo "note: no openbox; window checks on the bare X server"
-fi
+start_xvfb "$WORK" || fail "Xvfb did not start"
+start_wm openbox --sm-disable || fail "the window manager did not start"
 export SDL_AUDIODRIVER=dummy
 mkdir -p "$WORK/home/Pictures" "$WORK/elsewhere"
 export HOME="$WORK/home"
 unset XDG_PICTURES_DIR XDG_CONFIG_HOME
 
-mean_rgb() {
-    convert "$1" -crop "$2" +repage -scale 1x1\! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
-}
-colours() { convert "$1" -crop "$2" +repage -format '%k' info:; }
-# A rectangle of the 320 x 200 picture as shown in a W x H capture that the
-# 4:3 picture fills: "PX PY PW PH W H" -> crop geometry.
-at() {
-    echo "$(($3 * $5 / 320))x$(($4 * $6 / 200))+$(($1 * $5 / 320))+$(($2 * $6 / 200))"
-}
 # The title: the fiery logotype across the upper middle is mostly orange.
-title_in() {  # file W H
-    [ "$(colours "$1" "$(at 0 0 320 200 "$2" "$3")")" -gt 8 ] || return 1
-    share=$(convert "$1" -crop "$(at 40 50 240 33 "$2" "$3")" +repage -fx '(r-b)>0.3' -format '%[fx:int(1000*mean)]' info:)
-    [ "$share" -gt 50 ]
+title_in() {  # file W H [OX OY]: the picture fills W x H from OX, OY
+    [ "$(colours "$1" "$(at 0 0 320 200 "$2" "$3" "${4:-0}" "${5:-0}")")" -gt 8 ] &&
+        [ "$(orange "$1" "$(at 40 50 240 33 "$2" "$3" "${4:-0}" "${5:-0}")")" -gt 50 ]
 }
-# The pause menu's "Resume" and "End Game": light text where the stage shows
-# only its dark sky and towers.
+# The title's orange arrow left of "Game Start" ($1 = 0) or "Quit Game" (1).
+cursor_in() {  # line file W H
+    [ "$(orange "$2" "$(at 92 $((138 + 16 * $1)) 20 14 "$3" "$4")")" -gt 50 ] &&
+        [ "$(orange "$2" "$(at 92 $((154 - 16 * $1)) 20 14 "$3" "$4")")" -lt 10 ]
+}
+# The pause menu: "Resume" and "End Game" in light text where the stage shows
+# only its dark sky and towers, and the orange arrow left of "Resume".
 pause_menu_in() {  # file W H
-    light=$(convert "$1" -crop "$(at 118 114 80 34 "$2" "$3")" +repage -colorspace gray -fx 'u>0.75' -format '%[fx:int(1000*mean)]' info:)
-    [ "$light" -gt 60 ]
+    light=$(convert "$1" -crop "$(at 118 114 80 34 "$2" "$3")" +repage -colorspace gray -fx 'u>0.75' \
+        -format '%[fx:int(1000*mean)]' info:)
+    [ "$light" -gt 60 ] && [ "$(orange "$1" "$(at 98 114 16 14 "$2" "$3")")" -gt 40 ]
 }
 geometry() { xdotool getwindowgeometry "$WID" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
-wait_geometry() {
-    i=0
-    while [ $i -lt 30 ]; do
-        [ "$(geometry)" = "$1" ] && return 0
-        sleep 0.2
-        i=$((i + 1))
-    done
-    return 1
-}
+geometry_is() { [ "$(geometry)" = "$1" ]; }
+wait_geometry() { wait_until 30 geometry_is "$1"; }
 alt_enter() { xdotool keydown alt keydown Return; sleep 0.15; xdotool keyup Return keyup alt; }
-shot_window() { import -window "$WID" "$WORK/$1.png" 2>/dev/null; }
-# Captures the window; with CROP, keeps only that part (the picture between
-# the full screen's bars).
-shot() {  # name [crop]
-    shot_window "$1" || return 1
-    [ -z "${2:-}" ] || convert "$WORK/$1.png" -crop "$2" +repage "$WORK/$1.png"
+# Captures the game's window as $WORK/NAME.png.
+shot() { import -window "$WID" "$WORK/$1.png" 2>/dev/null; }
+
+# What the window shows now, at each size the script gives it. A check of the
+# full screen looks at the picture between its bars (1280 x 960 from row 32).
+title_full() { shot title && title_in "$WORK/title.png" 1280 960 0 32; }
+title_window() { shot window-title && title_in "$WORK/window-title.png" 960 720; }
+cursor_window() { shot cursor && cursor_in "$1" "$WORK/cursor.png" 960 720; }
+not_title_window() { shot stage && ! title_in "$WORK/stage.png" 960 720; }
+# How many pixels of the picture's upper part (above where the pause menu
+# stands) changed between two captures of the window 0.3 s apart. Play scrolls
+# the sky and the towers; the pause menu stops everything but its arrow.
+changed() {
+    shot "$1-a" && sleep 0.3 && shot "$1" || return 1
+    convert "$WORK/$1-a.png" -crop "$(at 0 20 320 90 960 720)" +repage "$WORK/$1-a.png"
+    convert "$WORK/$1.png" -crop "$(at 0 20 320 90 960 720)" +repage "$WORK/$1-b.png"
+    compare -metric AE -fuzz 2% "$WORK/$1-a.png" "$WORK/$1-b.png" null: 2>&1 | cut -d' ' -f1
 }
-# Polls captures until CHECK passes; 20 s at most.
-wait_for() {  # name check W H [crop]
-    i=0
-    while [ $i -lt 40 ]; do
-        shot "$1" "${5:-}"
-        $2 "$WORK/$1.png" "$3" "$4" && return 0
-        sleep 0.5
-        i=$((i + 1))
+paused_window() {
+    moved=$(changed paused) && [ "$moved" = "0" ] && pause_menu_in "$WORK/paused.png" 960 720
+}
+playing_window() {
+    moved=$(changed playing) && [ "$moved" -gt 100 ] 2>/dev/null
+}
+# Resized wide and low, the picture keeps its shape between black bars.
+letterboxed_wide() {
+    shot window-wide || return 1
+    [ "$(mean_rgb "$WORK/window-wide.png" 170x400+0+0)" = "0 0 0" ] &&
+        [ "$(mean_rgb "$WORK/window-wide.png" 170x400+730+0)" = "0 0 0" ] &&
+        title_in "$WORK/window-wide.png" 534 400 183 0
+}
+# A screenshot file written whole (a PNG file ends with its IEND chunk),
+# 1600 x 1200.
+screenshot_done() {
+    tail -c 12 "$1" 2>/dev/null | grep -q IEND &&
+        [ "$(identify -format '%wx%h' "$1" 2>/dev/null)" = "1600x1200" ]
+}
+focused_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# Gives the focus to window $1 and waits until it has it.
+focus() { wait_until 20 _focus "$1"; }
+_focus() {
+    focused_is "$1" && return 0
+    xdotool windowactivate "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
+    false
+}
+# Only while the game is inactive does its main thread block waiting for
+# window messages (in poll) and use no processor time at all: then it has seen
+# the focus go. Five looks over a second.
+waiting_for_messages() {
+    case "$(cat "/proc/$GAME_PID/task/$GAME_PID/wchan" 2>/dev/null)" in
+        *poll*) return 0 ;;
+        *) return 1 ;;
+    esac
+}
+main_thread_ticks() { awk '{ print $14 + $15 }' "/proc/$GAME_PID/task/$GAME_PID/stat" 2>/dev/null; }
+inactive() {
+    ticks=$(main_thread_ticks)
+    for look in 1 2 3 4; do
+        waiting_for_messages || return 1
+        sleep 0.25
     done
-    return 1
+    waiting_for_messages && [ "$(main_thread_ticks)" = "$ticks" ]
 }
 
 cd "$WORK/elsewhere" || fail "no scratch folder"
 "$PREFIX/bin/krolan-vistre" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
-# The renderer may replace the first window with one of another visual: take
-# the window that is still there a moment after one appeared.
-find_window() {
-    i=0
-    while [ $i -lt 50 ]; do
-        for id in $(xdotool search --onlyvisible --name '^Krolan Vistre$' 2>/dev/null); do
-            sleep 0.5
-            xdotool getwindowgeometry "$id" >/dev/null 2>&1 && { echo "$id"; return 0; }
-        done
-        sleep 0.2
-        i=$((i + 1))
-    done
-    return 1
+# The launcher execs the game. The renderer may replace the first window
+# with one of another visual: the window that shows the logo is the one to keep.
+game_window() {
+    WID=$(xdotool search --onlyvisible --name '^Krolan Vistre$' 2>/dev/null | head -1)
+    [ -n "$WID" ] && shot first &&
+        [ "$(colours "$WORK/first.png" "$(at 80 40 160 120 1280 960 0 32)")" -gt 4 ] &&
+        [ "$(xdotool search --onlyvisible --name '^Krolan Vistre$' 2>/dev/null | head -1)" = "$WID" ]
 }
-WID=$(find_window)
-[ -n "$WID" ] || { cat "$WORK/game.log"; fail "the launcher started no window"; }
-xdotool windowfocus "$WID"
+wait_until 30 game_window || { cat "$WORK/game.log"; fail "the launcher started no window showing the game"; }
+focus "$WID" || fail "the game's window does not take the focus"
 wait_geometry 1280x1024 || fail "does not start full screen: $(geometry)"
-xprop -id "$WID" _NET_WM_ICON | head -1 | grep -q "64 x 64" || fail "no 64 x 64 window icon"
+has_icon() { xprop -id "$WID" _NET_WM_ICON 2>/dev/null | head -1 | grep -q "64 x 64"; }
+wait_until 10 has_icon || fail "no 64 x 64 window icon"
 
-# Through the logo and opening to the title (Escape skips the opening).
-sleep 3.5
-press Escape
-i=0
-until wait_for title title_in 1280 960 1280x960+0+32; do
-    i=$((i + 1)); [ $i -lt 2 ] || fail "the title is not on screen"
-    press Escape
-done
+# Through the logo and the opening to the title: Escape, held across the logo
+# or pressed again, skips the opening.
+skip_to_title() { title_full || hold_until 3 Escape title_full; }
+wait_until 60 skip_to_title || fail "the title is not on screen"
 
 # Alt+Enter: a 960 x 720 window, still on the title.
 alt_enter
 wait_geometry 960x720 || fail "Alt+Enter did not make a 960 x 720 window: $(geometry)"
-sleep 0.5
-wait_for window-title title_in 960 720 || fail "the window does not show the title"
+wait_until 20 title_window || fail "the window does not show the title"
+# Left alone for 20 s the title goes back to the logo: moving the cursor
+# starts its time again.
+keep_title() {
+    hold_until 20 Down cursor_window 1 && hold_until 20 Up cursor_window 0
+}
+keep_title || fail "the arrows do not move the title's cursor"
 
-# Resized wide and low: the picture keeps its shape between black bars.
 xdotool windowsize "$WID" 900 400
 wait_geometry 900x400 || fail "the window cannot be resized: $(geometry)"
-sleep 0.5
-shot_window window-wide
-[ "$(mean_rgb "$WORK/window-wide.png" 170x400+0+0)" = "0 0 0" ] || fail "no bar on the left"
-[ "$(mean_rgb "$WORK/window-wide.png" 170x400+730+0)" = "0 0 0" ] || fail "no bar on the right"
-convert "$WORK/window-wide.png" -crop 534x400+183+0 +repage "$WORK/window-wide-picture.png"
-title_in "$WORK/window-wide-picture.png" 534 400 || fail "the resized window does not show the title in 4:3"
+wait_until 20 letterboxed_wide || fail "the resized window does not show the title in 4:3 between bars"
 
 # F12: a numbered screenshot in ~/Pictures of the picture as presented.
-press F12
-i=0
-while [ ! -s "$HOME/Pictures/krolan-vistre-0001.png" ] && [ $i -lt 25 ]; do sleep 0.2; i=$((i + 1)); done
 SHOT="$HOME/Pictures/krolan-vistre-0001.png"
-[ -s "$SHOT" ] || fail "F12 saved no screenshot in ~/Pictures"
-[ "$(identify -format '%wx%h' "$SHOT")" = "1600x1200" ] || fail "screenshot is not 1600 x 1200"
+press F12
+wait_until 20 screenshot_done "$SHOT" || fail "F12 saved no 1600 x 1200 screenshot in ~/Pictures"
 title_in "$SHOT" 1600 1200 || fail "the screenshot does not show the title"
 cp "$SHOT" "$WORK/screenshot.png"
 press F12
-i=0
-while [ ! -s "$HOME/Pictures/krolan-vistre-0002.png" ] && [ $i -lt 25 ]; do sleep 0.2; i=$((i + 1)); done
-[ -s "$HOME/Pictures/krolan-vistre-0002.png" ] || fail "the second screenshot did not get the next number"
+wait_until 20 screenshot_done "$HOME/Pictures/krolan-vistre-0002.png" ||
+    fail "the second screenshot did not get the next number"
 
 # Back to full screen, and again to the window at the size it had.
 alt_enter
-if [ -n "$WM_PID" ]; then
-    wait_geometry 1280x1024 || fail "Alt+Enter did not return to full screen: $(geometry)"
-    wait_for full-again title_in 1280 960 1280x960+0+32 || fail "full screen again does not show the title"
-else
-    sleep 1
-fi
+wait_geometry 1280x1024 || fail "Alt+Enter did not return to full screen: $(geometry)"
+wait_until 20 title_full || fail "full screen again does not show the title"
 alt_enter
 wait_geometry 900x400 || fail "the window did not come back at its last size: $(geometry)"
 xdotool windowsize "$WID" 960 720
 wait_geometry 960x720 || fail "cannot size the window back"
+keep_title || fail "the arrows do not move the title's cursor in the window"
 
-# Play, then lose the focus to another window: the game pauses.
-sleep 0.5
-press Return
-sleep 3
-# The Enter that started the game is still held when the stage clears the
-# keys, so it counts as a press there and closes the first pause menu at once.
-# Open the menu once to use it up, and close it if it stayed.
-press Escape
-sleep 0.5
-shot_window escape
-pause_menu_in "$WORK/escape.png" 960 720 && press Escape
-sleep 0.5
-shot_window playing
-pause_menu_in "$WORK/playing.png" 960 720 && fail "the pause menu shows before any focus change"
+# Play: Enter on "Game Start" leaves the title.
+hold_until 20 Return not_title_window || fail "Enter on Game Start did not start the game"
+# The pause menu opens with Escape and closes with Escape. An Enter still
+# held when the stage began may close the first one at once: press again.
+open_pause_menu() { paused_window || hold_until 3 Escape paused_window; }
+wait_until 30 open_pause_menu || fail "Escape does not open the pause menu"
+hold_until 20 Escape playing_window || fail "Escape does not close the pause menu"
+
+# Lose the focus to another window: the game pauses, and shows its pause menu
+# when it has the focus again.
 xmessage -geometry 300x60+0+0 "another program" &
 MSG_PID=$!
-MID=""
-i=0
-while [ -z "$MID" ] && [ $i -lt 50 ]; do
-    MID=$(xdotool search --onlyvisible --class xmessage 2>/dev/null | head -1)
-    sleep 0.2
-    i=$((i + 1))
+message_window() { MID=$(xdotool search --onlyvisible --class xmessage 2>/dev/null | head -1); [ -n "$MID" ]; }
+wait_until 20 message_window || fail "no other window to take the focus"
+# The window system reports a focus change only once the focus has stayed put
+# for a moment: give the focus back only after the game has seen it go. Each
+# try is checked by the pause menu; a game that never pauses fails them all.
+focus_pauses() {
+    focus "$MID" || return 1
+    wait_until 20 inactive
+    focus "$WID" || return 1
+    wait_until 10 paused_window
+}
+tries=0
+until focus_pauses; do
+    tries=$((tries + 1))
+    [ $tries -lt 3 ] || fail "losing the focus in the window did not pause"
 done
-[ -n "$MID" ] || fail "no other window to take the focus"
-xdotool windowactivate "$MID" 2>/dev/null || xdotool windowfocus "$MID"
-sleep 1
-xdotool windowactivate "$WID" 2>/dev/null || xdotool windowfocus "$WID"
-sleep 0.5
-wait_for paused pause_menu_in 960 720 || fail "losing the focus in the window did not pause"
 kill $MSG_PID 2>/dev/null
 MSG_PID=""
 
 # The window manager's close ends the game normally.
-if [ -z "$WM_PID" ]; then
-    matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
-    WM_PID=$!
-    sleep 1
-fi
-wmctrl -c "Krolan Vistre" || fail "wmctrl could not ask the window to close"
-i=0
-while kill -0 $GAME_PID 2>/dev/null && [ $i -lt 50 ]; do sleep 0.2; i=$((i + 1)); done
-kill -0 $GAME_PID 2>/dev/null && fail "closing the window did not end the game"
-wait $GAME_PID
+why=$(close_game "$GAME_PID") || fail "$why"
+wait "$GAME_PID"
 CODE=$?
 GAME_PID=""
 [ $CODE -eq 0 ] || fail "closing the window ended with $CODE, expected 0"

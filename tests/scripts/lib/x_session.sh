@@ -1,4 +1,30 @@
 # Shared by the scripts that run the real game in an X server. Source it.
+#
+# Every check here waits for the state it checks: it polls until the state is
+# there or its deadline has passed, so a busy machine makes a run slower, never
+# wrong. The deadlines are generous, since they are reached only on a failure.
+# The helpers keep their variables local (dash, bash and busybox sh all have
+# `local`), so they nest.
+
+# wait_until SECONDS COMMAND [ARG...]: runs COMMAND every 0.2 s until it
+# succeeds, for SECONDS at most (and at least once). The status of the last try.
+wait_until() {
+    local end
+    end=$(($(date +%s) + $1))
+    shift
+    while :; do
+        "$@" && return 0
+        [ "$(date +%s)" -lt "$end" ] || return 1
+        sleep 0.2
+    done
+}
+
+# True once process $1 has ended (a child that ended and was not waited for
+# yet counts as ended).
+gone() {
+    kill -0 "$1" 2>/dev/null || return 0
+    [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)" = "Z" ]
+}
 
 # Starts Xvfb on a display number it picks itself (so scripts running side by
 # side never race for one) and exports DISPLAY; sets XVFB_PID. $1: a scratch
@@ -6,28 +32,90 @@
 start_xvfb() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/display" >/dev/null 2>&1 &
     XVFB_PID=$!
-    i=0
-    while [ ! -s "$1/display" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
-    [ -s "$1/display" ] || return 1
+    wait_until 30 test -s "$1/display" || return 1
     DISPLAY=":$(cat "$1/display")"
     export DISPLAY
+    wait_until 30 xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
 }
 
-# The game samples the keys every 14 ms: a tap shorter than that is never seen.
+# True when a window manager has taken the screen: the root window names its
+# check window (the EWMH way), and that window exists.
+wm_running() {
+    local id
+    id=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$id" ] && xprop -id "$id" >/dev/null 2>&1
+}
+
+# start_wm COMMAND [ARG...]: starts a window manager and waits until it runs;
+# sets WM_PID.
+start_wm() {
+    "$@" >/dev/null 2>&1 &
+    WM_PID=$!
+    wait_until 30 wm_running
+}
+
+# The game samples the keys once a pass: a tap can be missed when the machine
+# is busy. Use it for keys the game reads as events (Alt+Enter, F12), and
+# hold_until where the game reads whether a key is down.
 press() {
     xdotool keydown "$1"
     sleep 0.1
     xdotool keyup "$1"
 }
 
-# The id of the game's visible window, waiting up to 10 s for it.
+# hold_until SECONDS KEY COMMAND [ARG...]: holds KEY down until COMMAND
+# succeeds (SECONDS at most), then lets it go. The status of COMMAND.
+hold_until() {
+    local seconds key status
+    seconds=$1
+    key=$2
+    shift 2
+    xdotool keydown "$key"
+    wait_until "$seconds" "$@"
+    status=$?
+    xdotool keyup "$key"
+    return $status
+}
+
+# The id of the game's visible window, waiting up to 30 s for it.
 window_id() {
-    i=0
-    while [ $i -lt 50 ]; do
-        id=$(xdotool search --onlyvisible --name '^Krolan Vistre$' 2>/dev/null | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.2
-        i=$((i + 1))
-    done
-    return 1
+    wait_until 30 _visible_window && echo "$VISIBLE_WINDOW"
+}
+_visible_window() {
+    VISIBLE_WINDOW=$(xdotool search --onlyvisible --name '^Krolan Vistre$' 2>/dev/null | head -1)
+    [ -n "$VISIBLE_WINDOW" ]
+}
+
+# True when the window manager lists the game's window (so it can be asked
+# to close it).
+wm_lists_game() {
+    wmctrl -l 2>/dev/null | grep -q ' Krolan Vistre$'
+}
+
+# close_game PID: asks the window manager to close the game's window, then
+# waits until the game has ended. Fails with a message on stdout.
+close_game() {
+    wait_until 30 wm_lists_game || { echo "the window manager does not list the game's window"; return 1; }
+    wait_until 30 wmctrl -c "Krolan Vistre" || { echo "wmctrl could not ask the window to close"; return 1; }
+    wait_until 30 gone "$1" || { echo "closing the window did not end the game"; return 1; }
+}
+
+# A rectangle of the 320 x 200 picture as shown W x H pixels large, OX, OY
+# from the capture's corner: "PX PY PW PH W H [OX OY]" -> crop geometry.
+at() {
+    echo "$(($3 * $5 / 320))x$(($4 * $6 / 200))+$(($1 * $5 / 320 + ${7:-0}))+$(($2 * $6 / 200 + ${8:-0}))"
+}
+
+# Mean colour of a region of a picture as "r g b" (0..255).
+mean_rgb() {
+    convert "$1" -crop "$2" +repage -scale 1x1\! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}
+# Number of distinct colours in a region.
+colours() {
+    convert "$1" -crop "$2" +repage -format '%k' info:
+}
+# Share, in thousandths, of a region's pixels that are orange (red well above
+# blue): the title's logotype and the menu cursor are, little else is.
+orange() {
+    convert "$1" -crop "$2" +repage -fx '(r-b)>0.3' -format '%[fx:int(1000*mean)]' info:
 }
