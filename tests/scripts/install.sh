@@ -24,7 +24,7 @@ cleanup() {
     for p in $GAME_PID $MSG_PID $WM_PID $XVFB_PID; do kill "$p" 2>/dev/null; done
     # A real install's manifest in the build folder is put back as it was.
     if [ -f "$WORK/manifest.before" ]; then cp "$WORK/manifest.before" "$MANIFEST"; else rm -f "$MANIFEST"; fi
-    [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK"/*.png "$KEEP_SHOTS"/ 2>/dev/null
+    keep_shots "$WORK"
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -63,7 +63,8 @@ done
 # --- Play through the launcher ---------------------------------------------------
 . "$(dirname "$0")/lib/x_session.sh"
 start_xvfb "$WORK" || fail "Xvfb did not start"
-start_wm openbox --sm-disable || fail "the window manager did not start"
+WM_LOG="$WORK/wm.log"
+start_wm openbox --sm-disable || fail "the window manager did not start: $(cat "$WM_LOG")"
 export SDL_AUDIODRIVER=dummy
 mkdir -p "$WORK/home/Pictures" "$WORK/elsewhere"
 export HOME="$WORK/home"
@@ -71,45 +72,54 @@ unset XDG_PICTURES_DIR XDG_CONFIG_HOME
 
 # The title: the fiery logotype across the upper middle is mostly orange.
 title_in() {  # file W H [OX OY]: the picture fills W x H from OX, OY
-    [ "$(colours "$1" "$(at 0 0 320 200 "$2" "$3" "${4:-0}" "${5:-0}")")" -gt 8 ] &&
-        [ "$(orange "$1" "$(at 40 50 240 33 "$2" "$3" "${4:-0}" "${5:-0}")")" -gt 50 ]
+    [ "$(orange "$1" "$(at 40 50 240 33 "$2" "$3" "${4:-0}" "${5:-0}")")" -gt 50 ] &&
+        [ "$(colours "$1" "$(at 0 0 320 200 "$2" "$3" "${4:-0}" "${5:-0}")")" -gt 8 ]
 }
 # The title's orange arrow left of "Game Start" ($1 = 0) or "Quit Game" (1).
-cursor_in() {  # line file W H
-    [ "$(orange "$2" "$(at 92 $((138 + 16 * $1)) 20 14 "$3" "$4")")" -gt 50 ] &&
-        [ "$(orange "$2" "$(at 92 $((154 - 16 * $1)) 20 14 "$3" "$4")")" -lt 10 ]
+cursor_in() {  # line file W H [OX OY]
+    [ "$(orange "$2" "$(at 92 $((138 + 16 * $1)) 20 14 "$3" "$4" "${5:-0}" "${6:-0}")")" -gt 50 ] &&
+        [ "$(orange "$2" "$(at 92 $((154 - 16 * $1)) 20 14 "$3" "$4" "${5:-0}" "${6:-0}")")" -lt 10 ]
 }
 # The pause menu: "Resume" and "End Game" in light text where the stage shows
 # only its dark sky and towers, and the orange arrow left of "Resume".
 pause_menu_in() {  # file W H
-    light=$(convert "$1" -crop "$(at 118 114 80 34 "$2" "$3")" +repage -colorspace gray -fx 'u>0.75' \
-        -format '%[fx:int(1000*mean)]' info:)
-    [ "$light" -gt 60 ] && [ "$(orange "$1" "$(at 98 114 16 14 "$2" "$3")")" -gt 40 ]
+    [ "$(light "$1" "$(at 118 114 80 34 "$2" "$3")")" -gt 60 ] &&
+        [ "$(orange "$1" "$(at 98 114 16 14 "$2" "$3")")" -gt 40 ]
 }
 geometry() { xdotool getwindowgeometry "$WID" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
 geometry_is() { [ "$(geometry)" = "$1" ]; }
 wait_geometry() { wait_until 30 geometry_is "$1"; }
 alt_enter() { xdotool keydown alt keydown Return; sleep 0.15; xdotool keyup Return keyup alt; }
-# Captures the game's window as $WORK/NAME.png.
-shot() { import -window "$WID" "$WORK/$1.png" 2>/dev/null; }
+# Captures the game's window as $WORK/NAME.ppm.
+shot() { import -window "$WID" "$WORK/$1.ppm" 2>/dev/null; }
 
 # What the window shows now, at each size the script gives it. A check of the
 # full screen looks at the picture between its bars (1280 x 960 from row 32).
-title_full() { shot title && title_in "$WORK/title.png" 1280 960 0 32; }
-title_window() { shot window-title && title_in "$WORK/window-title.png" 960 720; }
-cursor_window() { shot cursor && cursor_in "$1" "$WORK/cursor.png" 960 720; }
-not_title_window() { shot stage && ! title_in "$WORK/stage.png" 960 720; }
+title_full() { shot title && title_in "$WORK/title.ppm" 1280 960 0 32; }
+title_window() { shot window-title && title_in "$WORK/window-title.ppm" 960 720; }
+not_title_window() { shot stage && ! title_in "$WORK/stage.ppm" 960 720; }
+# The cursor on line $1 of the title, as the window shows it now: full
+# screen, 960 x 720 or 900 x 400.
+cursor_shown() {
+    shot cursor || return 1
+    case "$(geometry)" in
+        1280x1024) cursor_in "$1" "$WORK/cursor.ppm" 1280 960 0 32 ;;
+        960x720) cursor_in "$1" "$WORK/cursor.ppm" 960 720 ;;
+        900x400) cursor_in "$1" "$WORK/cursor.ppm" 534 400 183 0 ;;
+        *) return 1 ;;
+    esac
+}
 # How many pixels of the picture's upper part (above where the pause menu
 # stands) changed between two captures of the window 0.3 s apart. Play scrolls
 # the sky and the towers; the pause menu stops everything but its arrow.
 changed() {
     shot "$1-a" && sleep 0.3 && shot "$1" || return 1
-    convert "$WORK/$1-a.png" -crop "$(at 0 20 320 90 960 720)" +repage "$WORK/$1-a.png"
-    convert "$WORK/$1.png" -crop "$(at 0 20 320 90 960 720)" +repage "$WORK/$1-b.png"
-    compare -metric AE -fuzz 2% "$WORK/$1-a.png" "$WORK/$1-b.png" null: 2>&1 | cut -d' ' -f1
+    convert "$WORK/$1-a.ppm" -crop "$(at 0 20 320 90 960 720)" +repage "$WORK/$1-a.ppm"
+    convert "$WORK/$1.ppm" -crop "$(at 0 20 320 90 960 720)" +repage "$WORK/$1-b.ppm"
+    compare -metric AE -fuzz 2% "$WORK/$1-a.ppm" "$WORK/$1-b.ppm" null: 2>&1 | cut -d' ' -f1
 }
 paused_window() {
-    moved=$(changed paused) && [ "$moved" = "0" ] && pause_menu_in "$WORK/paused.png" 960 720
+    moved=$(changed paused) && [ "$moved" = "0" ] && pause_menu_in "$WORK/paused.ppm" 960 720
 }
 playing_window() {
     moved=$(changed playing) && [ "$moved" -gt 100 ] 2>/dev/null
@@ -117,9 +127,9 @@ playing_window() {
 # Resized wide and low, the picture keeps its shape between black bars.
 letterboxed_wide() {
     shot window-wide || return 1
-    [ "$(mean_rgb "$WORK/window-wide.png" 170x400+0+0)" = "0 0 0" ] &&
-        [ "$(mean_rgb "$WORK/window-wide.png" 170x400+730+0)" = "0 0 0" ] &&
-        title_in "$WORK/window-wide.png" 534 400 183 0
+    [ "$(mean_rgb "$WORK/window-wide.ppm" 170x400+0+0)" = "0 0 0" ] &&
+        [ "$(mean_rgb "$WORK/window-wide.ppm" 170x400+730+0)" = "0 0 0" ] &&
+        title_in "$WORK/window-wide.ppm" 534 400 183 0
 }
 # A screenshot file written whole (a PNG file ends with its IEND chunk),
 # 1600 x 1200.
@@ -162,7 +172,7 @@ GAME_PID=$!
 game_window() {
     WID=$(xdotool search --onlyvisible --name '^Krolan Vistre$' 2>/dev/null | head -1)
     [ -n "$WID" ] && shot first &&
-        [ "$(colours "$WORK/first.png" "$(at 80 40 160 120 1280 960 0 32)")" -gt 4 ] &&
+        [ "$(colours "$WORK/first.ppm" "$(at 80 40 160 120 1280 960 0 32)")" -gt 4 ] &&
         [ "$(xdotool search --onlyvisible --name '^Krolan Vistre$' 2>/dev/null | head -1)" = "$WID" ]
 }
 wait_until 30 game_window || { cat "$WORK/game.log"; fail "the launcher started no window showing the game"; }
@@ -176,16 +186,17 @@ wait_until 10 has_icon || fail "no 64 x 64 window icon"
 skip_to_title() { title_full || hold_until 3 Escape title_full; }
 wait_until 60 skip_to_title || fail "the title is not on screen"
 
+# Left alone for 20 s the title goes back to the logo: moving the cursor
+# down and up again starts its time again.
+keep_title() {
+    hold_until 20 Down cursor_shown 1 && hold_until 20 Up cursor_shown 0
+}
+keep_title || fail "the arrows do not move the title's cursor"
+
 # Alt+Enter: a 960 x 720 window, still on the title.
 alt_enter
 wait_geometry 960x720 || fail "Alt+Enter did not make a 960 x 720 window: $(geometry)"
 wait_until 20 title_window || fail "the window does not show the title"
-# Left alone for 20 s the title goes back to the logo: moving the cursor
-# starts its time again.
-keep_title() {
-    hold_until 20 Down cursor_window 1 && hold_until 20 Up cursor_window 0
-}
-keep_title || fail "the arrows do not move the title's cursor"
 
 xdotool windowsize "$WID" 900 400
 wait_geometry 900x400 || fail "the window cannot be resized: $(geometry)"
@@ -200,6 +211,7 @@ cp "$SHOT" "$WORK/screenshot.png"
 press F12
 wait_until 20 screenshot_done "$HOME/Pictures/krolan-vistre-0002.png" ||
     fail "the second screenshot did not get the next number"
+keep_title || fail "the arrows do not move the title's cursor in the resized window"
 
 # Back to full screen, and again to the window at the size it had.
 alt_enter
@@ -209,7 +221,7 @@ alt_enter
 wait_geometry 900x400 || fail "the window did not come back at its last size: $(geometry)"
 xdotool windowsize "$WID" 960 720
 wait_geometry 960x720 || fail "cannot size the window back"
-keep_title || fail "the arrows do not move the title's cursor in the window"
+wait_until 20 cursor_shown 0 || fail "the window does not show the title's cursor on Game Start"
 
 # Play: Enter on "Game Start" leaves the title.
 hold_until 20 Return not_title_window || fail "Enter on Game Start did not start the game"

@@ -12,7 +12,7 @@ WM_PID=""
 XVFB_PID=""
 cleanup() {
     for p in $GAME_PID $WM_PID $XVFB_PID; do kill "$p" 2>/dev/null; done
-    [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK"/*.png "$KEEP_SHOTS"/ 2>/dev/null
+    keep_shots "$WORK"
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -24,33 +24,34 @@ done
 
 . "$(dirname "$0")/lib/x_session.sh"
 start_xvfb "$WORK" || fail "Xvfb did not start"
-start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start"
+WM_LOG="$WORK/wm.log"
+start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start: $(cat "$WM_LOG")"
 export SDL_AUDIODRIVER=dummy
 
 # The picture is 4:3 on a 5:4 screen: 1280 x 960 with bars of 32 rows above
 # and below. A rectangle of the 320 x 200 picture on this screen:
 on_screen() { at "$1" "$2" "$3" "$4" 1280 960 0 32; }
-capture() { import -window root "$WORK/$1.png" 2>/dev/null; }
+capture() { import -window root "$WORK/$1.ppm" 2>/dev/null; }
 
 logo_shown() {
     capture logo || return 1
-    [ "$(mean_rgb "$WORK/logo.png" 1280x20+0+0)" = "0 0 0" ] &&
-        [ "$(colours "$WORK/logo.png" 640x480+320+272)" -gt 4 ]
+    [ "$(mean_rgb "$WORK/logo.ppm" 1280x20+0+0)" = "0 0 0" ] &&
+        [ "$(colours "$WORK/logo.ppm" 640x480+320+272)" -gt 4 ]
 }
 # The fiery logotype across the upper middle and the menu texts in the lower
 # middle (light pixels on the dark clear colour).
 title_shown() {
     capture title || return 1
-    [ "$(colours "$WORK/title.png" 1280x960+0+32)" -gt 8 ] &&
-        [ "$(orange "$WORK/title.png" "$(on_screen 40 50 240 33)")" -gt 50 ] &&
-        [ "$(colours "$WORK/title.png" "$(on_screen 110 116 100 50)")" -gt 3 ]
+    [ "$(orange "$WORK/title.ppm" "$(on_screen 40 50 240 33)")" -gt 50 ] &&
+        [ "$(colours "$WORK/title.ppm" "$(on_screen 110 116 100 50)")" -gt 3 ] &&
+        [ "$(colours "$WORK/title.ppm" 1280x960+0+32)" -gt 8 ]
 }
 # The orange arrow stands left of the menu line chosen: $1 is 0 for
 # "Game Start", 1 for "Quit Game".
 cursor_on() {
     capture cursor || return 1
-    [ "$(orange "$WORK/cursor.png" "$(on_screen 92 $((138 + 16 * $1)) 20 14)")" -gt 50 ] &&
-        [ "$(orange "$WORK/cursor.png" "$(on_screen 92 $((154 - 16 * $1)) 20 14)")" -lt 10 ]
+    [ "$(orange "$WORK/cursor.ppm" "$(on_screen 92 $((138 + 16 * $1)) 20 14)")" -gt 50 ] &&
+        [ "$(orange "$WORK/cursor.ppm" "$(on_screen 92 $((154 - 16 * $1)) 20 14)")" -lt 10 ]
 }
 # The game ran its loop at least once more and is now on the title: Escape
 # (held across the logo, or pressed again) skips the opening.
@@ -68,7 +69,7 @@ GAME_PID=$!
 window_id >/dev/null || fail "no window appeared"
 wait_until 30 logo_shown || fail "the logo is not on screen, letterboxed"
 reach_title || fail "the title is not on screen"
-cursor_on 0 || fail "the cursor does not start on Game Start"
+wait_until 20 cursor_on 0 || fail "the cursor does not start on Game Start"
 
 # Down moves the cursor to "Quit Game" (the title reads held keys: a held
 # arrow moves it once), Enter chooses.

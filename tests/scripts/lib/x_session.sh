@@ -47,11 +47,11 @@ wm_running() {
 }
 
 # start_wm COMMAND [ARG...]: starts a window manager and waits until it runs;
-# sets WM_PID.
+# sets WM_PID. Its output goes to $WM_LOG when set.
 start_wm() {
-    "$@" >/dev/null 2>&1 &
+    "$@" >"${WM_LOG:-/dev/null}" 2>&1 &
     WM_PID=$!
-    wait_until 30 wm_running
+    wait_until 60 wm_running
 }
 
 # The game samples the keys once a pass: a tap can be missed when the machine
@@ -106,6 +106,10 @@ at() {
     echo "$(($3 * $5 / 320))x$(($4 * $6 / 200))+$(($1 * $5 / 320 + ${7:-0}))+$(($2 * $6 / 200 + ${8:-0}))"
 }
 
+# The picture checks below take any file ImageMagick reads. Captures are
+# best kept as PPM files: uncompressed, they are written and read several
+# times faster than PNG, which counts on a busy machine.
+
 # Mean colour of a region of a picture as "r g b" (0..255).
 mean_rgb() {
     convert "$1" -crop "$2" +repage -scale 1x1\! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
@@ -114,8 +118,24 @@ mean_rgb() {
 colours() {
     convert "$1" -crop "$2" +repage -format '%k' info:
 }
-# Share, in thousandths, of a region's pixels that are orange (red well above
-# blue): the title's logotype and the menu cursor are, little else is.
+# Share, in thousandths, of a region's pixels that are orange (red more than
+# 30% above blue): the title's logotype and the menu arrows are, little else
+# is. (Red less blue, through the channels rather than a slow -fx.)
 orange() {
-    convert "$1" -crop "$2" +repage -fx '(r-b)>0.3' -format '%[fx:int(1000*mean)]' info:
+    convert "$1" -crop "$2" +repage -channel RGB -separate -delete 1 -compose minus_src -composite \
+        -threshold 30% -format '%[fx:int(1000*mean)]' info:
+}
+# Share, in thousandths, of a region's pixels that are light (grey above 75%).
+light() {
+    convert "$1" -crop "$2" +repage -colorspace gray -threshold 75% -format '%[fx:int(1000*mean)]' info:
+}
+# keep_shots FOLDER: with KEEP_SHOTS set, copies the captures in FOLDER there
+# as PNG files.
+keep_shots() {
+    [ -n "${KEEP_SHOTS:-}" ] || return 0
+    for f in "$1"/*.ppm "$1"/*.png; do
+        [ -f "$f" ] || continue
+        name=${f##*/}
+        convert "$f" "$KEEP_SHOTS/${name%.*}.png" 2>/dev/null
+    done
 }
