@@ -227,9 +227,12 @@ wait_until 20 cursor_shown 0 || fail "the window does not show the title's curso
 hold_until 20 Return not_title_window || fail "Enter on Game Start did not start the game"
 # The pause menu opens with Escape and closes with Escape. An Enter still
 # held when the stage began may close the first one at once: press again.
+# The game sees a key go up only if it is up when the game looks, so a key is
+# pressed again only after a look at the window with the key up.
 open_pause_menu() { paused_window || hold_until 3 Escape paused_window; }
 wait_until 30 open_pause_menu || fail "Escape does not open the pause menu"
-hold_until 20 Escape playing_window || fail "Escape does not close the pause menu"
+close_pause_menu() { playing_window || hold_until 3 Escape playing_window; }
+wait_until 30 close_pause_menu || fail "Escape does not close the pause menu"
 
 # Lose the focus to another window: the game pauses, and shows its pause menu
 # when it has the focus again.

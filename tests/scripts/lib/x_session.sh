@@ -64,7 +64,9 @@ press() {
 }
 
 # hold_until SECONDS KEY COMMAND [ARG...]: holds KEY down until COMMAND
-# succeeds (SECONDS at most), then lets it go. The status of COMMAND.
+# succeeds (SECONDS at most), then lets it go. The status of COMMAND. The
+# game sees the key go up only if it looks while the key is up: leave some
+# time (a look at the window) before holding the same key again.
 hold_until() {
     local seconds key status
     seconds=$1
