@@ -235,6 +235,40 @@ def play_checks(checks, driver, base, shots):
             driver.save_screenshot(os.path.join(shots, 'stage.png'))
             ActionChains(driver).key_up(Keys.CONTROL).perform()
 
+    def controller():
+        # A controller with the standard mapping, as the Gamepad API offers
+        # it; the page samples it once per pass.
+        driver.execute_script('''
+            var pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard',
+                       timestamp: 0, axes: [0, 0, 0, 0], buttons: []};
+            for (var i = 0; i < 17; ++i) pad.buttons.push({pressed: false, touched: false, value: 0});
+            window.krolanTestPad = pad;
+            navigator.getGamepads = function() { return [pad]; };''')
+        set_pad = lambda js: driver.execute_script('var pad = window.krolanTestPad; ' + js)
+        shots = lambda: sum(a['kind'] == KIND_STRAIGHT_SHOT for a in state(driver)['actors'])
+        wait_for('the cannon quiet', lambda: shots() == 0, 10)
+        set_pad('pad.buttons[0] = {pressed: true, touched: true, value: 1};')  # A: fire
+        try:
+            wait_for('a shot fired with A', lambda: shots() > 0, 10)
+        finally:
+            set_pad('pad.buttons[0] = {pressed: false, touched: false, value: 0};')
+        s = ship(driver)
+        y0 = s['game']['playerCenter'][1]
+        set_pad('pad.axes[1] = -1;')  # the left stick up
+        try:
+            wait_for('the ship moving up on the stick', lambda: (ship(driver) or s)['game']['playerCenter'][1]
+                     <= y0 - 8, 10)
+        finally:
+            set_pad('pad.axes[1] = 0;')
+        x0 = s['game']['playerCenter'][0] - s['camera'][0]
+        set_pad('pad.buttons[15] = {pressed: true, touched: true, value: 1};')  # d-pad right
+        try:
+            wait_for('the ship moving right on the d-pad', lambda: (
+                lambda t: t and t['game']['playerCenter'][0] - t['camera'][0] >= x0 + 8)(ship(driver)), 10)
+        finally:
+            set_pad('pad.buttons[15] = {pressed: false, touched: false, value: 0};')
+        set_pad('pad.connected = false;')
+
     def audio():
         running = wait_for('the audio context running', lambda: driver.execute_script(
             'return Module.krolanAudio && Module.krolanAudio.state === "running";'), 5)
@@ -323,7 +357,9 @@ def play_checks(checks, driver, base, shots):
 
     for name, fn in [('the logo shows within 5 s', logo), ('Escape reaches the title', title),
                      ('Enter starts the stage', stage), ('the ship moves', moves),
-                     ('the ship fires', fires), ('sound starts after the first key', audio),
+                     ('the ship fires', fires),
+                     ('a controller moves and fires the ship', controller),
+                     ('sound starts after the first key', audio),
                      ('full screen keeps Escape for the pause menu', full_screen),
                      ('the stage song plays, ends by itself and repeats', songs),
                      ('a hidden tab opens the pause menu', hidden_tab),
