@@ -28,6 +28,7 @@ extern "C" {
 // library.js
 void kvSleepTimer();  // asynchronous
 void kvSleepFrame();  // asynchronous
+void kvYield();       // asynchronous
 void kvToggleFullScreen();
 }
 
@@ -214,6 +215,11 @@ bool PageKeyDown(int vk) {
     }
 }
 
+void GiveTurnNow() {
+    kvYield();
+    stats.yields += 1;
+}
+
 void GiveTurnInWait() {
     if (!waitModeKnown) {
         std::string mode;
@@ -260,7 +266,13 @@ void StartInput() {
 }  // namespace page
 
 uint32_t Milliseconds() {
-    if (web::Scripted()) return virtualNow++;
+    if (web::Scripted()) {
+        // A replay does not wait, but it gives the page a turn once in each
+        // busy wait all the same: the page stays responsive, and every wait
+        // of every scene leaves and resumes the game's stack as in play.
+        if (++consecutiveReads == 3) GiveTurnNow();
+        return virtualNow++;
+    }
     if (++consecutiveReads >= 3) GiveTurnInWait();
     return page::RealTime();
 }
