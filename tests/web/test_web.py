@@ -231,7 +231,7 @@ def play_checks(checks, driver, base, shots):
             a['kind'] == KIND_STRAIGHT_SHOT for a in (state(driver) or {'actors': []})['actors']), 10)
         if shots:
             ActionChains(driver).key_down(Keys.CONTROL).perform()
-            time.sleep(0.6)
+            time.sleep(1.4)  # the ship has flown in by then, for the picture only
             driver.save_screenshot(os.path.join(shots, 'stage.png'))
             ActionChains(driver).key_up(Keys.CONTROL).perform()
 
