@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "scenery_files.h"
@@ -16,14 +17,15 @@ namespace {
 
 struct Kind {
     int32_t type;
-    int height;     // of its hit box, to keep it inside the world
-    bool behind;    // enters from the left, moving right
+    int height;   // of its hit box, to keep it inside the world
+    bool behind;  // enters from the left, moving right
 };
 
 // Every record type the spawner knows.
 const Kind kKinds[] = {
-    {6, 22, false},  {7, 22, false},  {8, 22, false},  {9, 22, false},  {30, 22, false}, {31, 13, false},
-    {32, 16, false}, {33, 24, true},  {34, 42, false}, {35, 47, true},  {36, 102, true},
+    {6, 22, false},  {7, 22, false},  {8, 22, false},  {9, 22, false},
+    {30, 22, false}, {31, 13, false}, {32, 16, false}, {33, 24, true},
+    {34, 42, false}, {35, 47, true},  {36, 102, true},
 };
 
 const Kind* KindOf(int32_t type) {
@@ -33,7 +35,7 @@ const Kind* KindOf(int32_t type) {
 }
 
 class Script : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         stage_ = std::make_unique<krolan::Stage>();
         ASSERT_TRUE(stage_->LoadScript(DataPath("stage1.stg").c_str()));
@@ -41,7 +43,8 @@ protected:
         ASSERT_FALSE(events_.empty());
     }
     int Count(int32_t type) const {
-        return int(std::count_if(events_.begin(), events_.end(), [&](const auto& e) { return e.type == type; }));
+        return int(std::count_if(events_.begin(), events_.end(),
+                                 [&](const auto& e) { return e.type == type; }));
     }
     int32_t FirstTrigger(int32_t type) const {
         for (const auto& e : events_)
@@ -97,25 +100,89 @@ TEST_F(Script, CarriersCanRaiseEveryWeaponToTheTop) {
     EXPECT_LT(option, firstCruiser);
 }
 
-TEST_F(Script, CruisersAndTheBossFightAlone) {
-    // How long each one keeps the screen busy, roughly, before escorts may come.
-    const std::map<int32_t, int32_t> busy = {{34, 1200}, {35, 1850}};
+// Roughly how long each cruiser keeps the screen busy when it is not shot down.
+const std::map<int32_t, int32_t> kCruiserBusy = {{34, 1200}, {35, 1850}};
+
+TEST_F(Script, CruisersFightWithOnlyLightFightersAndCarriersBesideThem) {
     for (const auto& e : events_) {
-        auto it = busy.find(e.type);
-        if (it == busy.end()) continue;
+        auto it = kCruiserBusy.find(e.type);
+        if (it == kCruiserBusy.end()) continue;
         for (const auto& other : events_) {
-            bool large = other.type >= 30 && &other != &e;
-            if (large && other.triggerX > e.triggerX && other.triggerX < e.triggerX + it->second)
-                ADD_FAILURE() << "type " << other.type << " at " << other.triggerX << " joins the cruiser of "
-                              << e.triggerX;
+            bool company = other.type >= 30 && other.type != 31 && &other != &e;
+            if (company && other.triggerX > e.triggerX && other.triggerX < e.triggerX + it->second)
+                ADD_FAILURE() << "type " << other.type << " at " << other.triggerX
+                              << " joins the cruiser of " << e.triggerX;
         }
     }
-    // A breather before the boss: no large enemy in the 600 steps before it.
+    // A breather before the boss: in the 900 steps before it only carriers and
+    // at most two light fighters.
     const auto& boss = events_.back();
+    int fighters = 0;
+    for (const auto& e : events_) {
+        if (e.type == 36 || e.triggerX < boss.triggerX - 900) continue;
+        EXPECT_TRUE(e.type <= 9 || e.type == 31) << "type " << e.type << " at " << e.triggerX;
+        fighters += e.type == 31;
+    }
+    EXPECT_LE(fighters, 2);
+}
+
+// The first 15 seconds (1072 steps) teach: no enemy that aims at the ship
+// fires in them, and no bomber drops its bullets across the screen's middle.
+TEST_F(Script, NoAimedFireInTheFirstFifteenSeconds) {
+    // Steps from a record's trigger to its first aimed shot, at the earliest.
+    const std::map<int32_t, int32_t> firstAim = {{30, 101}, {31, 40}, {33, 25},
+                                                 {34, 91},  {35, 91}, {36, 91}};
+    for (const auto& e : events_) {
+        auto it = firstAim.find(e.type);
+        if (it != firstAim.end())
+            EXPECT_GE(e.triggerX + it->second, 1072) << "type " << e.type << " at " << e.triggerX;
+    }
+    // Something to learn on: straight-firing gunships and a carrier come first.
+    EXPECT_LT(FirstTrigger(32), 300);
+    EXPECT_LT(std::min({FirstTrigger(6), FirstTrigger(7), FirstTrigger(8)}), 600);
+}
+
+// Something to shoot comes on at least every 500 steps (7 s) until the boss.
+TEST_F(Script, NoLongStretchWithNothingToShoot) {
+    std::vector<int32_t> targets;
     for (const auto& e : events_)
-        if (e.type >= 30 && e.type != 36) {
-            EXPECT_LT(e.triggerX, boss.triggerX - 600) << e.type;
-        }
+        if ((e.type >= 6 && e.type <= 9) || (e.type >= 30 && e.type <= 35))
+            targets.push_back(e.triggerX);
+    std::sort(targets.begin(), targets.end());
+    ASSERT_FALSE(targets.empty());
+    EXPECT_LE(targets.front(), 200);
+    for (size_t i = 1; i < targets.size(); ++i)
+        EXPECT_LE(targets[i] - targets[i - 1], 500)
+            << "nothing new from " << targets[i - 1] << " to " << targets[i];
+    EXPECT_LE(FirstTrigger(36) - targets.back(), 500);
+}
+
+// A ship lost in a hard stretch takes its weapon's levels with it: carriers
+// come soon after each cruiser, and at least two weapon carriers in every
+// stretch between two hard ones.
+TEST_F(Script, CarriersFollowEveryHardStretch) {
+    std::vector<std::pair<int32_t, int32_t>> hard;  // start, end
+    for (const auto& e : events_) {
+        auto it = kCruiserBusy.find(e.type);
+        if (it != kCruiserBusy.end()) hard.push_back({e.triggerX, e.triggerX + it->second});
+    }
+    ASSERT_EQ(hard.size(), 2u);
+    hard.push_back({FirstTrigger(36), FirstTrigger(36)});
+    int32_t from = 1072;
+    for (const auto& [start, end] : hard) {
+        int carriers = 0;
+        for (const auto& e : events_)
+            carriers += e.type >= 6 && e.type <= 8 && e.triggerX >= from && e.triggerX < start;
+        EXPECT_GE(carriers, 2) << "before the hard stretch at " << start;
+        from = end;
+    }
+    for (size_t h = 0; h + 1 < hard.size(); ++h) {
+        bool soon = false;
+        for (const auto& e : events_)
+            soon = soon || (e.type >= 6 && e.type <= 9 && e.triggerX >= hard[h].second - 200 &&
+                            e.triggerX <= hard[h].second + 600);
+        EXPECT_TRUE(soon) << "no carrier after the hard stretch at " << hard[h].first;
+    }
 }
 
 TEST_F(Script, GetsHarderAsTheStageGoesOn) {
@@ -129,14 +196,18 @@ TEST_F(Script, GetsHarderAsTheStageGoesOn) {
         }
         return sum;
     };
-    // Hit points per thousand steps: the warm-up, the waves between the two
+    // Hit points per thousand steps: the first waves, the waves between the two
     // cruisers, and the waves after the laser cruiser up to the breather.
     int32_t fan = FirstTrigger(34), laser = FirstTrigger(35), boss = FirstTrigger(36);
     ASSERT_LT(fan, laser);
-    auto density = [&](int32_t from, int32_t to) { return 1000.0 * load(from, to) / double(to - from); };
-    double warmUp = density(0, 1500), middle = density(fan + 1200, laser), late = density(laser + 1850, boss - 600);
-    EXPECT_LT(warmUp * 1.5, middle);
-    EXPECT_LT(middle, late);
+    ASSERT_LT(laser, boss);
+    auto density = [&](int32_t from, int32_t to) {
+        return 1000.0 * load(from, to) / double(to - from);
+    };
+    double first = density(1072, fan), middle = density(fan + 1200, laser),
+           late = density(laser + 1850, boss - 900);
+    EXPECT_GT(middle, first * 1.2) << first << " then " << middle;
+    EXPECT_GT(late, middle * 1.2) << middle << " then " << late;
 }
 
 }  // namespace

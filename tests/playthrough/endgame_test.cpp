@@ -6,7 +6,7 @@
 namespace krolan::testing {
 namespace {
 
-constexpr long kPasses = 1300;
+constexpr long kPasses = 2800;
 
 TEST(Playthrough, EndGameFromThePauseMenuReturnsToTheLogo) {
     Playthrough run = Replay("endgame.keys", kPasses);

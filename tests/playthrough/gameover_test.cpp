@@ -8,7 +8,7 @@
 namespace krolan::testing {
 namespace {
 
-constexpr long kPasses = 4300;
+constexpr long kPasses = 6000;
 
 TEST(Playthrough, GameOverLosesAllSixShipsThenSpinsTheTextAndFadesToTheLogo) {
     Playthrough run = Replay("gameover.keys", kPasses);

@@ -24,8 +24,13 @@ struct PassFigures {
     long bossDefeated = -1;
     long musicState = -1;
     long musicCurrent = -1;
-    long bossHp = -1;           // -1 while no boss is on the list
+    long bossHp = -1;  // -1 while no boss is on the list
+    long cameraX = 0, cameraY = 0;
     std::map<long, int> kinds;  // actors on the list by kind
+    struct Placed {
+        long kind, x, y;  // world position
+    };
+    std::vector<Placed> actors;  // in list order
 
     int Count(long kind) const {
         auto it = kinds.find(kind);
@@ -65,6 +70,12 @@ inline PassFigures ReadFigures(const std::string& line) {
     const std::string music = Bracketed(line, "music");
     f.musicState = Field(music, "state");
     f.musicCurrent = Field(music, "current");
+    const std::string camera = Bracketed(line, "camera");
+    if (camera.size() > 1) {
+        char* rest = nullptr;
+        f.cameraX = std::strtol(camera.c_str() + 1, &rest, 10);
+        if (rest && *rest == ',') f.cameraY = std::strtol(rest + 1, nullptr, 10);
+    }
     const std::string actors = Bracketed(line, "actors");
     for (size_t at = actors.find("{\"kind\":"); at != std::string::npos;
          at = actors.find("{\"kind\":", at + 1)) {
@@ -72,6 +83,7 @@ inline PassFigures ReadFigures(const std::string& line) {
         const std::string actor = actors.substr(at, close - at + 1);
         long kind = Field(actor, "kind");
         ++f.kinds[kind];
+        f.actors.push_back({kind, Field(actor, "x"), Field(actor, "y")});
         if (kind == 36) f.bossHp = Field(actor, "hp");
     }
     return f;

@@ -167,7 +167,7 @@ uint8_t HumanPlayer::Steer(int64_t pass) {
         if (a->kind == krolan::KindStageBoss) boss = true;
         if (a->group == krolan::GroupEnemy) {
             const int32_t sx = a->x - krolan::stage.cameraX;
-            if (sx < 320 && sx > -100) ++onScreen;
+            if (sx < 340 && sx > -100) ++onScreen;
         }
     }
     if (boss && bossSeen_ == 0) bossSeen_ = pass;
