@@ -53,8 +53,8 @@ cursor_on() {
     [ "$(orange "$WORK/cursor.ppm" "$(on_screen 92 $((138 + 16 * $1)) 20 14)")" -gt 50 ] &&
         [ "$(orange "$WORK/cursor.ppm" "$(on_screen 92 $((154 - 16 * $1)) 20 14)")" -lt 10 ]
 }
-# The game ran its loop at least once more and is now on the title: Escape
-# (held across the logo, or pressed again) skips the opening.
+# Escape skips the opening once it has begun (during the logo it does
+# nothing): held across the logo or pressed again, until the title shows.
 reach_title() {
     wait_until 60 _skip_to_title
 }
@@ -84,8 +84,10 @@ GAME_PID=""
 "$GAME" &
 GAME_PID=$!
 window_id >/dev/null || fail "no window appeared the second time"
-# Once the logo is up the game is in its loop, reading the window's events.
-wait_until 30 logo_shown || fail "the logo is not on screen the second time"
+# Once it draws (the logo, or the opening after it) the game is in its loop,
+# reading the window's events.
+drawn() { capture drawn && [ "$(colours "$WORK/drawn.ppm" 1280x960+0+32)" -gt 4 ]; }
+wait_until 30 drawn || fail "the game draws nothing the second time"
 why=$(close_game $GAME_PID) || fail "$why"
 wait $GAME_PID
 CODE=$?
