@@ -371,6 +371,28 @@ def play_checks(checks, driver, base, shots):
     return facts
 
 
+def quit_check(checks, driver, base):
+    def quit_game():
+        driver.get(base)
+        wait_for('the opening', lambda: scene_is(driver, SCENE_OPENING), 20)
+        hold_until(driver, Keys.ESCAPE, 'the title', lambda: scene_is(driver, SCENE_TITLE), 10)
+        # The cursor starts on Game Start (choice 1); Quit Game is choice 0.
+        hold_until(driver, Keys.ARROW_DOWN, 'the cursor on Quit Game',
+                   lambda: state(driver)['menuChoice'] == 0, 10)
+        hold_until(driver, Keys.ENTER, 'the game ending', lambda: driver.execute_script(
+            'return Module.krolanEnded;') is not None, 10)
+        code = driver.execute_script('return Module.krolanEnded;')
+        if code != 1:
+            raise Failure('the game ended with %s, expected 1' % code)
+        wait_for('the page saying so', lambda: 'ended' in driver.find_element(
+            'id', 'status').text, 5)
+        errors = page_errors(driver)
+        if errors:
+            raise Failure('; '.join(errors))
+
+    checks.run('Quit Game ends the game and the page says so', quit_game)
+
+
 def determinism_check(checks, driver, base, args, shots):
     keys_text = open(args.keys).read()
 
@@ -486,6 +508,7 @@ def main():
     driver = open_browser(profile)
     try:
         play_checks(checks, driver, base, shots)
+        quit_check(checks, driver, base)
         determinism_check(checks, driver, base, args, shots)
         if args.figures:
             figures(driver, base, args, args.figures)
