@@ -272,7 +272,12 @@ def play_checks(checks, driver, base, shots):
     def audio():
         running = wait_for('the audio context running', lambda: driver.execute_script(
             'return Module.krolanAudio && Module.krolanAudio.state === "running";'), 5)
-        return 'before the first key: %s, after: running' % facts.get('audio_before_key')
+        # The effects are mixed into the output: the cannon's shots and the
+        # stage's start are heard.
+        peak = wait_for('an effect in the output', lambda: (lambda p: p > 0.01 and p)(
+            driver.execute_script('return Module.krolanSound.effectPeak;')), 10)
+        return 'before the first key: %s, after: running; effects peak at %.2f' % (
+            facts.get('audio_before_key'), peak)
 
     def press_until(key, what, probe, seconds):
         """Taps `key` until probe() holds: a tap can fall between two polls."""

@@ -224,6 +224,7 @@ mergeInto(LibraryManager.library, {
     },
 
     notices: 0,  // end-of-song notices posted, for the page's tests
+    effectPeak: 0,  // the loudest effect sample mixed, for the page's tests
 
     play: function(id) {
       var song = kvAudio.songs[id];
@@ -277,8 +278,12 @@ mergeInto(LibraryManager.library, {
       var out = e.outputBuffer;
       var frames = out.length;
       var at = Module['_kv_audio_render'](frames) >> 2;
-      out.getChannelData(0).set(HEAPF32.subarray(at, at + frames));
-      out.getChannelData(1).set(HEAPF32.subarray(at + 4096, at + 4096 + frames));
+      var left = HEAPF32.subarray(at, at + frames), right = HEAPF32.subarray(at + 4096, at + 4096 + frames);
+      out.getChannelData(0).set(left);
+      out.getChannelData(1).set(right);
+      for (var i = 0; i < frames; i += 8) {
+        a.effectPeak = Math.max(a.effectPeak, Math.abs(left[i]), Math.abs(right[i]));
+      }
       a.checkEnds();
     };
     a.processor.connect(a.context.destination);
