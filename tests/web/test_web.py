@@ -30,11 +30,8 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-DUMP_PASSES = [1, 250, 1000, 4000, 8000, 12000, 16000, 20000, 20400]
-LAST_PASS = 20463
-BOSS_PASS = 16000
 SCENE_LOGO, SCENE_OPENING, SCENE_TITLE, SCENE_STAGE = 0, 1, 2, 3
-KIND_PLAYER_SHIP, KIND_STRAIGHT_SHOT = 1, 70
+KIND_PLAYER_SHIP, KIND_STRAIGHT_SHOT, KIND_STAGE_BOSS = 1, 70, 36
 
 
 class Failure(Exception):
@@ -272,12 +269,14 @@ def play_checks(checks, driver, base, shots):
     def audio():
         running = wait_for('the audio context running', lambda: driver.execute_script(
             'return Module.krolanAudio && Module.krolanAudio.state === "running";'), 5)
-        # The effects are mixed into the output: the cannon's shots and the
-        # stage's start are heard.
+        return 'before the first key: %s, after: running' % facts.get('audio_before_key')
+
+    def effects():
+        # The pause menu's sound (it has just opened and closed) is mixed
+        # into the page's output.
         peak = wait_for('an effect in the output', lambda: (lambda p: p > 0.01 and p)(
             driver.execute_script('return Module.krolanSound.effectPeak;')), 10)
-        return 'before the first key: %s, after: running; effects peak at %.2f' % (
-            facts.get('audio_before_key'), peak)
+        return 'the mix peaks at %.2f' % peak
 
     def press_until(key, what, probe, seconds):
         """Taps `key` until probe() holds: a tap can fall between two polls."""
@@ -366,6 +365,7 @@ def play_checks(checks, driver, base, shots):
                      ('a controller moves and fires the ship', controller),
                      ('sound starts after the first key', audio),
                      ('full screen keeps Escape for the pause menu', full_screen),
+                     ('the effects are heard', effects),
                      ('the stage song plays, ends by itself and repeats', songs),
                      ('a hidden tab opens the pause menu', hidden_tab),
                      ('the page logs no error', no_errors)]:
@@ -398,28 +398,48 @@ def quit_check(checks, driver, base):
     checks.run('Quit Game ends the game and the page says so', quit_game)
 
 
+def last_pass(keys_text):
+    passes = [int(line.split()[0]) for line in keys_text.splitlines()
+              if line.strip() and not line.lstrip().startswith('#')]
+    return max(passes) if passes else 1
+
+
 def determinism_check(checks, driver, base, args, shots):
     keys_text = open(args.keys).read()
+    last = last_pass(keys_text)
+    # Every tenth pass of the whole run from krolan-replay, to choose the moments
+    # compared: the start, the stage, the boss's fight, the ending.
+    native = [json.loads(line) for line in native_replay(args, range(1, last + 1, 10), last)]
+    boss = [d['pass'] for d in native if 'actors' in d and
+            any(a['kind'] == KIND_STAGE_BOSS for a in d['actors'])]
+    stage = [d['pass'] for d in native if d.get('scene') == SCENE_STAGE]
+    moments = {1, 250, 1000, last}
+    if stage:
+        moments.update(stage[len(stage) * k // 6] for k in range(6))
+    if boss:
+        moments.update([boss[0], boss[len(boss) // 2], boss[-1]])
+    dump = sorted(moments)
 
     def same_game():
-        native = native_replay(args, DUMP_PASSES, LAST_PASS)
-        page = page_replay(driver, replay_url(base, keys_text, DUMP_PASSES, LAST_PASS))
-        if len(native) != len(DUMP_PASSES) + 1:
-            raise Failure('krolan-replay gave %d lines' % len(native))
-        for n, p in zip(native, page):
+        expected = native_replay(args, dump, last)
+        page = page_replay(driver, replay_url(base, keys_text, dump, last))
+        if len(expected) != len(dump) + 1:
+            raise Failure('krolan-replay gave %d lines' % len(expected))
+        for n, p in zip(expected, page):
             if n != p:
                 pass_no = json.loads(n).get('pass')
                 raise Failure('pass %s differs:\n  native %s\n  page   %s' % (pass_no, n[:400], p[:400]))
-        if len(page) != len(native):
-            raise Failure('the page gave %d lines, krolan-replay %d' % (len(page), len(native)))
+        if len(page) != len(expected):
+            raise Failure('the page gave %d lines, krolan-replay %d' % (len(page), len(expected)))
         errors = page_errors(driver)
         if errors:
             raise Failure('; '.join(errors))
-        return 'passes %s identical' % ','.join(map(str, DUMP_PASSES))
+        return 'passes %s identical' % ','.join(map(str, dump))
 
     checks.run('the page replays the stage clear as krolan-replay does', same_game)
-    if shots:
-        page_replay(driver, replay_url(base, keys_text, [BOSS_PASS], BOSS_PASS))
+    if shots and boss:
+        moment = boss[len(boss) // 3]
+        page_replay(driver, replay_url(base, keys_text, [moment], moment))
         driver.save_screenshot(os.path.join(shots, 'boss.png'))
 
 
