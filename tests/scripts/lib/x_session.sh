@@ -28,9 +28,11 @@ gone() {
 
 # Starts Xvfb on a display number it picks itself (so scripts running side by
 # side never race for one) and exports DISPLAY; sets XVFB_PID. $1: a scratch
-# folder for the display number.
+# folder for the display number. With -noreset the server does not reset when
+# its last client goes, as it would after the check here that it answers:
+# whoever connects during a reset is turned away.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$1/display" >/dev/null 2>&1 &
     XVFB_PID=$!
     wait_until 30 test -s "$1/display" || return 1
     DISPLAY=":$(cat "$1/display")"
