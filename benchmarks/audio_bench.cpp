@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/audio_engine.h"
+#include "portable/audio_engine.h"
 
 namespace {
 
-using platform::sdl::AudioEngine;
+using platform::portable::AudioEngine;
 
 constexpr int32_t kRate = 44100;
 constexpr int32_t kBlockFrames = 256;  // what the game's device asks for
@@ -25,7 +25,7 @@ const char* LargeSoundfont() {
 // When `wholeSong` is set each iteration renders the song from its start to
 // its end, so busy and quiet passages are averaged.
 void RunCallback(benchmark::State& state, bool wholeSong) {
-    const char* soundfont = state.range(0) == 0 ? platform::sdl::FindSoundfont() : LargeSoundfont();
+    const char* soundfont = state.range(0) == 0 ? platform::portable::FindSoundfont() : LargeSoundfont();
     bool withSong = state.range(1) != 0;
     AudioEngine engine(kRate);
     std::vector<platform::SongId> ended;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/palette_lookup.h"
+#include "portable/palette_lookup.h"
 #include "video/display.h"
 #include "video/sprite_bank.h"
 #include "video/tile_layer.h"
@@ -275,14 +275,14 @@ void PresentConvertUpload(benchmark::State& state, bool accelerated) {
     platform::PaletteEntry entries[256];
     for (int i = 0; i < 256; ++i) entries[i] = {uint8_t(i), uint8_t(i * 3), uint8_t(255 - i), 0};
     uint32_t lookup[256];
-    platform::sdl::BuildLookup(entries, lookup);
+    platform::portable::BuildLookup(entries, lookup);
     std::vector<uint8_t> picture(320 * 200);
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t(i * 31 + i / 320);
     for (auto _ : state) {
         void* texels;
         int pitch;
         SDL_LockTexture(texture, nullptr, &texels, &pitch);
-        platform::sdl::ConvertIndexed(picture.data(), 320, lookup, texels, pitch, 320, 200);
+        platform::portable::ConvertIndexed(picture.data(), 320, lookup, texels, pitch, 320, 200);
         SDL_UnlockTexture(texture);
         benchmark::ClobberMemory();
     }
@@ -307,7 +307,7 @@ void PresentConvert(benchmark::State& state) {
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t(i * 31 + i / 320);
     std::vector<uint32_t> out(320 * 200);
     for (auto _ : state) {
-        platform::sdl::ConvertIndexed(picture.data(), 320, lookup, out.data(), 1280, 320, 200);
+        platform::portable::ConvertIndexed(picture.data(), 320, lookup, out.data(), 1280, 320, 200);
         benchmark::ClobberMemory();
     }
 }

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "seam/sequencer.h"
 
 namespace krolan {
 

@@ -1,7 +1,7 @@
 #include "shell/entry.h"
 
 #include "flow/game_flow.h"
-#include "platform/platform.h"
+#include "seam/window.h"
 #include "shell/services.h"
 #include "video/sprite_bank.h"
 

@@ -1,6 +1,6 @@
 #include "shell/frame_clock.h"
 
-#include "platform/platform.h"
+#include "seam/clock_keys.h"
 
 namespace krolan {
 

@@ -1,6 +1,6 @@
 #include "shell/keyboard.h"
 
-#include "platform/platform.h"
+#include "seam/clock_keys.h"
 
 namespace krolan {
 

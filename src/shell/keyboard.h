@@ -3,18 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "seam/clock_keys.h"
+
 namespace krolan {
 
-enum VirtualKey : int {
-    KeyEnter = 13,
-    KeyShift = 16,
-    KeyControl = 17,
-    KeyEscape = 27,
-    KeyLeft = 37,
-    KeyUp = 38,
-    KeyRight = 39,
-    KeyDown = 40,
-};
+// The game names keys by the seam's virtual-key codes.
+using enum platform::VirtualKey;
 
 class Keyboard {
 public:

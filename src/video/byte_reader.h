@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "seam/files.h"
+
 namespace krolan {
 
 class ByteReader {
@@ -55,8 +57,7 @@ private:
     size_t position_ = 0;
 };
 
-// Reads a whole data file (mode "rb"). False when it cannot be opened or is
-// larger than `limit` bytes, which no file of the game comes near.
-bool ReadWholeFile(const char* fileName, std::vector<uint8_t>* out, size_t limit = 64u << 20);
+// Every loader reads its file whole through the seam first.
+using platform::ReadWholeFile;
 
 }  // namespace krolan

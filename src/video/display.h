@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "seam/display.h"
 #include "video/sprite_bank.h"
 
 namespace krolan {

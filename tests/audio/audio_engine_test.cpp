@@ -1,7 +1,7 @@
 // The sound engine of the real game, run offline: effect voices mixed into the
 // stream, and songs on the FluidSynth synthesiser with the General MIDI
 // soundfont installed on this machine (skipped when there is none).
-#include "platform/sdl/audio_engine.h"
+#include "portable/audio_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "midi_fixture.h"
 #include "wave_fixture.h"
 
-namespace platform::sdl {
+namespace platform::portable {
 namespace {
 
 using audio_test::MidiTrack;
@@ -367,4 +367,4 @@ TEST(SequencerWithoutSoundfontTest, SongsStayClosed) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform::portable

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "audio/sound_bank.h"
-#include "platform/headless/headless.h"
-#include "platform/sdl/audio_engine.h"
+#include "headless/headless.h"
+#include "portable/audio_engine.h"
 #include "support/data_files.h"
 
 namespace krolan {
@@ -33,7 +33,7 @@ TEST(GameSoundDataTest, EveryEffectLoadsWithSixVoicesAndSoundsInTheEngine) {
     headless::Reset();
     SoundBank bank;
     ASSERT_TRUE(bank.Init());
-    platform::sdl::AudioEngine engine(44100);
+    platform::portable::AudioEngine engine(44100);
     for (int32_t slot = 0; slot < SoundSlotCount; ++slot) {
         std::string file = DataPath(kEffects[slot]);
         ASSERT_TRUE(bank.Load(slot, file.c_str(), 8, 11025, 1)) << kEffects[slot];
@@ -63,9 +63,9 @@ TEST(GameSongDataTest, EverySongPlaysAndTheStageSongEndsWithOneNotice) {
     if (!Exists(DataPath("stage1.mid"))) GTEST_SKIP() << "no game data yet";
     const char* soundfont = Exists("/usr/share/sounds/sf2/TimGM6mb.sf2")
                                 ? "/usr/share/sounds/sf2/TimGM6mb.sf2"
-                                : platform::sdl::FindSoundfont();
+                                : platform::portable::FindSoundfont();
     if (!soundfont) GTEST_SKIP() << "no General MIDI soundfont installed";
-    platform::sdl::AudioEngine engine(44100);
+    platform::portable::AudioEngine engine(44100);
     ASSERT_TRUE(engine.LoadSoundfont(soundfont));
     ASSERT_TRUE(engine.WaitForSoundfont());
     std::vector<platform::SongId> notices;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/sdl/audio_mixer.h"
+#include "portable/audio_mixer.h"
 
-namespace platform::sdl::mixer {
+namespace platform::portable::mixer {
 namespace {
 
 TEST(MixerPanTest, OppositeChannelLosesHundredthsOfADecibel) {
@@ -94,4 +94,4 @@ TEST(MixerVoiceTest, AVoiceAddsWithItsGainsAndFinishesOrLoopsAtTheEnd) {
 }
 
 }  // namespace
-}  // namespace platform::sdl::mixer
+}  // namespace platform::portable::mixer

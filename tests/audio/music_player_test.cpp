@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "shell/entry.h"
 #include "shell/services.h"
 #include "support/child_process.h"

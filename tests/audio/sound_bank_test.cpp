@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "shell/services.h"
 #include "wave_fixture.h"
 

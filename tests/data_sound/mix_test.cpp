@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/sound_bank.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "sound_files.h"
 
 namespace krolan {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "audio/sound_bank.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "sound_files.h"
 
 namespace krolan {

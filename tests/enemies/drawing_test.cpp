@@ -21,7 +21,7 @@
 #include "actors/enemies/overtake_bomber.h"
 #include "actors/enemies/spread_gunship.h"
 #include "actors/enemies/stage_boss.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "shell/services.h"
 #include "world/random.h"
 

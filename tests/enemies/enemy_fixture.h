@@ -9,7 +9,7 @@
 
 #include "actors/player/laser_segment.h"
 #include "actors/player/straight_shot.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "shell/services.h"
 #include "world/actor.h"
 #include "world/random.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "shell/services.h"
 
 namespace krolan::testing {

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "scratch_file.h"
 #include "shell/services.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "scratch_file.h"
 #include "video/tile_layer.h"
 

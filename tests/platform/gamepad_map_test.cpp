@@ -1,15 +1,15 @@
 // The controller mapping: button and stick events in, the held keys the game
 // polls out, and what the game's press latches make of them.
-#include "platform/sdl/gamepad_map.h"
+#include "portable/gamepad_map.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "shell/keyboard.h"
 
-namespace platform::sdl {
+namespace platform::portable {
 namespace {
 
 constexpr int kEnter = 13, kShift = 16, kControl = 17, kEscape = 27;
@@ -218,4 +218,4 @@ TEST_F(PadThroughKeyboard, UnpluggingWhileFiringStopsTheFire) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform::portable

@@ -2,9 +2,9 @@
 // game may see out; and the window's first size.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/window_mode.h"
+#include "portable/window_mode.h"
 
-namespace platform::sdl {
+namespace platform::portable {
 namespace {
 
 TEST(HotKeys, AltEnterTogglesAndHidesItsEnterUntilReleased) {
@@ -95,4 +95,4 @@ TEST(DefaultWindowSize, SmallerMultiplesOnSmallDesktops) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform::portable

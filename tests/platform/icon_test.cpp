@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/png_file.h"
+#include "portable/png_file.h"
 
-namespace platform::sdl {
+namespace platform::portable {
 namespace {
 
 struct Picture {
@@ -138,4 +138,4 @@ TEST_F(DamagedIcon, PicturesLargerThanAllowedAreRefused) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform::portable

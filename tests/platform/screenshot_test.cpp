@@ -1,5 +1,5 @@
 // Where F12 screenshots go, what they are called, and what is in them.
-#include "platform/sdl/screenshot.h"
+#include "portable/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/png_file.h"
+#include "portable/png_file.h"
 
-namespace platform::sdl {
+namespace platform::portable {
 namespace {
 
 TEST(UserDirsPictures, ReadsTheFolderUnderHome) {
@@ -211,4 +211,4 @@ TEST_F(SaveScreenshotTest, NoHomeFallsBackToTheWorkingFolder) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform::portable

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "shell/services.h"
 #include "video/sprite_bank.h"
 #include "world/actor.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "flow/game_flow.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "support/child_process.h"
 
 namespace krolan {

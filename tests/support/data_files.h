@@ -2,9 +2,10 @@
 // check them.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "seam/files.h"
 
 namespace testing_support {
 
@@ -15,13 +16,7 @@ inline std::string DataPath(const std::string& name) {
 // The whole file; empty when it cannot be read.
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::vector<uint8_t> bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(f);
+    platform::ReadWholeFile(path.c_str(), &bytes);
     return bytes;
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "video/display.h"
 #include "video/sprite_bank.h"
 #include "video_fixtures.h"

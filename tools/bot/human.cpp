@@ -7,7 +7,7 @@
 
 #include "actors/player/player_ship.h"
 #include "flow/game_flow.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "shell/entry.h"
 #include "shell/services.h"
 

@@ -31,7 +31,7 @@
 #include "bot/planner.h"
 #include "common/key_timeline.h"
 #include "common/paths.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "shell/entry.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "actors/player/player_ship.h"
 #include "flow/game_flow.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "headless/headless.h"
+#include "seam/display.h"
 #include "replay/hit_points.h"
 #include "shell/entry.h"
 #include "shell/services.h"
@@ -49,8 +49,6 @@ const struct {
     const char* word;
 } kWords[] = {{BitEnter, "enter"}, {BitShift, "shift"}, {BitCtrl, "ctrl"},   {BitEsc, "esc"},
               {BitLeft, "left"},   {BitUp, "up"},       {BitRight, "right"}, {BitDown, "down"}};
-
-const int kCodes[8] = {13, 16, 17, 27, 37, 38, 39, 40};  // virtual keys, same order
 
 int32_t Scene() {
     return krolan::activeFlow ? krolan::activeFlow->scene : -1;
@@ -141,7 +139,7 @@ int64_t NowNs() {
 void ApplyKeys(uint8_t keys) {
     headless::ReleaseAllKeys();
     for (int i = 0; i < 8; ++i) {
-        if (keys & kWords[i].bit) headless::SetKey(kCodes[i], true);
+        if (keys & kWords[i].bit) headless::SetKey(tools::KeyCodeOf(kWords[i].word), true);
     }
 }
 

@@ -4,14 +4,18 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "seam/clock_keys.h"
+
 namespace tools {
 
 int KeyCodeOf(const std::string& word) {
     static const struct {
         const char* word;
         int code;
-    } keys[] = {{"enter", 13}, {"shift", 16}, {"ctrl", 17},  {"esc", 27},
-                {"left", 37},  {"up", 38},    {"right", 39}, {"down", 40}};
+    } keys[] = {{"enter", platform::KeyEnter}, {"shift", platform::KeyShift},
+                {"ctrl", platform::KeyControl}, {"esc", platform::KeyEscape},
+                {"left", platform::KeyLeft},    {"up", platform::KeyUp},
+                {"right", platform::KeyRight},  {"down", platform::KeyDown}};
     for (const auto& k : keys) {
         if (word == k.word) return k.code;
     }

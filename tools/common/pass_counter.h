@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "common/key_timeline.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 
 namespace tools {
 

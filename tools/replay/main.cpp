@@ -14,7 +14,7 @@
 #include "common/pass_counter.h"
 #include "common/paths.h"
 #include "common/png_writer.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "common/pass_list.h"
 #include "replay/state_dump.h"
 #include "shell/entry.h"

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/platform.h"
-#include "platform/sdl/palette_lookup.h"
-#include "platform/sdl/screenshot.h"
-#include "platform/sdl/sdl_state.h"
+#include "seam/display.h"
+#include "portable/palette_lookup.h"
+#include "portable/screenshot.h"
+#include "sdl/state.h"
 
 namespace platform {
 
@@ -173,11 +173,11 @@ int32_t DisplayFlip() {
     void* texels;
     int texPitch;
     if (SDL_LockTexture(state.picture, nullptr, &texels, &texPitch) != 0) return -1;
-    sdl::ConvertIndexed(state.backBuffer, kWidth, lookup, texels, texPitch, kWidth, kHeight);
+    portable::ConvertIndexed(state.backBuffer, kWidth, lookup, texels, texPitch, kWidth, kHeight);
     SDL_UnlockTexture(state.picture);
     if (screenshotPending) {
         screenshotPending = false;
-        sdl::SaveScreenshot(state.backBuffer, lookup, nullptr);
+        portable::SaveScreenshot(state.backBuffer, lookup, nullptr);
     }
 
     int outWidth = 0, outHeight = 0;
@@ -201,7 +201,7 @@ int32_t DisplayFlip() {
 
 bool DisplayCreatePalette(const PaletteEntry entries[256]) {
     if (!state.renderer) return false;
-    sdl::BuildLookup(entries, state.lookup);
+    portable::BuildLookup(entries, state.lookup);
     state.paletteExists = true;
     state.paletteAttached = false;
     return true;
@@ -221,7 +221,7 @@ bool DisplayAttachPalette() {
 // Like the hardware palette, the new colours show from the next flip on.
 bool DisplaySetPaletteEntries(const PaletteEntry entries[256]) {
     if (!state.paletteExists) return false;
-    sdl::BuildLookup(entries, state.lookup);
+    portable::BuildLookup(entries, state.lookup);
     return true;
 }
 

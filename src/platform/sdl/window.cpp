@@ -1,16 +1,17 @@
-// Window, messages, clock and keys over SDL2.
+// Window and messages over SDL2: the window, its events turned into the
+// game's messages, the hot keys and the controllers.
 #include <SDL.h>
 
 #include <algorithm>
 #include <deque>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/sdl/gamepad_map.h"
-#include "platform/sdl/png_file.h"
-#include "platform/sdl/screenshot.h"
-#include "platform/sdl/sdl_state.h"
-#include "platform/sdl/window_mode.h"
+#include "seam/window.h"
+#include "portable/gamepad_map.h"
+#include "portable/png_file.h"
+#include "portable/screenshot.h"
+#include "sdl/state.h"
+#include "portable/window_mode.h"
 
 namespace platform {
 
@@ -21,8 +22,8 @@ WindowProc windowProc = nullptr;
 bool focused = false;
 uint32_t postedType = 0;
 std::deque<Message> queue;  // game-thread only; other threads post through SDL's queue
-sdl::HotKeys hotKeys;
-sdl::GamepadMap gamepads;
+portable::HotKeys hotKeys;
+portable::GamepadMap gamepads;
 std::vector<SDL_GameController*> controllers;
 // Where the window was the last time it was left for full screen; the first
 // time it takes the default size, centred.
@@ -46,7 +47,7 @@ bool InitVideo() {
 void SetIcon() {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    if (!sdl::ReadPngRgba(kIconFile, 512, &w, &h, &rgba)) return;
+    if (!portable::ReadPngRgba(kIconFile, 512, &w, &h, &rgba)) return;
     SDL_Surface* icon =
         SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
@@ -62,7 +63,7 @@ void ToggleFullScreen() {
             const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
             SDL_Rect usable{0, 0, 640, 480};
             SDL_GetDisplayUsableBounds(display, &usable);
-            const sdl::WindowSize size = sdl::DefaultWindowSize(usable.w, usable.h);
+            const portable::WindowSize size = portable::DefaultWindowSize(usable.w, usable.h);
             windowWidth = size.width;
             windowHeight = size.height;
             windowX = windowY = int(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
@@ -77,51 +78,51 @@ void ToggleFullScreen() {
     }
 }
 
-sdl::HotKey HotKeyOf(SDL_Keycode key) {
+portable::HotKey HotKeyOf(SDL_Keycode key) {
     switch (key) {
         case SDLK_RETURN:
-            return sdl::HotKey::Return;
+            return portable::HotKey::Return;
         case SDLK_KP_ENTER:
-            return sdl::HotKey::KeypadEnter;
+            return portable::HotKey::KeypadEnter;
         case SDLK_F12:
-            return sdl::HotKey::F12;
+            return portable::HotKey::F12;
         default:
-            return sdl::HotKey::Other;
+            return portable::HotKey::Other;
     }
 }
 
 void KeyDown(const SDL_KeyboardEvent& e) {
     const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
     switch (hotKeys.KeyDown(HotKeyOf(e.keysym.sym), alt, e.repeat != 0)) {
-        case sdl::HotKeyAction::ToggleFullScreen:
+        case portable::HotKeyAction::ToggleFullScreen:
             ToggleFullScreen();
             break;
-        case sdl::HotKeyAction::Screenshot:
+        case portable::HotKeyAction::Screenshot:
             sdl::RequestScreenshot();
             break;
-        case sdl::HotKeyAction::None:
+        case portable::HotKeyAction::None:
             break;
     }
 }
 
 // SDL's controller buttons and axes in the mapping's own terms.
-bool PadButtonOf(uint8_t button, sdl::PadButton* out) {
-    static const sdl::PadButton kButtons[] = {
-        sdl::PadButton::A,
-        sdl::PadButton::B,
-        sdl::PadButton::X,
-        sdl::PadButton::Y,
-        sdl::PadButton::Back,
-        sdl::PadButton::Guide,
-        sdl::PadButton::Start,
-        sdl::PadButton::LeftStick,
-        sdl::PadButton::RightStick,
-        sdl::PadButton::LeftShoulder,
-        sdl::PadButton::RightShoulder,
-        sdl::PadButton::DpadUp,
-        sdl::PadButton::DpadDown,
-        sdl::PadButton::DpadLeft,
-        sdl::PadButton::DpadRight,
+bool PadButtonOf(uint8_t button, portable::PadButton* out) {
+    static const portable::PadButton kButtons[] = {
+        portable::PadButton::A,
+        portable::PadButton::B,
+        portable::PadButton::X,
+        portable::PadButton::Y,
+        portable::PadButton::Back,
+        portable::PadButton::Guide,
+        portable::PadButton::Start,
+        portable::PadButton::LeftStick,
+        portable::PadButton::RightStick,
+        portable::PadButton::LeftShoulder,
+        portable::PadButton::RightShoulder,
+        portable::PadButton::DpadUp,
+        portable::PadButton::DpadDown,
+        portable::PadButton::DpadLeft,
+        portable::PadButton::DpadRight,
     };
     static_assert(SDL_CONTROLLER_BUTTON_A == 0 && SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14);
     if (button >= sizeof kButtons / sizeof kButtons[0]) return false;
@@ -129,10 +130,10 @@ bool PadButtonOf(uint8_t button, sdl::PadButton* out) {
     return true;
 }
 
-bool PadAxisOf(uint8_t axis, sdl::PadAxis* out) {
-    static const sdl::PadAxis kAxes[] = {
-        sdl::PadAxis::LeftX,  sdl::PadAxis::LeftY,       sdl::PadAxis::RightX,
-        sdl::PadAxis::RightY, sdl::PadAxis::LeftTrigger, sdl::PadAxis::RightTrigger,
+bool PadAxisOf(uint8_t axis, portable::PadAxis* out) {
+    static const portable::PadAxis kAxes[] = {
+        portable::PadAxis::LeftX,  portable::PadAxis::LeftY,       portable::PadAxis::RightX,
+        portable::PadAxis::RightY, portable::PadAxis::LeftTrigger, portable::PadAxis::RightTrigger,
     };
     static_assert(SDL_CONTROLLER_AXIS_LEFTX == 0 && SDL_CONTROLLER_AXIS_TRIGGERRIGHT == 5);
     if (axis >= sizeof kAxes / sizeof kAxes[0]) return false;
@@ -198,13 +199,13 @@ void Translate(const SDL_Event& e) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            sdl::PadButton button;
+            portable::PadButton button;
             if (PadButtonOf(e.cbutton.button, &button))
                 gamepads.Button(e.cbutton.which, button, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
-            sdl::PadAxis axis;
+            portable::PadAxis axis;
             if (PadAxisOf(e.caxis.axis, &axis)) gamepads.Axis(e.caxis.which, axis, e.caxis.value);
             break;
         }
@@ -231,6 +232,12 @@ void Pump() {
 namespace sdl {
 SDL_Window* MainWindow() {
     return window;
+}
+const portable::HotKeys& HotKeyState() {
+    return hotKeys;
+}
+const portable::GamepadMap& Gamepads() {
+    return gamepads;
 }
 uint32_t PostedEventType() {
     return postedType;
@@ -323,49 +330,6 @@ void HideCursor() {
 
 void ShowMessageBox(const char* text, const char* caption) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, window);
-}
-
-uint32_t Milliseconds() {
-    return SDL_GetTicks();
-}
-
-int16_t AsyncKeyState(int vk) {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    auto held = [&](SDL_Scancode a, SDL_Scancode b = SDL_SCANCODE_UNKNOWN) {
-        return keys[a] || (b != SDL_SCANCODE_UNKNOWN && keys[b]);
-    };
-    bool down = false;
-    switch (vk) {
-        case 13:
-            down = (keys[SDL_SCANCODE_RETURN] && !hotKeys.Hidden(sdl::HotKey::Return)) ||
-                   (keys[SDL_SCANCODE_KP_ENTER] && !hotKeys.Hidden(sdl::HotKey::KeypadEnter));
-            break;
-        case 16:
-            down = held(SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT);
-            break;
-        case 17:
-            down = held(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
-            break;
-        case 27:
-            down = held(SDL_SCANCODE_ESCAPE);
-            break;
-        case 37:
-            down = held(SDL_SCANCODE_LEFT);
-            break;
-        case 38:
-            down = held(SDL_SCANCODE_UP);
-            break;
-        case 39:
-            down = held(SDL_SCANCODE_RIGHT);
-            break;
-        case 40:
-            down = held(SDL_SCANCODE_DOWN);
-            break;
-        default:
-            break;
-    }
-    if (!down && vk > 0 && vk < 256) down = gamepads.Held(vk);
-    return down ? int16_t(0x8000) : 0;
 }
 
 }  // namespace platform

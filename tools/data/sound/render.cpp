@@ -12,7 +12,7 @@
 
 #include "common/files.h"
 #include "modules.h"
-#include "platform/sdl/soundfonts.h"
+#include "portable/soundfonts.h"
 
 namespace data {
 namespace {
@@ -32,7 +32,7 @@ bool FileExists(const std::string& path) {
 std::string FindSoundfont() {
     const char* env = std::getenv("KROLAN_SOUNDFONT");
     if (env && *env) return env;
-    for (const char* path : platform::sdl::kSoundfontCandidates) {
+    for (const char* path : platform::portable::kSoundfontCandidates) {
         if (FileExists(path)) return path;
     }
     return "";
@@ -67,7 +67,7 @@ bool RenderOne(const std::string& soundfont, const std::string& midiPath,
     fluid_settings_setstr(settings, "player.timing-source", "sample");
     fluid_settings_setint(settings, "synth.lock-memory", 0);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
-    fluid_settings_setnum(settings, "synth.gain", platform::sdl::kSynthGain);
+    fluid_settings_setnum(settings, "synth.gain", platform::portable::kSynthGain);
     bool ok = false;
     fluid_synth_t* synth = new_fluid_synth(settings);
     fluid_player_t* player = nullptr;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "seam/display.h"
 
-namespace platform::sdl {
+namespace platform::portable {
 
 inline uint32_t ToArgb(const PaletteEntry& e) {
     return 0xFF000000u | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | uint32_t(e.blue);
@@ -45,4 +45,4 @@ inline void ConvertIndexed(const uint8_t* source, int sourcePitch, const uint32_
     }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::portable

@@ -1,8 +1,8 @@
-#include "video/byte_reader.h"
+#include "seam/files.h"
 
 #include <cstdio>
 
-namespace krolan {
+namespace platform {
 
 bool ReadWholeFile(const char* fileName, std::vector<uint8_t>* out, size_t limit) {
     std::FILE* file = std::fopen(fileName, "rb");
@@ -19,10 +19,11 @@ bool ReadWholeFile(const char* fileName, std::vector<uint8_t>* out, size_t limit
         }
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
+    bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (!fits) return false;
+    if (!fits || failed) return false;
     *out = std::move(bytes);
     return true;
 }
 
-}  // namespace krolan
+}  // namespace platform

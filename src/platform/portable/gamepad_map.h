@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::portable {
 
 enum class PadButton : uint8_t {
     A,
@@ -69,4 +69,4 @@ class GamepadMap {
     std::vector<Pad> pads_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::portable

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::portable {
 
 // A paletted picture: `width` x `height` indices (rows packed) and 256 RGB
 // colours (768 bytes). The file is left open for the caller to close.
@@ -16,4 +16,4 @@ bool WriteIndexedPng(FILE* file, int width, int height, const uint8_t* indices,
 bool ReadPngRgba(const char* path, int maxSide, int* width, int* height,
                  std::vector<uint8_t>* rgba);
 
-}  // namespace platform::sdl
+}  // namespace platform::portable

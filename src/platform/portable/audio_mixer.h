@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::sdl::mixer {
+namespace platform::portable::mixer {
 
 struct PanGains {
     float left = 1.0f;
@@ -115,4 +115,4 @@ inline void StoreSaturated(const float* left, const float* right, int16_t* out, 
     }
 }
 
-}  // namespace platform::sdl::mixer
+}  // namespace platform::portable::mixer

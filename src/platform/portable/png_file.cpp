@@ -1,10 +1,10 @@
-#include "platform/sdl/png_file.h"
+#include "portable/png_file.h"
 
 #include <png.h>
 
 #include <cstring>
 
-namespace platform::sdl {
+namespace platform::portable {
 
 bool WriteIndexedPng(FILE* file, int width, int height, const uint8_t* indices,
                      const uint8_t colours[768]) {
@@ -46,4 +46,4 @@ bool ReadPngRgba(const char* path, int maxSide, int* width, int* height,
     return true;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::portable

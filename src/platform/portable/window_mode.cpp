@@ -1,6 +1,6 @@
-#include "platform/sdl/window_mode.h"
+#include "portable/window_mode.h"
 
-namespace platform::sdl {
+namespace platform::portable {
 
 HotKeyAction HotKeys::KeyDown(HotKey key, bool altHeld, bool repeat) {
     bool* hidden = key == HotKey::Return        ? &hiddenReturn_
@@ -38,4 +38,4 @@ WindowSize DefaultWindowSize(int usableWidth, int usableHeight) {
     return {320, 240};
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::portable

@@ -3,7 +3,7 @@
 // Plain state, no SDL types, so tests can drive it with key events.
 #pragma once
 
-namespace platform::sdl {
+namespace platform::portable {
 
 enum class HotKey { Other, Return, KeypadEnter, F12 };
 enum class HotKeyAction { None, ToggleFullScreen, Screenshot };
@@ -32,4 +32,4 @@ struct WindowSize {
 // below 1x (320 x 240).
 WindowSize DefaultWindowSize(int usableWidth, int usableHeight);
 
-}  // namespace platform::sdl
+}  // namespace platform::portable

@@ -1,5 +1,5 @@
-#include "platform/sdl/audio_engine.h"
-#include "platform/sdl/soundfonts.h"
+#include "portable/audio_engine.h"
+#include "portable/soundfonts.h"
 
 #include <fluidsynth.h>
 
@@ -13,9 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/audio_mixer.h"
+#include "portable/audio_mixer.h"
+#include "seam/files.h"
 
-namespace platform::sdl {
+namespace platform::portable {
 
 namespace {
 
@@ -100,20 +101,6 @@ void SilenceLibraryMessages() {
     });
 }
 
-bool ReadFile(const char* fileName, std::vector<uint8_t>* out) {
-    FILE* f = std::fopen(fileName, "rb");
-    if (!f) return false;
-    out->clear();
-    uint8_t buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        out->insert(out->end(), buffer, buffer + n);
-        if (out->size() > (16u << 20)) break;  // no song comes near this
-    }
-    bool ok = !std::ferror(f) && out->size() <= (16u << 20);
-    std::fclose(f);
-    return ok;
-}
 
 }  // namespace
 
@@ -289,7 +276,8 @@ void AudioEngine::SetSongEndHandler(SongEndHandler handler, void* context) {
 SongId AudioEngine::OpenSong(const char* fileName) {
     if (!impl_->soundfontAccepted || !fileName) return 0;
     Song song;
-    if (!ReadFile(fileName, &song.bytes)) return 0;
+    // No song comes near 16 MiB.
+    if (!ReadWholeFile(fileName, &song.bytes, 16u << 20)) return 0;
     if (song.bytes.size() < 14 || std::memcmp(song.bytes.data(), "MThd", 4) != 0) return 0;
     std::lock_guard<std::mutex> guard(impl_->lock);
     SongId id = impl_->nextSong++;
@@ -455,4 +443,4 @@ const char* FindSoundfont() {
     return nullptr;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::portable

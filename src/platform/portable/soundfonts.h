@@ -3,7 +3,7 @@
 // SDL or FluidSynth here: krolan-data renders the songs the same way.
 #pragma once
 
-namespace platform::sdl {
+namespace platform::portable {
 
 // The small soundfont first: it renders a song for about half the processor
 // time of the large one and loads in a fifth of the time, and the songs are
@@ -19,4 +19,4 @@ inline constexpr const char* kSoundfontCandidates[] = {
 // room left for the effects mixed on top.
 inline constexpr double kSynthGain = 0.35;
 
-}  // namespace platform::sdl
+}  // namespace platform::portable

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::portable {
 
 constexpr int kShotScaleX = 5, kShotScaleY = 6;
 
@@ -35,7 +35,4 @@ std::string ScreenshotFileName(int number);  // krolan-vistre-0001.png for 1
 // the path written goes to `savedPath`. Reads the environment.
 bool SaveScreenshot(const uint8_t* picture, const uint32_t lookup[256], std::string* savedPath);
 
-// Asks the display to save the next frame it presents (set by the F12 key).
-void RequestScreenshot();
-
-}  // namespace platform::sdl
+}  // namespace platform::portable

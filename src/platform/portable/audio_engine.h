@@ -5,9 +5,10 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "seam/sequencer.h"
+#include "seam/sound.h"
 
-namespace platform::sdl {
+namespace platform::portable {
 
 // Called from inside Render (the audio thread) when a song reaches its end by
 // itself. It must not call back into the engine.
@@ -63,4 +64,4 @@ class AudioEngine {
 // in; null when there is none.
 const char* FindSoundfont();
 
-}  // namespace platform::sdl
+}  // namespace platform::portable

@@ -1,4 +1,4 @@
-#include "platform/sdl/screenshot.h"
+#include "portable/screenshot.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/sdl/png_file.h"
+#include "portable/png_file.h"
+#include "seam/files.h"
 
-namespace platform::sdl {
+namespace platform::portable {
 
 namespace {
 
@@ -24,15 +25,9 @@ bool IsFolder(const std::string& path) {
 }
 
 std::string ReadSmallFile(const std::string& path) {
-    std::string text;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return text;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < 65536)
-        text.append(buffer, n);
-    std::fclose(f);
-    return text;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path.c_str(), &bytes, 1u << 20)) return std::string();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::string WithoutTrailingSlashes(std::string path) {
@@ -167,4 +162,4 @@ bool SaveScreenshot(const uint8_t* picture, const uint32_t lookup[256], std::str
     return false;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::portable

@@ -1,38 +1,33 @@
-#include "platform/sdl/gamepad_map.h"
+#include "portable/gamepad_map.h"
 
 #include <algorithm>
 
-namespace platform::sdl {
+#include "seam/clock_keys.h"
 
-namespace {
-
-constexpr int kEnter = 13, kShift = 16, kControl = 17, kEscape = 27;
-constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
-
-}  // namespace
+namespace platform::portable {
 
 int KeyOfButton(PadButton button) {
     switch (button) {
         case PadButton::A:
         case PadButton::RightShoulder:
-            return kControl;
+            return KeyControl;
         case PadButton::B:
         case PadButton::X:
         case PadButton::LeftShoulder:
-            return kShift;
+            return KeyShift;
         case PadButton::Y:
-            return kEnter;
+            return KeyEnter;
         case PadButton::Start:
         case PadButton::Back:
-            return kEscape;
+            return KeyEscape;
         case PadButton::DpadUp:
-            return kUp;
+            return KeyUp;
         case PadButton::DpadDown:
-            return kDown;
+            return KeyDown;
         case PadButton::DpadLeft:
-            return kLeft;
+            return KeyLeft;
         case PadButton::DpadRight:
-            return kRight;
+            return KeyRight;
         default:
             return 0;
     }
@@ -76,13 +71,13 @@ bool GamepadMap::PadHolds(const Pad& pad, int virtualKey) {
     const int x = pad.axes[int(PadAxis::LeftX)];
     const int y = pad.axes[int(PadAxis::LeftY)];  // positive is down
     switch (virtualKey) {
-        case kLeft:
+        case KeyLeft:
             return x < -kStickDeadZone;
-        case kRight:
+        case KeyRight:
             return x > kStickDeadZone;
-        case kUp:
+        case KeyUp:
             return y < -kStickDeadZone;
-        case kDown:
+        case KeyDown:
             return y > kStickDeadZone;
         default:
             return false;
@@ -96,4 +91,4 @@ bool GamepadMap::Held(int virtualKey) const {
     return false;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::portable

@@ -1,11 +1,14 @@
-// The sound device and the song sequencer over one SDL audio output: the
+// The sound device over one SDL audio output, which the sequencer shares: the
 // callback renders the synthesiser and mixes the effect voices into it.
 #include <SDL.h>
 
 #include <cstdlib>
 
-#include "platform/platform.h"
-#include "platform/sdl/audio_engine.h"
+#include "portable/audio_engine.h"
+#include "portable/soundfonts.h"
+#include "sdl/state.h"
+#include "seam/sound.h"
+#include "seam/window.h"
 
 namespace platform {
 
@@ -20,7 +23,7 @@ struct Output {
     SDL_AudioDeviceID device = 0;
     bool subsystem = false;     // SDL_InitSubSystem(AUDIO) succeeded
     bool driverByHand = false;  // the silent driver was started directly
-    sdl::AudioEngine* engine = nullptr;
+    portable::AudioEngine* engine = nullptr;
 };
 
 Output output;
@@ -51,6 +54,12 @@ SDL_AudioDeviceID OpenOutput(SDL_AudioSpec* obtained) {
 
 }  // namespace
 
+namespace sdl {
+portable::AudioEngine* Engine() {
+    return output.engine;
+}
+}  // namespace sdl
+
 bool SoundCreate() {
     if (output.engine) return true;
     output.subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -70,11 +79,11 @@ bool SoundCreate() {
             return false;
         }
     }
-    auto* engine = new sdl::AudioEngine(obtained.freq);
+    auto* engine = new portable::AudioEngine(obtained.freq);
     engine->SetSongEndHandler(PostSongEnd, nullptr);
     // An empty setting turns the music off; a path picks another soundfont.
     const char* chosen = std::getenv("KROLAN_SOUNDFONT");
-    engine->LoadSoundfont(chosen ? (*chosen ? chosen : nullptr) : sdl::FindSoundfont());
+    engine->LoadSoundfont(chosen ? (*chosen ? chosen : nullptr) : portable::FindSoundfont());
     SDL_LockAudioDevice(device);
     output.engine = engine;
     output.device = device;
@@ -115,25 +124,6 @@ bool SoundPlayVoice(VoiceId voice, bool loop) {
 }
 int32_t SoundReleaseVoice(VoiceId voice) {
     return output.engine ? output.engine->ReleaseVoice(voice) : 0;
-}
-
-SongId SequencerOpen(const char* fileName) {
-    return output.engine ? output.engine->OpenSong(fileName) : 0;
-}
-bool SequencerPlay(SongId song) {
-    return output.engine && output.engine->PlaySong(song);
-}
-bool SequencerStop(SongId song) {
-    return output.engine && output.engine->StopSong(song);
-}
-bool SequencerSeekToStart(SongId song) {
-    return output.engine && output.engine->SeekSongToStart(song);
-}
-bool SequencerPause(SongId song) {
-    return output.engine && output.engine->PauseSong(song);
-}
-bool SequencerClose(SongId song) {
-    return output.engine && output.engine->CloseSong(song);
 }
 
 }  // namespace platform

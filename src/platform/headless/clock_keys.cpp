@@ -1,0 +1,50 @@
+// Headless clock and keys: a virtual clock and scripted key states.
+#include "headless/state.h"
+
+namespace headless {
+
+void SetTime(uint32_t ms) {
+    S().now = ms;
+}
+void AdvanceTime(uint32_t ms) {
+    S().now += ms;
+}
+uint32_t Time() {
+    return S().now;
+}
+void SetAdvancePerRead(uint32_t ms) {
+    S().advancePerRead = ms;
+}
+void SetClockHook(std::function<void()> hook) {
+    S().clockHook = std::move(hook);
+}
+
+void SetKey(int virtualKey, bool held) {
+    if (virtualKey >= 0 && virtualKey < 256) S().keys[virtualKey] = held;
+}
+void ReleaseAllKeys() {
+    for (bool& k : S().keys) k = false;
+}
+
+}  // namespace headless
+
+namespace platform {
+
+using headless::Fails;
+using headless::Log;
+using headless::LogVerbose;
+using headless::S;
+
+uint32_t Milliseconds() {
+    if (S().clockHook) S().clockHook();
+    uint32_t t = S().now;
+    S().now += S().advancePerRead;
+    return t;
+}
+
+int16_t AsyncKeyState(int virtualKey) {
+    if (virtualKey < 0 || virtualKey > 255) return 0;
+    return S().keys[virtualKey] ? int16_t(0x8000) : 0;
+}
+
+}  // namespace platform

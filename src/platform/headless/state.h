@@ -1,0 +1,83 @@
+// The headless backend's one state record, shared by its files (one per seam
+// header). Only this backend includes it.
+#pragma once
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "headless/headless.h"
+
+namespace headless {
+
+using platform::VoiceId;
+
+struct Voice {
+    VoiceId original = 0;
+    uint32_t lengthMs = 0;
+    uint32_t startedAt = 0;
+    bool playing = false;
+    bool looping = false;
+    int32_t pan = 0;
+    platform::VoiceFormat format{};
+    uint32_t size = 0;
+};
+
+struct State {
+    bool fails[OpCount] = {};
+    std::vector<std::string> log;
+    bool logging = true;
+    bool verbose = false;
+
+    uint32_t now = 0;
+    uint32_t advancePerRead = 0;
+    std::function<void()> clockHook;
+
+    bool keys[256] = {};
+
+    platform::WindowProc proc = nullptr;
+    bool windowExists = false;
+    bool activateOnShow = true;
+    bool active = false;
+    std::deque<platform::Message> queue;
+    std::function<void()> idleHook;
+    std::function<void()> waitHook;
+    std::vector<MessageBoxShown> boxes;
+
+    bool displayCreated = false;
+    bool displayMode = false;
+    bool surfaces = false;
+    bool surfaceLost = false;
+    bool paletteExists = false;
+    bool paletteAttached = false;
+    std::array<platform::PaletteEntry, 256> palette{};
+    std::array<platform::PaletteEntry, 256> shownPalette{};
+    std::vector<uint8_t> backBuffer;
+    std::vector<uint8_t> presented;
+    uint64_t flips = 0;
+    uint64_t paletteSets = 0;
+    std::function<void()> flipHook;
+
+    bool soundCreated = false;
+    std::map<VoiceId, Voice> voices;
+    std::map<VoiceId, int> sampleRefs;  // per original: how many voices share its block
+    VoiceId nextVoice = 1;
+    std::vector<EffectStart> starts;
+
+    std::map<platform::SongId, SongState> songs;
+    platform::SongId nextSong = 1;
+    std::vector<std::string> sequencerCommands;
+    bool songOpenFails = false;
+};
+
+// Never destroyed: the game's static destructors still call the platform.
+State& S();
+void Log(const std::string& line);
+void LogVerbose(const std::string& line);
+inline bool Fails(Operation op) {
+    return S().fails[op];
+}
+
+}  // namespace headless

@@ -1,0 +1,107 @@
+// Headless window and messages: a scripted queue, and a record of message boxes.
+#include "headless/state.h"
+
+namespace headless {
+
+void QueueMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    S().queue.push_back({message, wParam, lParam});
+}
+size_t PendingMessages() {
+    return S().queue.size();
+}
+void SetActivateOnShow(bool activate) {
+    S().activateOnShow = activate;
+}
+void SetIdleHook(std::function<void()> hook) {
+    S().idleHook = std::move(hook);
+}
+void SetWaitHook(std::function<void()> hook) {
+    S().waitHook = std::move(hook);
+}
+const std::vector<MessageBoxShown>& MessageBoxes() {
+    return S().boxes;
+}
+
+}  // namespace headless
+
+namespace platform {
+
+using headless::Fails;
+using headless::Log;
+using headless::LogVerbose;
+using headless::S;
+
+bool CreateMainWindow(const char* title, WindowProc proc) {
+    Log(std::string("CreateMainWindow ") + title);
+    if (Fails(headless::OpCreateWindow)) return false;
+    S().proc = proc;
+    S().windowExists = true;
+    if (S().activateOnShow) {
+        S().active = true;
+        proc(kMsgActivateApp, 1, 0);
+    }
+    return true;
+}
+
+void DestroyMainWindow() {
+    if (!S().windowExists) return;
+    Log("DestroyMainWindow");
+    if (S().active) {
+        S().active = false;
+        S().proc(kMsgActivateApp, 0, 0);
+    }
+    S().windowExists = false;
+    S().proc(kMsgDestroy, 0, 0);
+}
+
+bool MainWindowExists() {
+    return S().windowExists;
+}
+
+bool PeekMessage() {
+    if (S().queue.empty() && S().idleHook) S().idleHook();
+    return !S().queue.empty();
+}
+
+bool GetMessage(Message* out) {
+    while (S().queue.empty()) WaitMessage();
+    *out = S().queue.front();
+    S().queue.pop_front();
+    return out->message != kMsgQuit;
+}
+
+void DispatchMessage(const Message& m) {
+    if (m.message == kMsgActivateApp) S().active = m.wParam != 0;
+    if (S().proc && (S().windowExists || m.message == kMsgDestroy)) {
+        S().proc(m.message, m.wParam, m.lParam);
+    }
+}
+
+void WaitMessage() {
+    Log("WaitMessage");
+    if (S().queue.empty() && S().waitHook) S().waitHook();
+    if (S().queue.empty()) PostQuitMessage(0);
+}
+
+void PostQuitMessage(int exitCode) {
+    Log("PostQuitMessage " + std::to_string(exitCode));
+    S().queue.push_back({kMsgQuit, uintptr_t(exitCode), 0});
+}
+
+void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    S().queue.push_back({message, wParam, lParam});
+}
+
+intptr_t DefaultWindowProc(uint32_t message, uintptr_t, intptr_t) {
+    if (message == kMsgClose) DestroyMainWindow();
+    return 0;
+}
+
+void HideCursor() {}
+
+void ShowMessageBox(const char* text, const char* caption) {
+    Log(std::string("MessageBox ") + text + " | " + caption);
+    S().boxes.push_back({text, caption});
+}
+
+}  // namespace platform

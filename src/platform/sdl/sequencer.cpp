@@ -1,0 +1,28 @@
+// The song sequencer over SDL: the songs play in the sound output's synthesiser.
+#include "seam/sequencer.h"
+
+#include "portable/audio_engine.h"
+#include "sdl/state.h"
+
+namespace platform {
+
+SongId SequencerOpen(const char* fileName) {
+    return sdl::Engine() ? sdl::Engine()->OpenSong(fileName) : 0;
+}
+bool SequencerPlay(SongId song) {
+    return sdl::Engine() && sdl::Engine()->PlaySong(song);
+}
+bool SequencerStop(SongId song) {
+    return sdl::Engine() && sdl::Engine()->StopSong(song);
+}
+bool SequencerSeekToStart(SongId song) {
+    return sdl::Engine() && sdl::Engine()->SeekSongToStart(song);
+}
+bool SequencerPause(SongId song) {
+    return sdl::Engine() && sdl::Engine()->PauseSong(song);
+}
+bool SequencerClose(SongId song) {
+    return sdl::Engine() && sdl::Engine()->CloseSong(song);
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// State shared by the SDL backend's files (one per seam header). Only this
+// backend includes it.
+#pragma once
+#include <SDL.h>
+
+#include "portable/audio_engine.h"
+#include "portable/gamepad_map.h"
+#include "portable/window_mode.h"
+
+namespace platform::sdl {
+
+SDL_Window* MainWindow();
+// The event type the backend uses to carry posted window messages.
+uint32_t PostedEventType();
+// The window's hot-key latch and the controllers, which the key state reads.
+const portable::HotKeys& HotKeyState();
+const portable::GamepadMap& Gamepads();
+// The sound output's engine (null before SoundCreate); the sequencer plays in it.
+portable::AudioEngine* Engine();
+// Asks the display to save the next frame it presents (set by the F12 key).
+void RequestScreenshot();
+
+}  // namespace platform::sdl

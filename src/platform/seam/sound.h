@@ -1,0 +1,29 @@
+// The platform seam, sound: voices that play one sample block each;
+// duplicates share the block of their original but keep their own play state.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+using VoiceId = int32_t;  // 0 = no voice
+
+struct VoiceFormat {
+    int32_t channels;
+    int32_t samplesPerSecond;
+    int32_t bitsPerSample;  // 8: unsigned, silence at 128
+};
+
+enum : uint32_t { kVoicePlaying = 1, kVoiceLooping = 4 };
+
+bool SoundCreate();
+bool SoundSetCooperative();
+void SoundRelease();
+VoiceId SoundCreateVoice(const VoiceFormat& format, const uint8_t* samples, uint32_t size);
+VoiceId SoundDuplicateVoice(VoiceId original);
+bool SoundVoiceStatus(VoiceId voice, uint32_t* status);  // 0 = idle
+bool SoundSetPan(VoiceId voice,
+                 int32_t pan);  // -10000..10000, hundredths of a dB off the other side
+bool SoundPlayVoice(VoiceId voice, bool loop);  // from the start of the sample
+int32_t SoundReleaseVoice(VoiceId voice);       // references left behind; 0 when fully released
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// The platform seam, window and messages: one window, its message loop and
+// the start-up message box. Messages are numbered as the game's window
+// procedure expects them. Every backend (sdl/, headless/, web/) implements
+// each seam header in a file of the same name.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+enum : uint32_t {
+    kMsgDestroy = 0x0002,  // the window is being destroyed
+    kMsgClose = 0x0010,    // the window manager asks the window to close
+    kMsgQuit = 0x0012,     // ends the message loop; wParam is the exit code
+    kMsgActivateApp =
+        0x001C,               // wParam 1 when the program gains the input focus, 0 when it loses it
+    kMsgSetCursor = 0x0020,   // the pointer is over the window
+    kMsgSongNotify = 0x03B9,  // the sequencer's notice; wParam 1 = a song played to its end
+};
+
+enum : uintptr_t { kNotifySuccessful = 1 };
+
+struct Message {
+    uint32_t message = 0;
+    uintptr_t wParam = 0;
+    intptr_t lParam = 0;
+};
+
+using WindowProc = intptr_t (*)(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Creates the one full-screen window with the pointer hidden over it, shows it
+// and gives it the focus. Showing it sends the first activation through `proc`.
+bool CreateMainWindow(const char* title, WindowProc proc);
+// Destroys the window; sends kMsgDestroy (and a deactivation first when the
+// window had the focus) through the window procedure before returning.
+void DestroyMainWindow();
+bool MainWindowExists();
+
+bool PeekMessage();             // is a message waiting? (does not remove it)
+bool GetMessage(Message* out);  // takes the next message; false for the quit message
+void DispatchMessage(const Message& message);
+void WaitMessage();  // blocks until a message arrives
+void PostQuitMessage(int exitCode);
+// Thread-safe: the sound thread posts the song notice with it.
+void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+// What the system does with a message the game does not handle (kMsgClose
+// destroys the window).
+intptr_t DefaultWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
+void HideCursor();
+
+// The start-up failure report: a box with one OK button.
+void ShowMessageBox(const char* text, const char* caption);
+
+}  // namespace platform
