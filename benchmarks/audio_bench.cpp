@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "portable/audio_engine.h"
+#include "audio/music_player.h"
+#include "world/stage.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "world/stage.h"
 // Cost of a whole pass of the game (logic step, drawing and present) in the
 // heaviest stretch of the recorded clear of the stage: the boss fight with the
 // most enemy shots alive. krolan-bot replays the timeline in its own process

@@ -12,6 +12,8 @@
 #include "video/display.h"
 #include "video/sprite_bank.h"
 #include "video/tile_layer.h"
+#include "seam/display.h"
+#include "world/stage.h"
 
 namespace {
 

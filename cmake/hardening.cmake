@@ -1,5 +1,5 @@
 # Fuzz targets: one libFuzzer binary per fuzz/*_fuzzer.cpp, named fuzz_<name>.
-# The core is compiled with coverage so the fuzzer sees the loaders' branches;
+# The services and the game are compiled with coverage so the fuzzer sees the loaders' branches;
 # everything in this build carries ASan and UBSan (KROLAN_SANITIZE), which also
 # supplies the coverage hooks to the binaries that are not fuzzers.
 if(KROLAN_FUZZ)
@@ -9,7 +9,8 @@ if(KROLAN_FUZZ)
   if(NOT KROLAN_SANITIZE)
     message(FATAL_ERROR "KROLAN_FUZZ needs -DKROLAN_SANITIZE=ON as well")
   endif()
-  target_compile_options(krolan_core PRIVATE -fsanitize=fuzzer-no-link)
+  target_compile_options(krolan_services PRIVATE -fsanitize=fuzzer-no-link)
+  target_compile_options(krolan_game PRIVATE -fsanitize=fuzzer-no-link)
   target_compile_options(krolan_settings PRIVATE -fsanitize=fuzzer-no-link)
 
   file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzzer.cpp)

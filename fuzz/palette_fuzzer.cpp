@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fuzz_input.h"
-#include "shell/services.h"
+#include "video/display.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "fuzz_input.h"
-#include "shell/services.h"
+#include "audio/sound_bank.h"
+#include "world/stage.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();  // the samples come out of the file
     }
     bank.Play(kSlot, false);
-    bank.PlayAt(kSlot, false, -400);
-    bank.PlayAt(kSlot, true, 900);
+    bank.PlayPanned(kSlot, false, stage.PanAt(-400));
+    bank.PlayPanned(kSlot, true, stage.PanAt(900));
     bank.ReleaseSlot(kSlot);
     return 0;
 }

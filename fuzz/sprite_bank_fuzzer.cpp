@@ -5,8 +5,9 @@
 #include <cstdint>
 
 #include "fuzz_input.h"
-#include "shell/services.h"
 #include "video/sprite_bank.h"
+#include "video/display.h"
+#include "video/font.h"
 
 namespace {
 

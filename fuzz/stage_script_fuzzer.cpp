@@ -4,7 +4,10 @@
 #include <cstdint>
 
 #include "fuzz_input.h"
-#include "shell/services.h"
+#include "world/stage.h"
+#include "actors/enemies/stage_actors.h"
+#include "world/actor.h"
+#include "world/game_state.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // negative trigger never fires, and a game does not last 2^24 frames.
         if (stage.events[i].triggerX < 0 || stage.events[i].triggerX >= kLastCamera) continue;
         stage.cameraX = stage.events[i].triggerX;
-        stage.Spawn();
+        stage.Spawn(CreateStageActor);
         for (int32_t step = 0; step < kStepsPerTrigger; ++step) {
             krolan::actorList.UpdateAll();
             krolan::actorList.DrawAll();

@@ -4,8 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/services.h"
 #include "video/tile_layer.h"
+#include "video/display.h"
+#include "world/stage.h"
 
 namespace fuzz {
 

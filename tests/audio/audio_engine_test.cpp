@@ -12,6 +12,7 @@
 
 #include "midi_fixture.h"
 #include "wave_fixture.h"
+#include "audio/music_player.h"
 
 namespace platform::portable {
 namespace {

@@ -11,6 +11,7 @@
 #include "headless/headless.h"
 #include "portable/audio_engine.h"
 #include "support/data_files.h"
+#include "audio/music_player.h"
 
 namespace krolan {
 namespace {

@@ -7,9 +7,10 @@
 
 #include "headless/headless.h"
 #include "shell/entry.h"
-#include "shell/services.h"
+#include "world/game_state.h"
 #include "support/child_process.h"
 #include "wave_fixture.h"
+#include "audio/sound_bank.h"
 
 namespace krolan {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "headless/headless.h"
-#include "shell/services.h"
+#include "world/stage.h"
 #include "wave_fixture.h"
 
 namespace krolan {
@@ -52,7 +52,7 @@ TEST_F(SoundBankTest, PanFollowsTheScreenPositionTruncatedAndClamped) {
         headless::ClearEffectStarts();
         int32_t worldX = c.screenX + stage.cameraX;
         if (c.screenX == -2000000000) worldX = c.screenX;  // far left whatever the camera
-        EXPECT_TRUE(bank.PlayAt(SoundHit, false, worldX)) << c.screenX;
+        EXPECT_TRUE(bank.PlayPanned(SoundHit, false, stage.PanAt(worldX))) << c.screenX;
         ASSERT_EQ(1u, headless::EffectStarts().size()) << c.screenX;
         EXPECT_EQ(c.pan, headless::EffectStarts()[0].pan) << "screen x " << c.screenX;
     }
@@ -60,7 +60,7 @@ TEST_F(SoundBankTest, PanFollowsTheScreenPositionTruncatedAndClamped) {
 
 TEST_F(SoundBankTest, PlayIsCentredEvenAfterAPannedStartOfTheSameVoice) {
     ASSERT_TRUE(LoadPlain(SoundMenu));
-    ASSERT_TRUE(bank.PlayAt(SoundMenu, false, 0));
+    ASSERT_TRUE(bank.PlayPanned(SoundMenu, false, stage.PanAt(0)));
     headless::StopAllVoices();
     ASSERT_TRUE(bank.Play(SoundMenu, false));
     ASSERT_EQ(2u, headless::EffectStarts().size());
@@ -184,7 +184,7 @@ TEST_F(SoundBankTest, MissingFileLeavesOnlyItsSlotSilent) {
         }
     }
     EXPECT_FALSE(bank.Play(SoundDeflect, false));
-    EXPECT_FALSE(bank.PlayAt(SoundDeflect, false, 100));
+    EXPECT_FALSE(bank.PlayPanned(SoundDeflect, false, stage.PanAt(100)));
     EXPECT_TRUE(headless::EffectStarts().empty());
     for (int32_t slot = 0; slot < SoundSlotCount; ++slot) {
         if (slot != SoundDeflect) {
@@ -199,7 +199,7 @@ TEST_F(SoundBankTest, UnloadedOrOutOfRangeSlotsDoNothing) {
     headless::ClearCallLog();
     EXPECT_FALSE(bank.Play(SoundMenu, false)) << "the pause on a failed start-up asks for this";
     EXPECT_FALSE(bank.Play(-1, false));
-    EXPECT_FALSE(bank.PlayAt(SoundSlotCount, false, 0));
+    EXPECT_FALSE(bank.PlayPanned(SoundSlotCount, false, stage.PanAt(0)));
     EXPECT_FALSE(bank.ReleaseSlot(SoundSlotCount));
     EXPECT_TRUE(headless::CallLog().empty());
 }
@@ -227,7 +227,7 @@ TEST_F(SoundBankTest, FailingStatusPanOrPlayFailsTheStart) {
     for (headless::Operation op :
          {headless::OpSoundVoiceStatus, headless::OpSoundSetPan, headless::OpSoundPlayVoice}) {
         headless::SetFailure(op, true);
-        EXPECT_FALSE(bank.PlayAt(SoundHit, false, 200)) << op;
+        EXPECT_FALSE(bank.PlayPanned(SoundHit, false, stage.PanAt(200))) << op;
         headless::SetFailure(op, false);
     }
     EXPECT_TRUE(headless::EffectStarts().empty());

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "sound_files.h"
+#include "audio/music_player.h"
+#include "world/stage.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "scenery_files.h"
 #include "video/tile_layer.h"
+#include "world/stage.h"
 
 namespace scenery_test {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "scenery_files.h"
-#include "video/stage.h"
+#include "world/stage.h"
 
 namespace scenery_test {
 namespace {

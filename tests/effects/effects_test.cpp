@@ -5,6 +5,9 @@
 #include "actors/effects/hit_spark.h"
 #include "player/actor_fixture.h"
 #include "world/random.h"
+#include "audio/sound_bank.h"
+#include "world/actor.h"
+#include "world/stage.h"
 
 namespace krolan {
 namespace {

@@ -7,6 +7,9 @@
 #include "actors/enemies/fan_cruiser.h"
 #include "actors/enemies/laser_cruiser.h"
 #include "enemy_fixture.h"
+#include "world/actor.h"
+#include "world/game_state.h"
+#include "world/stage.h"
 
 namespace krolan {
 namespace {

@@ -22,7 +22,10 @@
 #include "actors/enemies/spread_gunship.h"
 #include "actors/enemies/stage_boss.h"
 #include "headless/headless.h"
-#include "shell/services.h"
+#include "video/display.h"
+#include "world/actor.h"
+#include "world/game_state.h"
+#include "world/stage.h"
 #include "world/random.h"
 
 namespace krolan {

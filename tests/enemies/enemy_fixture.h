@@ -10,7 +10,9 @@
 #include "actors/player/laser_segment.h"
 #include "actors/player/straight_shot.h"
 #include "headless/headless.h"
-#include "shell/services.h"
+#include "audio/sound_bank.h"
+#include "world/game_state.h"
+#include "world/stage.h"
 #include "world/actor.h"
 #include "world/random.h"
 

@@ -8,6 +8,10 @@
 #include "actors/enemies/overtake_bomber.h"
 #include "actors/enemies/spread_gunship.h"
 #include "enemy_fixture.h"
+#include "world/actor.h"
+#include "world/game_state.h"
+#include "world/stage.h"
+#include "world/trig_tables.h"
 
 namespace krolan {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "actors/enemies/item_carrier.h"
 #include "enemy_fixture.h"
+#include "audio/sound_bank.h"
 
 namespace krolan {
 namespace {

@@ -9,6 +9,10 @@
 #include "actors/enemies/enemy_laser.h"
 #include "actors/player/straight_shot.h"
 #include "enemy_fixture.h"
+#include "audio/sound_bank.h"
+#include "world/actor.h"
+#include "world/game_state.h"
+#include "world/stage.h"
 
 namespace krolan {
 namespace {

@@ -2,6 +2,10 @@
 #include "flow/game_flow.h"
 #include "flow_fixture.h"
 #include "shell/entry.h"
+#include "audio/music_player.h"
+#include "world/actor.h"
+#include "world/game_state.h"
+#include "world/stage.h"
 
 namespace krolan::testing {
 namespace {

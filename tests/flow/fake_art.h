@@ -5,7 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/services.h"
+#include "video/display.h"
+#include "video/font.h"
 #include "video/sprite_bank.h"
 
 namespace krolan::testing {

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "headless/headless.h"
-#include "shell/services.h"
+#include "audio/music_player.h"
+#include "input/keyboard.h"
+#include "world/actor.h"
+#include "world/game_state.h"
+#include "world/stage.h"
 
 namespace krolan::testing {
 

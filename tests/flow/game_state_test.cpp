@@ -1,6 +1,7 @@
-#include "flow/game_state.h"
+#include "world/game_state.h"
 
 #include "flow_fixture.h"
+#include "audio/music_player.h"
 
 namespace krolan::testing {
 namespace {

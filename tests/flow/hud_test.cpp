@@ -2,6 +2,7 @@
 
 #include "fake_art.h"
 #include "flow_fixture.h"
+#include "world/game_state.h"
 
 namespace krolan::testing {
 namespace {

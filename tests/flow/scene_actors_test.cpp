@@ -9,6 +9,10 @@
 #include "flow/opening_actor.h"
 #include "flow/stage_caption.h"
 #include "flow_fixture.h"
+#include "video/display.h"
+#include "video/font.h"
+#include "world/actor.h"
+#include "world/game_state.h"
 
 namespace krolan::testing {
 namespace {

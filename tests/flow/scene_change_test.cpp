@@ -2,6 +2,11 @@
 #include "flow/fade_actor.h"
 #include "flow/game_flow.h"
 #include "flow_fixture.h"
+#include "audio/music_player.h"
+#include "video/display.h"
+#include "world/actor.h"
+#include "world/game_state.h"
+#include "world/stage.h"
 
 namespace krolan::testing {
 namespace {

@@ -5,7 +5,11 @@
 
 #include "flow/game_flow.h"
 #include "flow_fixture.h"
-#include "video/stage.h"
+#include "world/stage.h"
+#include "actors/enemies/stage_actors.h"
+#include "input/keyboard.h"
+#include "world/actor.h"
+#include "world/game_state.h"
 
 namespace krolan::testing {
 namespace {
@@ -54,7 +58,7 @@ class StageScriptTest : public FlowTest {
     // Running frames as the stage scene does them: spawn, then one pixel.
     static void RunFrames(int n) {
         for (int i = 0; i < n; ++i) {
-            stage.Spawn();
+            stage.Spawn(CreateStageActor);
             stage.cameraX += 1;
         }
     }
@@ -137,7 +141,7 @@ TEST_F(StageScriptTest, WorldXIsTheRecordXPlusTheCameraAtFiring) {
     Write({{30, 330, 120, 500}});
     ASSERT_TRUE(stage.LoadScript(path.c_str()));
     stage.cameraX = 500;
-    stage.Spawn();
+    stage.Spawn(CreateStageActor);
     ASSERT_EQ(Kinds(), (std::vector<int32_t>{KindSpreadGunship}));
     EXPECT_EQ(actorList.head->x, 830);
     EXPECT_EQ(actorList.head->y, 120);
@@ -169,7 +173,7 @@ TEST_F(StageScriptTest, ReloadingReplacesTheScript) {
     ASSERT_TRUE(stage.LoadScript(path.c_str()));
     Write({{32, 0, 0, 0}});
     ASSERT_TRUE(stage.LoadScript(path.c_str()));
-    stage.Spawn();
+    stage.Spawn(CreateStageActor);
     EXPECT_EQ(Kinds(), (std::vector<int32_t>{KindBacktrackGunship}));
     stage.FreeScript();
     EXPECT_EQ(stage.events, nullptr);
@@ -189,7 +193,7 @@ TEST_F(StageScriptTest, NothingFiresWhilePaused) {
     auto runningStep = [&] {
         keyboard.Poll();
         if (flow.ControlStep()) {
-            stage.Spawn();
+            stage.Spawn(CreateStageActor);
             stage.Advance();
         }
     };

@@ -4,7 +4,9 @@
 
 #include "headless/headless.h"
 #include "scratch_file.h"
-#include "shell/services.h"
+#include "world/actor.h"
+#include "world/stage.h"
+#include "actors/enemies/stage_actors.h"
 
 namespace krolan::testing {
 namespace {
@@ -58,7 +60,7 @@ TEST_F(SpawnTest, SkipsRecordsPlacedFarBeyondTheWorld) {
     ASSERT_TRUE(file.ok());
     ASSERT_TRUE(stage.LoadScript(file.path()));
     stage.cameraX = 500;
-    stage.Spawn();
+    stage.Spawn(CreateStageActor);
     ASSERT_EQ(CountActors(), 1);
     EXPECT_EQ(actorList.head->kind, KindSpreadGunship);
     EXPECT_EQ(actorList.head->x, 830);
@@ -77,7 +79,7 @@ TEST_F(SpawnTest, KeepsRecordsFarOffTheScreen) {
     ASSERT_TRUE(file.ok());
     ASSERT_TRUE(stage.LoadScript(file.path()));
     stage.cameraX = 3;
-    stage.Spawn();
+    stage.Spawn(CreateStageActor);
     ASSERT_EQ(CountActors(), 3);
     EXPECT_EQ(actorList.head->x, (1 << 20) + 3);
     EXPECT_EQ(actorList.tail->x, 5003);

@@ -3,6 +3,7 @@
 #include "headless/headless.h"
 #include "scratch_file.h"
 #include "video/tile_layer.h"
+#include "world/stage.h"
 
 namespace krolan::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "headless/headless.h"
-#include "shell/keyboard.h"
+#include "input/keyboard.h"
 
 namespace platform::portable {
 namespace {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "headless/headless.h"
-#include "shell/services.h"
+#include "input/keyboard.h"
+#include "world/game_state.h"
+#include "world/stage.h"
 #include "video/sprite_bank.h"
 #include "world/actor.h"
 #include "world/random.h"

@@ -15,6 +15,11 @@
 #include "actors/player/player_ship.h"
 #include "actors/player/spread_shot.h"
 #include "actors/player/straight_shot.h"
+#include "input/keyboard.h"
+#include "video/display.h"
+#include "world/actor.h"
+#include "world/game_state.h"
+#include "world/stage.h"
 
 namespace krolan {
 namespace {

@@ -3,6 +3,8 @@
 #include "actor_fixture.h"
 #include "actors/enemies/enemy_bullet.h"
 #include "actors/enemies/enemy_laser.h"
+#include "world/actor.h"
+#include "world/stage.h"
 
 namespace krolan {
 namespace {

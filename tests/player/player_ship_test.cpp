@@ -7,6 +7,9 @@
 #include "actors/effects/explosion.h"
 #include "actors/enemies/enemy_bullet.h"
 #include "actors/enemies/enemy_laser.h"
+#include "world/actor.h"
+#include "world/game_state.h"
+#include "world/stage.h"
 
 namespace krolan {
 namespace {

@@ -6,6 +6,10 @@
 #include "actors/player/muzzle_flash.h"
 #include "actors/player/spread_shot.h"
 #include "actors/player/straight_shot.h"
+#include "world/actor.h"
+#include "world/game_state.h"
+#include "world/stage.h"
+#include "world/trig_tables.h"
 
 namespace krolan {
 namespace {

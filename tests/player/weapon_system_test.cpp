@@ -8,6 +8,8 @@
 #include "actors/player/player_ship.h"
 #include "actors/player/spread_shot.h"
 #include "actors/player/straight_shot.h"
+#include "world/actor.h"
+#include "world/game_state.h"
 
 namespace krolan {
 namespace {

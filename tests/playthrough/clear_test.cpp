@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "playthrough_run.h"
+#include "world/stage.h"
 
 namespace krolan::testing {
 namespace {

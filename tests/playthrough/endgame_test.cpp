@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "playthrough_run.h"
+#include "world/stage.h"
 
 namespace krolan::testing {
 namespace {

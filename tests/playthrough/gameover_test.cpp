@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "playthrough_run.h"
+#include "world/stage.h"
 
 namespace krolan::testing {
 namespace {

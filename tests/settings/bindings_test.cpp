@@ -10,7 +10,7 @@
 #include <string>
 
 #include "settings/key_names.h"
-#include "shell/keyboard.h"
+#include "input/keyboard.h"
 
 namespace krolan {
 namespace {

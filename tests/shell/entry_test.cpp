@@ -12,6 +12,8 @@
 #include "flow/game_flow.h"
 #include "headless/headless.h"
 #include "support/child_process.h"
+#include "audio/sound_bank.h"
+#include "video/display.h"
 
 namespace krolan {
 namespace {

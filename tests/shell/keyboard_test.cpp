@@ -1,4 +1,4 @@
-#include "shell/keyboard.h"
+#include "input/keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "common/png_writer.h"
-#include "shell/services.h"
+#include "seam/display.h"
+#include "video/display.h"
 
 namespace testing_support {
 

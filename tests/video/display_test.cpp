@@ -9,6 +9,7 @@
 #include "headless/headless.h"
 #include "video/display.h"
 #include "video_fixtures.h"
+#include "seam/display.h"
 
 namespace krolan {
 namespace {

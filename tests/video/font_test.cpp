@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/services.h"
+#include "video/display.h"
 #include "video/font.h"
 #include "video_fixtures.h"
 

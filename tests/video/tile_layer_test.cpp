@@ -7,9 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "shell/services.h"
+#include "video/display.h"
 #include "video/tile_layer.h"
 #include "video_fixtures.h"
+#include "world/stage.h"
 
 namespace krolan {
 namespace {

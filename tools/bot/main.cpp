@@ -33,6 +33,7 @@
 #include "common/paths.h"
 #include "headless/headless.h"
 #include "shell/entry.h"
+#include "world/stage.h"
 
 namespace {
 

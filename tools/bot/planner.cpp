@@ -15,7 +15,10 @@
 #include "seam/display.h"
 #include "replay/hit_points.h"
 #include "shell/entry.h"
-#include "shell/services.h"
+#include "video/display.h"
+#include "world/actor.h"
+#include "world/game_state.h"
+#include "world/stage.h"
 
 namespace bot {
 

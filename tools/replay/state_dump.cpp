@@ -5,8 +5,13 @@
 #include "replay/hit_points.h"
 #include "flow/game_flow.h"
 #include "shell/entry.h"
-#include "shell/services.h"
 #include "world/random.h"
+#include "audio/music_player.h"
+#include "audio/sound_bank.h"
+#include "video/display.h"
+#include "world/actor.h"
+#include "world/game_state.h"
+#include "world/stage.h"
 
 namespace replay {
 

@@ -1,3 +1,0 @@
-#include "shell/entry.h"
-
-int main() { return krolan::GameMain(); }

@@ -1,0 +1,58 @@
+// The four songs, each held open on a sequencer device of its own; one plays at
+// a time, once or repeated through the sequencer's end-of-song notice.
+#pragma once
+#include <cstdint>
+
+#include "seam/sequencer.h"
+
+namespace krolan {
+
+enum MusicState : int32_t {
+    MusicStatePlaying = 0,
+    MusicStateStopped = 1,
+    MusicStatePaused = 2,
+};
+
+enum SongIndex : int32_t {
+    SongOpening = 0,
+    SongStage = 1,
+    SongEnding = 2,
+    SongGameOver = 3,
+    SongCount = 4
+};
+
+// The song files, by song; the shell opens them in this order.
+extern const char* const kSongFiles[SongCount];
+
+struct SongSlot {
+    bool isOpen = false;
+    platform::SongId deviceId = 0;
+};
+
+class MusicPlayer {
+  public:
+    MusicPlayer() = default;
+    ~MusicPlayer();
+    MusicPlayer(const MusicPlayer&) = delete;
+    MusicPlayer& operator=(const MusicPlayer&) = delete;
+
+    bool SetNotifyWindow();
+    bool Open(int32_t song, const char* fileName);
+    bool Play(int32_t song, bool repeat);
+    bool Stop();
+    bool Pause();
+    bool Resume();
+    bool Close(int32_t song);
+    void OnNotify();
+
+    SongSlot songs[SongCount];
+    bool repeat = false;
+    MusicState state = MusicStateStopped;
+    int32_t current = 0;
+    bool notifyWindow = false;
+};
+
+// The global object, defined with the others in the composition root.
+extern MusicPlayer musicPlayer;
+
+}  // namespace krolan

@@ -1,0 +1,25 @@
+// The fixed 14 ms logic step: every pass advances the game one step, draws only
+// when the pass is not late, then busy-waits for the step to end.
+#pragma once
+#include <cstdint>
+
+namespace krolan {
+
+class FrameClock {
+  public:
+    FrameClock() { Restart(); }
+
+    void Restart();
+    uint32_t Tick();
+    bool HasTime();
+    void Wait();
+
+    uint32_t lastTime = 0;
+    int32_t elapsed = 0;
+    int32_t step = 14;
+};
+
+// The global object, defined with the others in the composition root.
+extern FrameClock frameClock;
+
+}  // namespace krolan

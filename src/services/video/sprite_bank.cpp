@@ -1,0 +1,123 @@
+#include "video/sprite_bank.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "formats/byte_reader.h"
+
+namespace krolan {
+
+const char* const kSpriteBankFiles[BankCount] = {
+    "player.spr", "option.spr", "item.spr",  "enemy.spr", "fcannon.spr", "blaser.spr",
+    "sshot.spr",  "ball.spr",   "laser.spr", "explo.spr", "damage.spr",  "broken.spr",
+    "system.spr", "staff.spr",  "lchar.spr", "logo.spr",  "opening.img",
+};
+
+SpriteBank spriteBanks[BankCount];
+
+bool RunsFitFrame(int32_t width, int32_t height, const uint8_t* data, int32_t size) {
+    if (width < 0 || height < 0 || size < 0) return false;
+    int32_t at = 0;
+    for (int32_t row = 0; row < height; ++row) {
+        int32_t n = 0;
+        while (n < width) {
+            if (at >= size) return false;
+            uint8_t code = data[at++];
+            if (code == 0) {
+                if (at >= size) return false;
+                n += data[at++];
+            } else {
+                if (size - at < code) return false;
+                at += code;
+                n += code;
+            }
+        }
+        if (n != width) return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool FrameFits(const SpriteFrame& frame, FrameCoding coding) {
+    if (coding == FrameCodingRuns) {
+        return RunsFitFrame(frame.width, frame.height, frame.data, frame.dataSize);
+    }
+    return frame.width >= 0 && frame.height >= 0 &&
+           int64_t(frame.width) * frame.height <= frame.dataSize;
+}
+
+}  // namespace
+
+SpriteFrame* LoadSpriteBank(const char* fileName, int32_t* countOut, FrameCoding coding) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(fileName, &bytes)) return nullptr;
+    ByteReader reader(bytes);
+    int32_t count;
+    if (!reader.S16(&count) || count < 0) return nullptr;
+
+    SpriteFrame* frames = new (std::nothrow) SpriteFrame[size_t(count)];
+    if (!frames) return nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        SpriteFrame& frame = frames[i];
+        uint32_t size;
+        const uint8_t* pixels;
+        if (!reader.S16(&frame.width) || !reader.S16(&frame.height) ||
+            !reader.S16(&frame.offsetX) || !reader.S16(&frame.offsetY) || !reader.U32(&size) ||
+            !reader.Bytes(size, &pixels) || size > uint32_t(INT32_MAX)) {
+            FreeSpriteBank(frames, i);
+            return nullptr;
+        }
+        frame.dataSize = int32_t(size);
+        // One spare byte keeps an empty frame's data a real allocation.
+        frame.data = new (std::nothrow) uint8_t[size + 1];
+        if (!frame.data) {
+            FreeSpriteBank(frames, i);
+            return nullptr;
+        }
+        std::memcpy(frame.data, pixels, size);
+        if (!FrameFits(frame, coding)) {
+            delete[] frame.data;
+            frame = SpriteFrame{};
+        }
+    }
+    *countOut = count;
+    return frames;
+}
+
+void FreeSpriteBank(SpriteFrame* frames, int32_t count) {
+    if (!frames) return;
+    for (int32_t i = 0; i < count; ++i) delete[] frames[i].data;
+    delete[] frames;
+}
+
+void LoadAllSpriteBanks() {
+    for (int32_t bank = 0; bank < BankCount; ++bank) {
+        FrameCoding coding = bank == BankOpening ? FrameCodingRaw : FrameCodingRuns;
+        int32_t count = 0;
+        SpriteFrame* frames = LoadSpriteBank(kSpriteBankFiles[bank], &count, coding);
+        if (frames) {
+            FreeSpriteBank(spriteBanks[bank].frames, spriteBanks[bank].count);
+            spriteBanks[bank].frames = frames;
+            spriteBanks[bank].count = count;
+        }
+    }
+}
+
+void FreeAllSpriteBanks() {
+    for (SpriteBank& bank : spriteBanks) {
+        FreeSpriteBank(bank.frames, bank.count);
+        bank = SpriteBank{};
+    }
+}
+
+const SpriteFrame& BankFrame(SpriteBankId bank, int32_t index) {
+    static const SpriteFrame empty;
+    if (bank < 0 || bank >= BankCount) return empty;
+    const SpriteBank& b = spriteBanks[bank];
+    if (!b.frames || index < 0 || index >= b.count) return empty;
+    return b.frames[index];
+}
+
+}  // namespace krolan

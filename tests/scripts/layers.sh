@@ -1,0 +1,69 @@
+#!/bin/sh
+# The layers point down only. First the include graph between the folders
+# under src/ has no two-way pair and no cycle (scripts/include_graph.sh). Then
+# each layer is compiled with its own library's flags, taken from the build's
+# compile commands: a header of its own layer or of a layer below it is found,
+# and a header of the layer above it is not, so an include against the
+# direction fails to build.
+#   layers.sh BUILD_DIR
+set -u
+BUILD="$(cd "$1" && pwd)"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+SOURCE="$(cd "$HERE/../.." && pwd)"
+COMMANDS="$BUILD/compile_commands.json"
+
+if ! "$SOURCE/scripts/include_graph.sh" "$SOURCE/src" >/dev/null; then
+    echo "FAIL: the include graph under src/ has a two-way pair or a cycle"
+    exit 1
+fi
+[ -f "$COMMANDS" ] || { echo "no $COMMANDS"; exit 1; }
+
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+
+# The compile command CMake wrote for one source file, without its -o and -c.
+flags_of() {
+    awk -v file="$SOURCE/$1" '
+        index($0, "\"file\": \"" file "\"") { found = 1 }
+        /"command":/ { command = $0 }
+        found && command != "" { print command; exit }
+        /^\{/ { command = ""; found = 0 }
+    ' "$COMMANDS" | sed 's/^ *"command": "//; s/",\{0,1\}$//; s/\\"/"/g' |
+        tr ' ' '\n' | grep -E '^-(I|isystem|std=|D)' | tr '\n' ' '
+}
+
+# try LAYER_SOURCE HEADER yes|no: whether a file compiled like LAYER_SOURCE
+# may include HEADER.
+try() {
+    flags=$(flags_of "$1")
+    [ -n "$flags" ] || { echo "FAIL: no compile command for $1"; failures=$((failures + 1)); return; }
+    printf '#include "%s"\n' "$2" > "$WORK/probe.cpp"
+    # shellcheck disable=SC2086
+    if c++ $flags -fsyntax-only "$WORK/probe.cpp" 2>"$WORK/err"; then got=yes; else got=no; fi
+    if [ "$got" != "$3" ]; then
+        echo "FAIL: a file of $1's layer including \"$2\": expected $3, got $got"
+        sed 's/^/    /' "$WORK/err" | head -5
+        failures=$((failures + 1))
+    fi
+}
+
+# platform: the seam and the portable logic, nothing above.
+try src/platform/headless/state.cpp seam/display.h yes
+try src/platform/headless/state.cpp video/display.h no
+try src/platform/headless/state.cpp world/actor.h no
+# services: themselves and the platform.
+try src/services/video/font.cpp video/display.h yes
+try src/services/video/font.cpp seam/sound.h yes
+try src/services/video/font.cpp world/stage.h no
+try src/services/video/font.cpp flow/game_flow.h no
+try src/services/audio/sound_bank.cpp world/stage.h no
+# game: itself, the services and the platform; not the root.
+try src/game/world/stage.cpp audio/sound_bank.h yes
+try src/game/world/stage.cpp actors/player/player_ship.h yes
+try src/game/flow/hud.cpp shell/entry.h no
+# root: everything.
+try src/root/shell/entry.cpp flow/game_flow.h yes
+
+[ "$failures" -eq 0 ] || exit 1
+echo "layers: include graph acyclic; every layer sees only itself and those below"
