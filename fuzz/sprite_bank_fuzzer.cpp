@@ -5,16 +5,11 @@
 #include <cstdint>
 
 #include "fuzz_input.h"
-#include "video/sprite_bank.h"
 #include "video/display.h"
 #include "video/font.h"
+#include "video/sprite_bank.h"
 
 namespace {
-
-const std::string& Path() {
-    static const std::string path = fuzz::ScratchPath("bank");
-    return path;
-}
 
 struct Point {
     int32_t x, y;
@@ -47,10 +42,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::WriteFile(Path(), data, size);
     for (krolan::FrameCoding coding : {krolan::FrameCodingRuns, krolan::FrameCodingRaw}) {
         int32_t count = -1;
-        krolan::SpriteFrame* frames = krolan::LoadSpriteBank(Path().c_str(), &count, coding);
+        krolan::SpriteFrame* frames = krolan::ParseSpriteBank(data, size, &count, coding);
         if (!frames) continue;
         if (count < 0) __builtin_trap();  // a loaded bank always has a count
         DrawFrames(frames, count, coding);
@@ -58,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The font reads the same format and draws through its own glyph lookup.
-    if (krolan::font.Load(Path().c_str())) {
+    if (krolan::font.Parse(data, size)) {
         char all[96];
         for (int c = 0; c < 95; ++c) all[c] = char(32 + c);
         all[95] = '\0';

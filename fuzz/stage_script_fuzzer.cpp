@@ -1,20 +1,15 @@
-// Stage scripts: load the input as the script, move the camera to each
+// Stage scripts: parse the input as the script, move the camera to each
 // record's trigger and spawn from it, then let what was spawned run and draw
 // for a few steps before the list is emptied for the next input.
 #include <cstdint>
 
-#include "fuzz_input.h"
-#include "world/stage.h"
 #include "actors/enemies/stage_actors.h"
+#include "fuzz_input.h"
 #include "world/actor.h"
 #include "world/game_state.h"
+#include "world/stage.h"
 
 namespace {
-
-const std::string& Path() {
-    static const std::string path = fuzz::ScratchPath("stg");
-    return path;
-}
 
 constexpr int32_t kMaxTriggers = 32;  // enough to reach every kind of record
 constexpr int32_t kStepsPerTrigger = 8;
@@ -28,9 +23,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::WriteFile(Path(), data, size);
     krolan::Stage& stage = krolan::stage;
-    if (!stage.LoadScript(Path().c_str())) return 0;
+    if (!stage.ParseScript(data, size)) return 0;
     if (stage.eventCount < 0 || (stage.eventCount > 0 && stage.events == nullptr)) {
         __builtin_trap();
     }
@@ -42,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // negative trigger never fires, and a game does not last 2^24 frames.
         if (stage.events[i].triggerX < 0 || stage.events[i].triggerX >= kLastCamera) continue;
         stage.cameraX = stage.events[i].triggerX;
-        stage.Spawn(CreateStageActor);
+        stage.Spawn(krolan::CreateStageActor);
         for (int32_t step = 0; step < kStepsPerTrigger; ++step) {
             krolan::actorList.UpdateAll();
             krolan::actorList.DrawAll();

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "video/tile_layer.h"
 #include "video/display.h"
+#include "video/tile_layer.h"
 #include "world/stage.h"
 
 namespace fuzz {
@@ -23,9 +23,9 @@ inline void DrawLayerAround(krolan::TileLayer& layer) {
                 krolan::display.DrawLayerOpaque(layer);
                 krolan::display.DrawLayerTiles(layer);
                 // Ground contact tests probe cells around the ship.
-                layer.TileAttributeIs(0, 0, 3);
-                layer.TileAttributeIs(319, 199, 3);
-                layer.TileAttributeIs(-20, 250, 7);
+                layer.TileAttributeIs(0, 0, formats::TileAttributeOpaque);
+                layer.TileAttributeIs(319, 199, formats::TileAttributeOpaque);
+                layer.TileAttributeIs(-20, 250, formats::TileAttributeEmpty);
             }
         }
     }

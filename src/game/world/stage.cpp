@@ -5,6 +5,7 @@
 
 #include "audio/sound_bank.h"
 #include "formats/byte_reader.h"
+#include "formats/script_file.h"
 #include "video/display.h"
 #include "world/actor.h"
 
@@ -78,7 +79,7 @@ namespace {
 // The stage script: records that create actors when the camera reaches their
 // trigger x, which, since the camera moves one pixel per running step, is
 // also the step of the game they fire in.
-constexpr size_t kRecordSize = 16;
+constexpr size_t kRecordSize = formats::kScriptRecordSize;
 // About three thousand screens beyond the world in every direction.
 constexpr int32_t kFarthestRecord = 1 << 20;
 
@@ -93,7 +94,11 @@ bool ReadS32(ByteReader& reader, int32_t* out) {
 bool Stage::LoadScript(const char* fileName) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(fileName, &bytes)) return false;
-    ByteReader reader(bytes);
+    return ParseScript(bytes.data(), bytes.size());
+}
+
+bool Stage::ParseScript(const uint8_t* data, size_t size) {
+    ByteReader reader(data, size);
     int32_t count;
     // A count that the file cannot back up is treated like a missing file:
     // the script held so far stays.

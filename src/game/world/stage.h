@@ -1,6 +1,7 @@
 // The stage: the camera, the two tile layers with their scroll rules, the world
 // size and the stage script, all in one place.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "video/tile_layer.h"
@@ -42,6 +43,8 @@ class Stage {
 
     // The stage script (records fired when the camera reaches their trigger).
     bool LoadScript(const char* fileName);
+    // The same from the file's bytes (the layout is in formats/script_file.h).
+    bool ParseScript(const uint8_t* data, size_t size);
     void FreeScript();
     // Appends the actors of the records whose trigger is the camera's x.
     void Spawn(StageActorMaker make);

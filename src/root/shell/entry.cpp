@@ -2,6 +2,7 @@
 
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
+#include "formats/wave_file.h"
 #include "flow/game_flow.h"
 #include "input/frame_clock.h"
 #include "seam/window.h"
@@ -83,7 +84,8 @@ int GameMain() {
     font.Load("font1.spr");
     for (int32_t song = 0; song < SongCount; ++song) musicPlayer.Open(song, kSongFiles[song]);
     for (int32_t slot = 0; slot < SoundSlotCount; ++slot) {
-        soundBank.Load(slot, kSoundSlotFiles[slot], 8, 11025, 1);
+        soundBank.Load(slot, kSoundSlotFiles[slot], formats::kWaveBitsPerSample,
+                       formats::kWaveSamplesPerSecond, formats::kWaveChannels);
     }
     display.LoadPalette("krolan.pal");
     display.ApplyPalette();

@@ -1,9 +1,11 @@
 #include "audio/sound_bank.h"
 
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "formats/byte_reader.h"
+#include "formats/wave_file.h"
 
 namespace krolan {
 
@@ -14,7 +16,6 @@ const char* const kSoundSlotFiles[SoundSlotCount] = {
 
 namespace {
 
-constexpr uint16_t kFormatPcm = 1;
 
 bool IsTag(const uint8_t* p, const char* tag) {
     return std::memcmp(p, tag, 4) == 0;
@@ -28,7 +29,7 @@ struct Chunk {
     uint32_t size = 0;
 };
 
-bool ReadChunkHeader(const std::vector<uint8_t>& file, size_t at, Chunk* out) {
+bool ReadChunkHeader(std::span<const uint8_t> file, size_t at, Chunk* out) {
     if (at > file.size()) return false;
     ByteReader reader(file.data() + at, file.size() - at);
     if (!reader.Bytes(4, &out->id) || !reader.U32(&out->size)) return false;
@@ -45,13 +46,13 @@ size_t NextChunk(const Chunk& chunk) {
 // chunk taken as the format (PCM only), then "data" searched for among the
 // chunks that follow. On success `data` is the payload offset and size; the
 // size may run past the end of the file, which the caller treats as a short read.
-bool FindSamples(const std::vector<uint8_t>& file, Chunk* data) {
+bool FindSamples(std::span<const uint8_t> file, Chunk* data) {
     Chunk riff;
     size_t at = 0;
     for (;;) {
         if (!ReadChunkHeader(file, at, &riff)) return false;
-        if (IsTag(riff.id, "RIFF") && riff.size >= 4 && file.size() >= riff.payload + 4 &&
-            IsTag(file.data() + riff.payload, "WAVE")) {
+        if (IsTag(riff.id, formats::kWaveRiff) && riff.size >= 4 && file.size() >= riff.payload + 4 &&
+            IsTag(file.data() + riff.payload, formats::kWaveForm)) {
             break;
         }
         at = NextChunk(riff);
@@ -66,14 +67,14 @@ bool FindSamples(const std::vector<uint8_t>& file, Chunk* data) {
     // takes its last two from the next chunk's header.
     const uint8_t* formatBytes = nullptr;
     ByteReader formatReader(file.data() + format.payload, file.size() - format.payload);
-    if (!formatReader.Bytes(18, &formatBytes)) return false;
-    ByteReader fields(formatBytes, 18);
+    if (!formatReader.Bytes(formats::kWaveFormatRead, &formatBytes)) return false;
+    ByteReader fields(formatBytes, formats::kWaveFormatRead);
     uint16_t formatTag = 0;
-    if (!fields.U16(&formatTag) || formatTag != kFormatPcm) return false;
+    if (!fields.U16(&formatTag) || formatTag != formats::kWaveFormatPcm) return false;
 
     for (at = NextChunk(format); at + 8 <= formEnd; at = NextChunk(*data)) {
         if (!ReadChunkHeader(file, at, data)) return false;
-        if (IsTag(data->id, "data")) return true;
+        if (IsTag(data->id, formats::kWaveDataChunk)) return true;
     }
     return false;
 }
@@ -99,8 +100,15 @@ bool SoundBank::Init() {
 bool SoundBank::Load(int32_t slot, const char* fileName, int32_t bitsPerSample,
                      int32_t samplesPerSecond, int32_t channels) {
     if (slot < 0 || slot >= SoundSlotCount) return false;
-    std::vector<uint8_t> file;
-    if (!ReadWholeFile(fileName, &file)) return false;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(fileName, &bytes)) return false;
+    return Parse(slot, bytes.data(), bytes.size(), bitsPerSample, samplesPerSecond, channels);
+}
+
+bool SoundBank::Parse(int32_t slot, const uint8_t* bytes, size_t size, int32_t bitsPerSample,
+                      int32_t samplesPerSecond, int32_t channels) {
+    if (slot < 0 || slot >= SoundSlotCount) return false;
+    std::span<const uint8_t> file(bytes, size);
     Chunk data;
     if (!FindSamples(file, &data)) return false;
     // A sample chunk that claims more than the file holds is a short read.

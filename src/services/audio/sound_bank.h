@@ -1,6 +1,7 @@
 // The fifteen sound effects: six voices per slot sharing one sample block,
 // started centred or panned by where on the screen the event happens.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "seam/sound.h"
@@ -49,6 +50,9 @@ class SoundBank {
     bool Init();
     bool Load(int32_t slot, const char* fileName, int32_t bitsPerSample, int32_t samplesPerSecond,
               int32_t channels);
+    // The same from the file's bytes (the layout is in formats/wave_file.h).
+    bool Parse(int32_t slot, const uint8_t* bytes, size_t size, int32_t bitsPerSample,
+               int32_t samplesPerSecond, int32_t channels);
     bool Play(int32_t slot, bool loop);
     // Panned by the game, which knows where on the screen the sound is made
     // (Stage::PanAt).

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "formats/byte_reader.h"
+#include "formats/palette_file.h"
+#include "formats/tile_files.h"
 #include "video/tile_layer.h"
 
 namespace krolan {
@@ -46,13 +48,18 @@ void Display::Release() {
 bool Display::LoadPalette(const char* fileName) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(fileName, &bytes)) return false;
-    ByteReader reader(bytes);
+    return ParsePalette(bytes.data(), bytes.size());
+}
+
+bool Display::ParsePalette(const uint8_t* data, size_t size) {
+    ByteReader reader(data, size);
     const uint8_t* levels;
-    if (!reader.Bytes(768, &levels)) return false;
-    for (int i = 0; i < 256; ++i) {
+    if (!reader.Bytes(formats::kPaletteFileSize, &levels)) return false;
+    for (int i = 0; i < formats::kPaletteEntries; ++i) {
         // 6-bit levels; a byte above 63 loses its top bits, as the hardware did.
-        basePalette[i] = {uint8_t(levels[3 * i] << 2), uint8_t(levels[3 * i + 1] << 2),
-                          uint8_t(levels[3 * i + 2] << 2), 0};
+        constexpr int shift = formats::kPaletteLevelShift;
+        basePalette[i] = {uint8_t(levels[3 * i] << shift), uint8_t(levels[3 * i + 1] << shift),
+                          uint8_t(levels[3 * i + 2] << shift), 0};
     }
     if (hasPalette) platform::DisplayReleasePalette();
     hasPalette = platform::DisplayCreatePalette(basePalette);
@@ -266,7 +273,8 @@ void CopyTransparent(uint8_t* dest, int32_t destPitch, const uint8_t* source, in
 }  // namespace
 
 void Display::DrawLayerTiles(const TileLayer& layer) {
-    constexpr uint8_t kEmpty = 7, kOpaque = 3;
+    constexpr uint8_t kEmpty = formats::TileAttributeEmpty;
+    constexpr uint8_t kOpaque = formats::TileAttributeOpaque;
     // The grid is aligned to the picture's tiles, starting (a, b) pixels above
     // and left of the window, 0..15 each even when the scroll lies before the
     // picture's start (a picture smaller than the screen).

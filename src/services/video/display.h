@@ -26,6 +26,8 @@ class Display {
     void Release();
     // A file shorter than 768 bytes fails like a missing one and changes nothing.
     bool LoadPalette(const char* fileName);
+    // The same from the file's bytes: false when they are too few.
+    bool ParsePalette(const uint8_t* data, size_t size);
     bool ApplyPalette();
     // Levels outside 0..200 are taken as the nearest end.
     bool Fade(int32_t level);

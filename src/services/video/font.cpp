@@ -14,6 +14,16 @@ Font::~Font() {
 bool Font::Load(const char* fileName) {
     int32_t count = 0;
     SpriteFrame* frames = LoadSpriteBank(fileName, &count);
+    return Take(frames, count);
+}
+
+bool Font::Parse(const uint8_t* data, size_t size) {
+    int32_t count = 0;
+    SpriteFrame* frames = ParseSpriteBank(data, size, &count);
+    return Take(frames, count);
+}
+
+bool Font::Take(SpriteFrame* frames, int32_t count) {
     if (!frames) return false;
     FreeSpriteBank(glyphs, glyphCount);
     glyphs = frames;

@@ -13,7 +13,9 @@ class Font {
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    // The glyphs are a sprite bank; a bank that fails to load keeps the old one.
     bool Load(const char* fileName);
+    bool Parse(const uint8_t* data, size_t size);
     // Each returns the x after the text. A glyph the bank lacks (no bank loaded,
     // or a bank shorter than 95 frames) draws nothing and has width 0.
     int32_t DrawText(int32_t x, int32_t y, const char* text);
@@ -29,6 +31,9 @@ class Font {
 
     SpriteFrame* glyphs = nullptr;
     int32_t glyphCount = 0;
+
+  private:
+    bool Take(SpriteFrame* frames, int32_t count);
 };
 
 // The global object, defined with the others in the composition root.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/byte_reader.h"
+#include "formats/sprite_file.h"
 
 namespace krolan {
 
@@ -24,7 +25,7 @@ bool RunsFitFrame(int32_t width, int32_t height, const uint8_t* data, int32_t si
         while (n < width) {
             if (at >= size) return false;
             uint8_t code = data[at++];
-            if (code == 0) {
+            if (code == formats::kSpriteRunSkip) {
                 if (at >= size) return false;
                 n += data[at++];
             } else {
@@ -53,7 +54,12 @@ bool FrameFits(const SpriteFrame& frame, FrameCoding coding) {
 SpriteFrame* LoadSpriteBank(const char* fileName, int32_t* countOut, FrameCoding coding) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(fileName, &bytes)) return nullptr;
-    ByteReader reader(bytes);
+    return ParseSpriteBank(bytes.data(), bytes.size(), countOut, coding);
+}
+
+SpriteFrame* ParseSpriteBank(const uint8_t* data, size_t size, int32_t* countOut,
+                             FrameCoding coding) {
+    ByteReader reader(data, size);
     int32_t count;
     if (!reader.S16(&count) || count < 0) return nullptr;
 
@@ -61,22 +67,22 @@ SpriteFrame* LoadSpriteBank(const char* fileName, int32_t* countOut, FrameCoding
     if (!frames) return nullptr;
     for (int32_t i = 0; i < count; ++i) {
         SpriteFrame& frame = frames[i];
-        uint32_t size;
+        uint32_t dataSize;
         const uint8_t* pixels;
         if (!reader.S16(&frame.width) || !reader.S16(&frame.height) ||
-            !reader.S16(&frame.offsetX) || !reader.S16(&frame.offsetY) || !reader.U32(&size) ||
-            !reader.Bytes(size, &pixels) || size > uint32_t(INT32_MAX)) {
+            !reader.S16(&frame.offsetX) || !reader.S16(&frame.offsetY) || !reader.U32(&dataSize) ||
+            !reader.Bytes(dataSize, &pixels) || dataSize > uint32_t(INT32_MAX)) {
             FreeSpriteBank(frames, i);
             return nullptr;
         }
-        frame.dataSize = int32_t(size);
+        frame.dataSize = int32_t(dataSize);
         // One spare byte keeps an empty frame's data a real allocation.
-        frame.data = new (std::nothrow) uint8_t[size + 1];
+        frame.data = new (std::nothrow) uint8_t[dataSize + 1];
         if (!frame.data) {
             FreeSpriteBank(frames, i);
             return nullptr;
         }
-        std::memcpy(frame.data, pixels, size);
+        std::memcpy(frame.data, pixels, dataSize);
         if (!FrameFits(frame, coding)) {
             delete[] frame.data;
             frame = SpriteFrame{};

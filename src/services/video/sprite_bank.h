@@ -1,5 +1,6 @@
 // Sprite frames: run-length coded pictures, one bank per file.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace krolan {
@@ -26,6 +27,9 @@ enum FrameCoding { FrameCodingRuns, FrameCodingRaw };
 // data), so it draws nothing while the rest of the bank stays usable.
 SpriteFrame* LoadSpriteBank(const char* fileName, int32_t* countOut,
                             FrameCoding coding = FrameCodingRuns);
+// The same from the file's bytes (the layout is in formats/sprite_file.h).
+SpriteFrame* ParseSpriteBank(const uint8_t* data, size_t size, int32_t* countOut,
+                             FrameCoding coding = FrameCodingRuns);
 // Frees every frame's data, then the array. Accepts a null bank.
 void FreeSpriteBank(SpriteFrame* frames, int32_t count);
 

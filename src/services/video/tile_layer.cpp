@@ -29,7 +29,11 @@ TileLayer::~TileLayer() {
 bool TileLayer::LoadTiles(const char* fileName) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(fileName, &bytes)) return false;
-    ByteReader reader(bytes);
+    return ParseTiles(bytes.data(), bytes.size());
+}
+
+bool TileLayer::ParseTiles(const uint8_t* data, size_t size) {
+    ByteReader reader(data, size);
     const uint8_t* sheet;
     const uint8_t* sheetAttributes;
     if (!reader.Bytes(size_t(tileBytes) * kTileCount, &sheet) ||
@@ -44,7 +48,11 @@ bool TileLayer::LoadTiles(const char* fileName) {
 bool TileLayer::LoadMap(const char* fileName) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(fileName, &bytes)) return false;
-    ByteReader reader(bytes);
+    return ParseMap(bytes.data(), bytes.size());
+}
+
+bool TileLayer::ParseMap(const uint8_t* data, size_t size) {
+    ByteReader reader(data, size);
     uint16_t width, height;
     if (!reader.U16(&width) || !reader.U16(&height)) return false;
     // Two 16-bit sizes multiply past the int range: check the product wide.

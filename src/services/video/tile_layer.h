@@ -1,17 +1,20 @@
 // A scrolling background layer: a tile sheet and a map, pre-rendered at load
 // time into one picture as large as the map.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+#include "formats/tile_files.h"
 
 namespace krolan {
 
 class TileLayer {
   public:
-    static constexpr int32_t kMaxCells = 8192;
-    static constexpr int32_t kTileCount = 240;
+    static constexpr int32_t kMaxCells = formats::kMapMaxCells;
+    static constexpr int32_t kTileCount = formats::kSheetTiles;
     // What map cells beyond the map's last column or row (or before its first)
     // read as: empty, nothing drawn.
-    static constexpr uint8_t kOutsideAttribute = 7;
+    static constexpr uint8_t kOutsideAttribute = formats::TileAttributeEmpty;
 
     // The stores are allocated here, once; loading never allocates them again.
     TileLayer();
@@ -24,6 +27,9 @@ class TileLayer {
     // map of at most 8192 cells, all of them present and below 240.
     bool LoadTiles(const char* fileName);
     bool LoadMap(const char* fileName);
+    // The same from the files' bytes (the layouts are in formats/tile_files.h).
+    bool ParseTiles(const uint8_t* data, size_t size);
+    bool ParseMap(const uint8_t* data, size_t size);
     void SetWraps(int32_t flag) { wraps = flag; }
     void ScrollBy(int32_t dx);
     void SetScrollY(int32_t y);
@@ -43,8 +49,8 @@ class TileLayer {
     int32_t pictureHeight = 0;
     uint8_t* picture = nullptr;
     int32_t wraps = 0;
-    int32_t tileBytes = 256;
-    int32_t tileSize = 16;
+    int32_t tileBytes = formats::kTileBytes;
+    int32_t tileSize = formats::kTileSize;
     uint8_t* tiles = nullptr;
     uint8_t* attributes = nullptr;
 };

@@ -1,10 +1,12 @@
 // Writes the palette and the sprite banks, and their contact sheets.
 #include <algorithm>
+#include <type_traits>
 
 #include "art/art.h"
 #include "art/sheet.h"
 #include "common/files.h"
 #include "common/palette.h"
+#include "formats/palette_file.h"
 #include "modules.h"
 
 namespace data {
@@ -36,6 +38,9 @@ namespace {
 
 bool WritePalette(const std::string& path) {
     ByteWriter w;
+    // The layout is in formats/palette_file.h: three 6-bit levels an entry.
+    static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(Palette())>> ==
+                  formats::kPaletteEntries);
     for (const Rgb6& c : Palette()) {
         w.U8(c.r);
         w.U8(c.g);

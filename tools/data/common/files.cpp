@@ -4,6 +4,7 @@
 
 #include "common/palette.h"
 #include "common/png_writer.h"
+#include "formats/sprite_file.h"
 
 namespace data {
 
@@ -21,12 +22,16 @@ std::vector<uint8_t> EncodeRle(const Canvas& c) {
         while (x < c.Width()) {
             if (c.Get(x, y) == 0) {
                 int n = 0;
-                while (x < c.Width() && c.Get(x, y) == 0 && n < 255) { ++x; ++n; }
-                out.push_back(0);
+                while (x < c.Width() && c.Get(x, y) == 0 && n < formats::kSpriteRunLongest) {
+                    ++x;
+                    ++n;
+                }
+                out.push_back(formats::kSpriteRunSkip);
                 out.push_back(uint8_t(n));
             } else {
                 int start = x;
-                while (x < c.Width() && c.Get(x, y) != 0 && x - start < 255) ++x;
+                while (x < c.Width() && c.Get(x, y) != 0 && x - start < formats::kSpriteRunLongest)
+                    ++x;
                 out.push_back(uint8_t(x - start));
                 for (int i = start; i < x; ++i) out.push_back(c.Get(i, y));
             }
@@ -76,7 +81,7 @@ bool DecodeRle(const BankFrame& f, Canvas& out) {
             if (p >= f.data.size()) return false;
             uint8_t b = f.data[p++];
             if (p >= f.data.size()) return false;
-            if (b == 0) {
+            if (b == formats::kSpriteRunSkip) {
                 x += f.data[p++];
             } else {
                 if (p + b > f.data.size()) return false;

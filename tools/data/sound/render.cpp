@@ -13,6 +13,7 @@
 #include "common/files.h"
 #include "modules.h"
 #include "portable/soundfonts.h"
+#include "formats/wave_file.h"
 
 namespace data {
 namespace {
@@ -41,18 +42,19 @@ std::string FindSoundfont() {
 std::vector<uint8_t> EncodeWav16Stereo(const std::vector<int16_t>& frames) {
     uint32_t bytes = uint32_t(frames.size() * 2);
     ByteWriter w;
-    w.Text("RIFF");
+    // A song rendered for listening: 16-bit stereo in the game's chunk layout.
+    w.Text(formats::kWaveRiff);
     w.U32(4 + 8 + 16 + 8 + bytes);
-    w.Text("WAVE");
-    w.Text("fmt ");
-    w.U32(16);
-    w.U16(1);
+    w.Text(formats::kWaveForm);
+    w.Text(formats::kWaveFormatChunk);
+    w.U32(uint32_t(formats::kWaveFormatWritten));
+    w.U16(formats::kWaveFormatPcm);
     w.U16(2);
     w.U32(kRenderRate);
     w.U32(kRenderRate * 4);
     w.U16(4);
     w.U16(16);
-    w.Text("data");
+    w.Text(formats::kWaveDataChunk);
     w.U32(bytes);
     for (int16_t v : frames) w.S16(v);
     return w.Data();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/files.h"
+#include "formats/wave_file.h"
 
 namespace data::sound {
 
@@ -104,18 +105,21 @@ void LimitLoudness(Signal& s, float loudestDb) {
 std::vector<uint8_t> EncodeWav8(const Signal& s) {
     uint32_t size = uint32_t(s.size());
     ByteWriter w;
-    w.Text("RIFF");
-    w.U32(4 + (8 + 16) + (8 + size + (size & 1)));
-    w.Text("WAVE");
-    w.Text("fmt ");
-    w.U32(16);
-    w.U16(1);  // PCM
-    w.U16(1);  // mono
+    // The layout is in formats/wave_file.h: 8-bit unsigned mono at the game's rate.
+    static_assert(kEffectRate == formats::kWaveSamplesPerSecond);
+    constexpr uint32_t header = uint32_t(formats::kWaveChunkHeaderSize);
+    w.Text(formats::kWaveRiff);
+    w.U32(4 + (header + uint32_t(formats::kWaveFormatWritten)) + (header + size + (size & 1)));
+    w.Text(formats::kWaveForm);
+    w.Text(formats::kWaveFormatChunk);
+    w.U32(uint32_t(formats::kWaveFormatWritten));
+    w.U16(formats::kWaveFormatPcm);
+    w.U16(formats::kWaveChannels);
     w.U32(kEffectRate);
     w.U32(kEffectRate);  // bytes per second
     w.U16(1);            // block size
-    w.U16(8);            // bits per sample
-    w.Text("data");
+    w.U16(formats::kWaveBitsPerSample);
+    w.Text(formats::kWaveDataChunk);
     w.U32(size);
     for (float v : s) {
         float c = std::clamp(v, -1.0f, 1.0f);

@@ -10,6 +10,7 @@
 #include "common/palette.h"
 #include "stage/lettering.h"
 #include "stage/scenery.h"
+#include "formats/tile_files.h"
 
 namespace data::scenery {
 
@@ -27,8 +28,8 @@ Canvas TileAt(const Canvas& pic, int col, int row) {
 uint8_t AttributeOf(const Canvas& tile) {
     int clear = 0;
     for (uint8_t p : tile.Pixels()) clear += p == 0;
-    if (clear == kT * kT) return 7;
-    return clear == 0 ? 3 : 0;
+    if (clear == kT * kT) return formats::TileAttributeEmpty;
+    return clear == 0 ? formats::TileAttributeOpaque : formats::TileAttributeMixed;
 }
 
 // Cuts `pic` (bodyCols wide) into tiles, then repeats its first `wrapCols`
@@ -37,7 +38,8 @@ bool CutTiles(const Canvas& pic, int bodyCols, int wrapCols, bool front, TileSet
     layer.width = bodyCols + wrapCols;
     layer.height = pic.Height() / kT;
     layer.tiles.assign(TileSet::kTiles, Canvas(kT, kT));
-    layer.attributes.assign(TileSet::kTiles, front ? 7 : 3);
+    layer.attributes.assign(TileSet::kTiles,
+                            front ? formats::TileAttributeEmpty : formats::TileAttributeOpaque);
     layer.cells.assign(size_t(layer.width) * layer.height, 0);
     std::map<std::vector<uint8_t>, int> known;
     int next = 0;
@@ -57,7 +59,8 @@ bool CutTiles(const Canvas& pic, int bodyCols, int wrapCols, bool front, TileSet
                 known[tile.Pixels()] = id;
                 if (id < TileSet::kTiles) {
                     layer.tiles[id] = tile;
-                    layer.attributes[id] = front ? AttributeOf(tile) : 3;
+                    layer.attributes[id] =
+                        front ? AttributeOf(tile) : uint8_t(formats::TileAttributeOpaque);
                 }
             }
             layer.cells[size_t(row) * layer.width + col] = uint8_t(std::min(id, 255));
@@ -486,7 +489,7 @@ struct FrontPainter {
                 pic.Set(x, y, Ruin(v, x, y));
             }
         // Rebar out of the broken top.
-        Point tip = large ? p[1] : p[1];
+        Point tip = p[1];
         for (int k = 0; k < 8; ++k) pic.Set(int(tip.x) + 2 + k / 3, int(tip.y) - k, uint8_t(kEmber + 8));
     }
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/canvas.h"
+#include "formats/tile_files.h"
 
 namespace data::scenery {
 
@@ -25,10 +26,10 @@ std::vector<Canvas> OpeningPictures();  // opening.img 0..2, 320 x 200 each
 // A tile layer as the game's files hold it: 240 tiles of 16 x 16 with their
 // attributes, and a map of tile numbers, row after row.
 struct TileSet {
-    static constexpr int kTiles = 240;
-    static constexpr int kTileSize = 16;
+    static constexpr int kTiles = formats::kSheetTiles;
+    static constexpr int kTileSize = formats::kTileSize;
     std::vector<Canvas> tiles;           // kTiles canvases
-    std::vector<uint8_t> attributes;     // kTiles bytes: 7 empty, 3 opaque, 0 index 0 transparent
+    std::vector<uint8_t> attributes;     // kTiles bytes, formats::TileAttribute
     int width = 0, height = 0;           // map size in tiles
     std::vector<uint8_t> cells;          // width * height tile numbers
     int used = 0;                        // distinct tiles the map needs

@@ -4,6 +4,7 @@
 // the screen. y is a world y (the world is 400 high, the screen shows 200).
 #include "common/files.h"
 #include "stage/scenery.h"
+#include "formats/script_file.h"
 
 namespace data::scenery {
 
@@ -176,6 +177,8 @@ const std::vector<ScriptRecord>& StageScript() {
 }
 
 std::vector<uint8_t> EncodeScript(const std::vector<ScriptRecord>& records) {
+    // The layout is in formats/script_file.h.
+    static_assert(formats::kScriptRecordSize == 4 * sizeof(int32_t));
     ByteWriter w;
     w.S32(int32_t(records.size()));
     for (const ScriptRecord& r : records) {
