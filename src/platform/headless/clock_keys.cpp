@@ -30,11 +30,6 @@ void ReleaseAllKeys() {
 
 namespace platform {
 
-using headless::Fails;
-using headless::Log;
-using headless::LogVerbose;
-using headless::S;
-
 uint32_t Milliseconds() {
     if (S().clockHook) S().clockHook();
     uint32_t t = S().now;

@@ -37,11 +37,6 @@ void SetFlipHook(std::function<void()> hook) {
 
 namespace platform {
 
-using headless::Fails;
-using headless::Log;
-using headless::LogVerbose;
-using headless::S;
-
 bool DisplayCreate() {
     Log("DisplayCreate");
     if (Fails(headless::OpDisplayCreate)) return false;

@@ -29,11 +29,6 @@ void SetSongOpenFails(bool fails) {
 
 namespace platform {
 
-using headless::Fails;
-using headless::Log;
-using headless::LogVerbose;
-using headless::S;
-
 SongId SequencerOpen(const char* fileName) {
     Log(std::string("SequencerOpen ") + fileName);
     if (Fails(headless::OpSequencerOpen) || S().songOpenFails) return 0;

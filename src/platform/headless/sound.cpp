@@ -43,11 +43,6 @@ void StopAllVoices() {
 
 namespace platform {
 
-using headless::Fails;
-using headless::Log;
-using headless::LogVerbose;
-using headless::S;
-
 bool SoundCreate() {
     Log("SoundCreate");
     if (Fails(headless::OpSoundCreate)) return false;

@@ -81,3 +81,11 @@ inline bool Fails(Operation op) {
 }
 
 }  // namespace headless
+
+// The backend's files implement the seam in namespace platform with these.
+namespace platform {
+using headless::Fails;
+using headless::Log;
+using headless::LogVerbose;
+using headless::S;
+}  // namespace platform

@@ -26,11 +26,6 @@ const std::vector<MessageBoxShown>& MessageBoxes() {
 
 namespace platform {
 
-using headless::Fails;
-using headless::Log;
-using headless::LogVerbose;
-using headless::S;
-
 bool CreateMainWindow(const char* title, WindowProc proc) {
     Log(std::string("CreateMainWindow ") + title);
     if (Fails(headless::OpCreateWindow)) return false;
