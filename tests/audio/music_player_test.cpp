@@ -29,7 +29,6 @@ class MusicPlayerTest : public ::testing::Test {
             ASSERT_TRUE(player.Open(song, file.c_str()));
             ASSERT_EQ(song + 1, player.songs[song].deviceId);
         }
-        ASSERT_TRUE(player.SetNotifyWindow());
     }
 
     // Takes the queued messages and hands successful song notices to the

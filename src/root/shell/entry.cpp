@@ -74,7 +74,6 @@ intptr_t WindowProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 
 int GameMain() {
     if (!platform::CreateMainWindow(kTitle, WindowProcedure)) return 0;
-    musicPlayer.SetNotifyWindow();
     if (!soundBank.Init()) return FailStartUp("DirectSound Initialize Failed");
     if (!display.Init()) return FailStartUp("DirectDraw Initialize Failed");
 

@@ -10,11 +10,6 @@ MusicPlayer::~MusicPlayer() {
     for (int32_t song = 0; song < SongCount; ++song) Close(song);
 }
 
-bool MusicPlayer::SetNotifyWindow() {
-    notifyWindow = true;
-    return true;
-}
-
 bool MusicPlayer::Open(int32_t song, const char* fileName) {
     if (song < 0 || song >= SongCount) return false;
     platform::SongId id = platform::SequencerOpen(fileName);

@@ -1,5 +1,6 @@
 // The four songs, each held open on a sequencer device of its own; one plays at
-// a time, once or repeated through the sequencer's end-of-song notice.
+// a time, once or repeated through the sequencer's end-of-song notice, which
+// the sequencer posts to the one window (seam/sequencer.h).
 #pragma once
 #include <cstdint>
 
@@ -36,7 +37,6 @@ class MusicPlayer {
     MusicPlayer(const MusicPlayer&) = delete;
     MusicPlayer& operator=(const MusicPlayer&) = delete;
 
-    bool SetNotifyWindow();
     bool Open(int32_t song, const char* fileName);
     bool Play(int32_t song, bool repeat);
     bool Stop();
@@ -49,7 +49,6 @@ class MusicPlayer {
     bool repeat = false;
     MusicState state = MusicStateStopped;
     int32_t current = 0;
-    bool notifyWindow = false;
 };
 
 // The global object, defined with the others in the composition root.

@@ -21,20 +21,20 @@ class Debris : public Actor {
   public:
     static constexpr int32_t kGravityPeriod = 8;
 
-    // `piece` indexes the DebrisPieceTable; `animPeriod` is frames per
-    // animation step. Draws three random numbers: velocityX, velocityY, lifetime.
+    // `piece` indexes the DebrisPieceTable; `animPeriod` is steps per
+    // animation frame. Draws three random numbers: velocityX, velocityY, lifetime.
     Debris(int32_t x, int32_t y, int32_t piece, int32_t animPeriod);
 
     Actor* Update() override;
     Actor* Draw() override;
-    // Blinks on every other frame for its whole life.
+    // Blinks on every other step for its whole life.
     bool Visible() const { return tick % 2 == 0; }
     int32_t DrawnFrame() const { return firstFrame + frameOffset; }
 
     int32_t tick = 0;
-    int32_t originX = 0;    // world x the flight is measured from; +1 per frame
-    int32_t velocityX = 0;  // sixteenths of a pixel per frame
-    int32_t velocityY = 0;  // pixels per frame, positive is down
+    int32_t originX = 0;    // world x the flight is measured from; +1 per step
+    int32_t velocityX = 0;  // sixteenths of a pixel per step
+    int32_t velocityY = 0;  // pixels per step, positive is down
     int32_t travelX = 0;    // sixteenths of a pixel flown
     int32_t frameCount = 1;
     int32_t firstFrame = 0;

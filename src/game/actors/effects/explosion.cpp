@@ -24,7 +24,7 @@ Actor* Explosion::Update() {
         return next;
     }
     ++tick;
-    if (tick % kTicksPerFrame == 0) {
+    if (tick % kStepsPerFrame == 0) {
         ++frame;
         if (frame > kLastFrame) return actorList.Remove(this);
     }

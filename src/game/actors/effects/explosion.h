@@ -10,7 +10,7 @@ namespace krolan {
 class Explosion : public Actor {
   public:
     static constexpr int32_t kLastFrame = 14;
-    static constexpr int32_t kTicksPerFrame = 3;
+    static constexpr int32_t kStepsPerFrame = 3;
 
     Explosion(int32_t x, int32_t y);
     Explosion(int32_t x, int32_t y, int32_t delay);
@@ -20,8 +20,8 @@ class Explosion : public Actor {
     // Invisible while the delay runs.
     bool Visible() const { return delay == 0; }
 
-    int32_t tick = 0;   // frames counted once the delay has run out
-    int32_t delay = 0;  // frames still to wait, invisible
+    int32_t tick = 0;   // steps counted once the delay has run out
+    int32_t delay = 0;  // steps still to wait, invisible
     int32_t frame = 0;  // explosion bank frame, 0..14
 };
 

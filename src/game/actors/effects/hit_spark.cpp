@@ -19,7 +19,7 @@ HitSpark::HitSpark(int32_t x, int32_t y, int32_t counted) {
 
 Actor* HitSpark::Update() {
     ++tick;
-    if (tick % kTicksPerFrame == 0) {
+    if (tick % kStepsPerFrame == 0) {
         ++frame;
         if (frame > kLastFrame) return actorList.Remove(this);
     }

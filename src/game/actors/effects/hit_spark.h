@@ -11,7 +11,7 @@ class HitSpark : public Actor {
   public:
     static constexpr int32_t kUncountedBaseFrame = 4;
     static constexpr int32_t kLastFrame = 3;
-    static constexpr int32_t kTicksPerFrame = 3;
+    static constexpr int32_t kStepsPerFrame = 3;
 
     // `counted` is what the struck actor's OnHit answered; non-zero counted.
     HitSpark(int32_t x, int32_t y, int32_t counted);

@@ -1,7 +1,5 @@
 #include "actors/enemies/backtrack_gunship.h"
 
-#include "audio/sound_bank.h"
-
 namespace krolan {
 
 namespace {
@@ -9,17 +7,16 @@ constexpr int32_t kHitPoints = 16;
 constexpr int32_t kScore = 200;
 constexpr int32_t kFrame = 0;
 constexpr int32_t kStraightLeft = 512;
-constexpr int32_t kBurstDebris[] = {0, 3, 8, 8, 4, 2, 11};
 }  // namespace
 
 BacktrackGunship::BacktrackGunship(int32_t worldX, int32_t worldY)
-    : LargeEnemy(KindBacktrackGunship, worldX, worldY, kHitPoints, kScore, kFrame) {
+    : Gunship(KindBacktrackGunship, worldX, worldY, kHitPoints, kScore, kFrame) {
     hitCount = 1;
     SetHitBox(0, 0, 0, 50, 16);
 }
 
 Actor* BacktrackGunship::Update() {
-    int32_t t = Tick();
+    int32_t t = NextStep();
     switch (state) {
         case StateApproach:
             if (t < 20) {
@@ -45,14 +42,12 @@ Actor* BacktrackGunship::Update() {
             }
             if (t > 50) {
                 EnterState(StateLeave);
-                exitDownward = ScreenY() > 89 ? 1 : 0;
+                ChooseExitSide();
             }
             break;
         case StateLeave: {
             x -= 2;
-            int32_t climb = t <= 20 ? 0 : t < 40 ? 1 : t < 60 ? 2 : 3;
-            y += exitDownward ? climb : -climb;
-            if (ScreenY() > 210 || ScreenY() < -32) return RemoveSilently();
+            if (ClimbOff(t <= 20 ? 0 : t < 40 ? 1 : t < 60 ? 2 : 3)) return RemoveSilently();
             break;
         }
     }
@@ -60,9 +55,7 @@ Actor* BacktrackGunship::Update() {
         x += 1;
         return next;
     }
-    ScatterExplosions(3, 0, 0, 50, 16);
-    ThrowDebris(x + 30, y + 10, kBurstDebris, 7);
-    return Perish(SoundExplode1, x + 25);
+    return Burst(50, 16, x + 25);
 }
 
 }  // namespace krolan

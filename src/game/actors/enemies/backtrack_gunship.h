@@ -4,11 +4,11 @@
 #pragma once
 #include <cstdint>
 
-#include "actors/enemies/large_enemy.h"
+#include "actors/enemies/gunship.h"
 
 namespace krolan {
 
-class BacktrackGunship : public LargeEnemy {
+class BacktrackGunship : public Gunship {
   public:
     enum State : int32_t { StateApproach = 0, StateBackOff = 2, StateLeave = 3 };
 
@@ -17,7 +17,6 @@ class BacktrackGunship : public LargeEnemy {
     Actor* Update() override;
 
     int32_t verticalSpeed = 0;  // +2 or -2 while backing off
-    int32_t exitDownward = 0;
 };
 
 }  // namespace krolan

@@ -27,7 +27,7 @@ struct DashLimits {
 
 class DashingEnemy : public LargeEnemy {
   public:
-    int32_t dashOriginX = 0;  // advances by 1 every frame on the dash: it rides the camera
+    int32_t dashOriginX = 0;  // advances by 1 every step on the dash: it rides the camera
     int32_t dashOriginY = 0;
     int32_t dashDistance = 0;
     int32_t dashAngle = 0;
@@ -52,7 +52,7 @@ class DashingEnemy : public LargeEnemy {
     // Whether the reference point has passed the limits of the dash's quarter.
     bool DashOver(int32_t refX, int32_t refY, const DashLimits& limits) const;
 
-    // One frame of a cruiser's exit: it falls behind the camera ever faster.
+    // One step of a cruiser's exit: it falls behind the camera ever faster.
     // True once it is far enough off the left edge to go.
     bool LeaveStep(int32_t t);
     // A cruiser's death burst: nine explosions over its hull, then debris: the

@@ -20,7 +20,7 @@ DriftFighter::DriftFighter(int32_t worldX, int32_t worldY)
 }
 
 Actor* DriftFighter::Update() {
-    int32_t t = Tick();
+    int32_t t = NextStep();
     x -= t < 30 ? 1 : t < 135 ? 2 : 3;
 
     // The drift toward the middle slows and dies away.

@@ -38,7 +38,7 @@ Actor* EnemyBullet::Update() {
     x = stage.ToWorldX(screenX);
     y = originY + trigTables.SinScale(direction, distance);
     ++ticks;
-    if (ticks % kTicksPerPhase == 0) {
+    if (ticks % kStepsPerPhase == 0) {
         ++animPhase;
         if (animPhase > kLastPhase) animPhase = 0;
     }

@@ -11,10 +11,10 @@ namespace krolan {
 class EnemyBullet : public Actor {
   public:
     static constexpr int32_t kMaxDistance = 512;
-    static constexpr int32_t kTicksPerPhase = 5;
+    static constexpr int32_t kStepsPerPhase = 5;
     static constexpr int32_t kFirstSmallStyle = 5;
 
-    // World (x, y) of the starting point; speed in pixels per frame; style
+    // World (x, y) of the starting point; speed in pixels per step; style
     // picks the four ball frames and the box size (8 x 8, or 5 x 5 from style 5).
     EnemyBullet(int32_t x, int32_t y, int32_t direction, int32_t speed, int32_t style);
 

@@ -12,7 +12,7 @@ class EnemyLaser : public Actor {
     static constexpr int32_t kRightLimit = 320;
     static constexpr int32_t kLeftLimit = -120;
 
-    // World (x, y) of the top-left corner; `step` is the motion per frame
+    // World (x, y) of the top-left corner; `step` is the motion per step
     // across the screen; `frame` the picture in the laser bank (also the box).
     EnemyLaser(int32_t x, int32_t y, int32_t step, int32_t frame);
 

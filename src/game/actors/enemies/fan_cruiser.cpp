@@ -27,14 +27,14 @@ FanCruiser::FanCruiser(int32_t worldX, int32_t worldY)
 }
 
 Actor* FanCruiser::Update() {
-    int32_t t = Tick();
+    int32_t t = NextStep();
     switch (state) {
         case StateEnter:
             x += 1 - (t < 30 ? 3 : t < 50 ? 2 : t < 80 ? 1 : 0);
             if (t > 90) EnterState(StateChooseDash);
             break;
         case StateChooseDash:
-            // The one frame that does not ride: the cruiser falls a pixel behind.
+            // The one step that does not ride: the cruiser falls a pixel behind.
             ChooseDash(ScreenX(), ScreenY(), 220, 80, kCruiserQuadrantAngles, 256);
             EnterState(StateDash);
             break;

@@ -23,7 +23,7 @@ namespace krolan {
 namespace {
 
 constexpr int32_t kFlashColour = 9;
-// A beam strikes on many frames in a row; flashing on each would leave the
+// A beam strikes on many steps in a row; flashing on each would leave the
 // sprite solid white, so it flashes only every eighth frame.
 constexpr int32_t kBeamFlashPeriod = 8;
 constexpr int32_t kFanStep = 51;  // about 18 degrees between the bullets of a fan

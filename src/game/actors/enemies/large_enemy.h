@@ -27,8 +27,9 @@ class LargeEnemy : public Actor {
     LargeEnemy(int32_t enemyKind, int32_t worldX, int32_t worldY, int32_t startHitPoints,
                int32_t score, int32_t frame);
 
-    // The first step of every Update: returns t, the frames spent in this state.
-    int32_t Tick() { return ++stateTimer; }
+    // The first thing every Update does: counts this step and returns t, the
+    // steps spent in the current state, this one included.
+    int32_t NextStep() { return ++stateTimer; }
     void EnterState(int32_t newState) {
         state = newState;
         stateTimer = 0;

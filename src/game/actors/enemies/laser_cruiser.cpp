@@ -26,7 +26,7 @@ LaserCruiser::LaserCruiser(int32_t worldX, int32_t worldY)
 }
 
 Actor* LaserCruiser::Update() {
-    int32_t t = Tick();
+    int32_t t = NextStep();
     switch (state) {
         case StateEnter:
             x += 1 + (t < 30 ? 3 : t < 50 ? 2 : t < 80 ? 1 : 0);

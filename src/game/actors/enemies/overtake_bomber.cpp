@@ -22,7 +22,7 @@ OvertakeBomber::OvertakeBomber(int32_t worldX, int32_t worldY)
 }
 
 Actor* OvertakeBomber::Update() {
-    int32_t t = Tick();
+    int32_t t = NextStep();
     x += t < 80 ? 1 : t < 120 ? 2 : t < 150 ? 3 : 4;
 
     if (t % kDropPeriod == 0 && InFiringWindow(-24)) {

@@ -33,7 +33,7 @@ PowerUp::PowerUp(int32_t powerUpKind, int32_t worldX, int32_t worldY) {
 }
 
 Actor* PowerUp::Update() {
-    // Half the camera's speed: on the screen it drifts left every other frame.
+    // Half the camera's speed: on the screen it drifts left every other step.
     if (gameState.frameCounter % 2 != 0) x += 1;
     if (kind == KindPowerUpOptions) {
         if (gameState.frameCounter % kOptionAnimPeriod == 0 && ++animPhase > kLastOptionFrame) {

@@ -3,19 +3,17 @@
 #pragma once
 #include <cstdint>
 
-#include "actors/enemies/large_enemy.h"
+#include "actors/enemies/gunship.h"
 
 namespace krolan {
 
-class SpreadGunship : public LargeEnemy {
+class SpreadGunship : public Gunship {
   public:
     enum State : int32_t { StateApproach = 0, StateFire = 1, StateLeave = 2 };
 
     SpreadGunship(int32_t x, int32_t y);
 
     Actor* Update() override;
-
-    int32_t exitDownward = 0;
 };
 
 }  // namespace krolan

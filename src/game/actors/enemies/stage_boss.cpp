@@ -67,7 +67,7 @@ constexpr SectionLoss kSectionLosses[3] = {
     {1, 18, 6, 17, 104, 66, SoundBossDeath, 58},        // the core: the boss is destroyed
 };
 
-// Attacks end after this many frames, by state.
+// Attacks end after this many steps, by state.
 constexpr int32_t AttackLength(int32_t state) {
     switch (state) {
         case StageBoss::StateRightFans:
@@ -125,7 +125,7 @@ int32_t StageBoss::AttackFor(int32_t px, int32_t py, int32_t phase) {
 }
 
 Actor* StageBoss::Update() {
-    int32_t t = Tick();
+    int32_t t = NextStep();
     switch (state) {
         case StateEnter:
             x += 1 + (t < 50 ? 3 : t < 80 ? 2 : 1);

@@ -28,7 +28,7 @@ Actor* LaserSegment::Update() {
     x = gameState.playerCenterX + offsetX;
     y = gameState.playerCenterY + offsetY;
     ++age;
-    // The beam hits every frame; a spark on every one would drown the screen.
+    // The beam hits every step; a spark on every one would drown the screen.
     bool withSpark = gameState.frameCounter % kSparkPeriod == 0;
     if (SweepShotHit(this, withSpark)) return actorList.Remove(this);
     ++x;
@@ -43,7 +43,7 @@ Actor* LaserSegment::Draw() {
 }
 
 int32_t LaserSegment::DrawnFrame() const {
-    // Shown on odd frames only: the beam flickers.
+    // Shown on odd steps only: the beam flickers.
     if (gameState.frameCounter % 2 == 0) return -1;
     return age != 0 ? bodyFrame : headFrame;
 }

@@ -1,6 +1,6 @@
 // One piece of the back laser's beam. It is placed from the ship's published
-// centre every frame, so the beam follows the ship and stays straight, and
-// runs backwards 16 pixels per frame.
+// centre every step, so the beam follows the ship and stays straight, and
+// runs backwards 16 pixels per step.
 #pragma once
 #include <cstdint>
 
@@ -13,13 +13,13 @@ class LaserSegment : public Actor {
     static constexpr int32_t kStartOffsetX = -21;
     static constexpr int32_t kStepX = -16;
     static constexpr int32_t kLeftLimit = -16;
-    static constexpr int32_t kSparkPeriod = 8;  // frames on which a hit shows a spark
+    static constexpr int32_t kSparkPeriod = 8;  // steps on which a hit shows a spark
 
     LaserSegment(int32_t headFrame, int32_t bodyFrame, int32_t damage);
 
     Actor* Update() override;
     Actor* Draw() override;
-    // The beam bank frame drawn this frame, -1 on the frames it is hidden.
+    // The beam bank frame drawn this step, -1 on the steps it is hidden.
     int32_t DrawnFrame() const;
 
     int32_t offsetX = kStartOffsetX;  // relative to playerCenterX

@@ -1,4 +1,4 @@
-// The front cannon's flash at the ship's nose, shown for exactly one frame.
+// The front cannon's flash at the ship's nose, shown for exactly one step.
 #pragma once
 #include <cstdint>
 

@@ -24,7 +24,7 @@ constexpr int32_t kOptionFramePeriod = 3;
 constexpr int32_t kFollowStep = 2;
 constexpr int32_t kMoveStep = 2;
 // The burst of the ship's death: explosions spread over a 54 x 33 area and
-// rippling over 25 frames, and five wreck pieces from the middle.
+// rippling over 25 steps, and five wreck pieces from the middle.
 constexpr int32_t kBurstWidth = 54;
 constexpr int32_t kBurstHeight = 33;
 constexpr int32_t kBurstDelays = 25;

@@ -35,7 +35,7 @@ class PlayerShip : public Actor {
 
     Actor* Update() override;
     Actor* Draw() override;
-    // The weapon routine: one call per frame while the fire key is held.
+    // The weapon routine: one call per step while the fire key is held.
     void Fire();
     // Blinks while shielded: the body is drawn on even timer values only.
     bool Visible() const { return spawnTimer % 2 == 0; }
@@ -55,7 +55,7 @@ class PlayerShip : public Actor {
   private:
     void MoveOptions();
     void Steer();
-    // True when something killed the ship's body this frame.
+    // True when something killed the ship's body this step.
     bool CheckCollisions();
     Actor* Die();
     void PublishCenter();

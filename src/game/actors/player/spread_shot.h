@@ -1,5 +1,5 @@
 // A spread gun shot: flies along an angle from a fixed origin in the world,
-// its position computed afresh from the distance every frame.
+// its position computed afresh from the distance every step.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-// A player shot that moves by a fixed step per frame until it hits an enemy or
+// A player shot that moves by a fixed distance per step until it hits an enemy or
 // leaves the screen.
 #pragma once
 #include <cstdint>
