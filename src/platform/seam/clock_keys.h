@@ -1,20 +1,23 @@
 // The platform seam, clock and keys: a millisecond clock and the held state
-// of a key by virtual-key code. The codes below are the only ones the game,
-// the backends and the tools use; this is their one definition.
+// of a key by virtual-key code. The codes are defined once, with every other
+// key a player can bind, in settings/key_names.h; the eight below are the ones
+// the game plays with, which the keyboard, the backends and the tools use.
 #pragma once
 #include <cstdint>
+
+#include "settings/key_names.h"
 
 namespace platform {
 
 enum VirtualKey : int {
-    KeyEnter = 13,
-    KeyShift = 16,
-    KeyControl = 17,
-    KeyEscape = 27,
-    KeyLeft = 37,
-    KeyUp = 38,
-    KeyRight = 39,
-    KeyDown = 40,
+    KeyEnter = krolan::KeyCodeReturn,
+    KeyShift = krolan::KeyCodeShift,
+    KeyControl = krolan::KeyCodeControl,
+    KeyEscape = krolan::KeyCodeEscape,
+    KeyLeft = krolan::KeyCodeLeft,
+    KeyUp = krolan::KeyCodeUp,
+    KeyRight = krolan::KeyCodeRight,
+    KeyDown = krolan::KeyCodeDown,
 };
 
 uint32_t Milliseconds();  // monotonic, wraps at 2^32
