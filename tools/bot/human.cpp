@@ -9,7 +9,9 @@
 #include "flow/game_flow.h"
 #include "headless/headless.h"
 #include "shell/entry.h"
-#include "shell/services.h"
+#include "world/actor.h"
+#include "world/game_state.h"
+#include "world/stage.h"
 
 namespace bot {
 

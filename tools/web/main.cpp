@@ -15,9 +15,10 @@
 
 #include "common/key_timeline.h"
 #include "common/pass_list.h"
-#include "platform/web/web.h"
+#include "web/web.h"
 #include "replay/state_dump.h"
 #include "shell/entry.h"
+#include "audio/sound_bank.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/platform.h"
-#include "platform/sdl/gamepad_map.h"
-#include "platform/sdl/window_mode.h"
-#include "platform/web/web.h"
-#include "platform/web/web_state.h"
+#include "seam/clock_keys.h"
+#include "portable/gamepad_map.h"
+#include "portable/window_mode.h"
+#include "web/web.h"
+#include "web/web_state.h"
 
 extern "C" {
 // library.js
@@ -68,8 +68,8 @@ PageKey PageKeyOf(const char* code) {
 }
 
 bool pageHeld[PageKeyCount] = {};
-sdl::HotKeys hotKeys;
-sdl::GamepadMap gamepads;
+portable::HotKeys hotKeys;
+portable::GamepadMap gamepads;
 bool padConnected[64] = {};
 
 // Scripted mode.
@@ -83,14 +83,14 @@ bool waitModeKnown = false;
 
 page::Stats stats{};
 
-sdl::HotKey HotKeyOf(PageKey key) {
+portable::HotKey HotKeyOf(PageKey key) {
     switch (key) {
         case PageEnter:
-            return sdl::HotKey::Return;
+            return portable::HotKey::Return;
         case PageKeypadEnter:
-            return sdl::HotKey::KeypadEnter;
+            return portable::HotKey::KeypadEnter;
         default:
-            return sdl::HotKey::Other;
+            return portable::HotKey::Other;
     }
 }
 
@@ -111,7 +111,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
         return EM_TRUE;
     }
     if (hotKeys.KeyDown(HotKeyOf(key), e->altKey != 0, e->repeat != 0) ==
-        sdl::HotKeyAction::ToggleFullScreen) {
+        portable::HotKeyAction::ToggleFullScreen) {
         kvToggleFullScreen();
     }
     return KeptFromPage(key) ? EM_TRUE : EM_FALSE;
@@ -126,28 +126,28 @@ EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* e, void*) {
 }
 
 // The standard mapping's buttons in the controller map's own terms.
-bool PadButtonOf(int index, sdl::PadButton* out) {
-    static const sdl::PadButton kButtons[] = {
-        sdl::PadButton::A,
-        sdl::PadButton::B,
-        sdl::PadButton::X,
-        sdl::PadButton::Y,
-        sdl::PadButton::LeftShoulder,
-        sdl::PadButton::RightShoulder,
-        sdl::PadButton::Count,
-        sdl::PadButton::Count,  // the triggers: axes on the desktop
-        sdl::PadButton::Back,
-        sdl::PadButton::Start,
-        sdl::PadButton::LeftStick,
-        sdl::PadButton::RightStick,
-        sdl::PadButton::DpadUp,
-        sdl::PadButton::DpadDown,
-        sdl::PadButton::DpadLeft,
-        sdl::PadButton::DpadRight,
-        sdl::PadButton::Guide,
+bool PadButtonOf(int index, portable::PadButton* out) {
+    static const portable::PadButton kButtons[] = {
+        portable::PadButton::A,
+        portable::PadButton::B,
+        portable::PadButton::X,
+        portable::PadButton::Y,
+        portable::PadButton::LeftShoulder,
+        portable::PadButton::RightShoulder,
+        portable::PadButton::Count,
+        portable::PadButton::Count,  // the triggers: axes on the desktop
+        portable::PadButton::Back,
+        portable::PadButton::Start,
+        portable::PadButton::LeftStick,
+        portable::PadButton::RightStick,
+        portable::PadButton::DpadUp,
+        portable::PadButton::DpadDown,
+        portable::PadButton::DpadLeft,
+        portable::PadButton::DpadRight,
+        portable::PadButton::Guide,
     };
     if (index < 0 || index >= int(sizeof kButtons / sizeof kButtons[0])) return false;
-    if (kButtons[index] == sdl::PadButton::Count) return false;
+    if (kButtons[index] == portable::PadButton::Count) return false;
     *out = kButtons[index];
     return true;
 }
@@ -176,16 +176,16 @@ void SampleGamepads() {
         if (!padConnected[i]) gamepads.Added(i);
         padConnected[i] = true;
         for (int b = 0; b < pad.numButtons && b < 64; ++b) {
-            sdl::PadButton button;
+            portable::PadButton button;
             if (PadButtonOf(b, &button)) gamepads.Button(i, button, pad.digitalButton[b] != 0);
         }
         if (pad.numAxes >= 2) {
-            gamepads.Axis(i, sdl::PadAxis::LeftX, AxisValue(pad.axis[0]));
-            gamepads.Axis(i, sdl::PadAxis::LeftY, AxisValue(pad.axis[1]));
+            gamepads.Axis(i, portable::PadAxis::LeftX, AxisValue(pad.axis[0]));
+            gamepads.Axis(i, portable::PadAxis::LeftY, AxisValue(pad.axis[1]));
         }
         if (pad.numButtons >= 8) {
-            gamepads.Axis(i, sdl::PadAxis::LeftTrigger, AxisValue(pad.analogButton[6]));
-            gamepads.Axis(i, sdl::PadAxis::RightTrigger, AxisValue(pad.analogButton[7]));
+            gamepads.Axis(i, portable::PadAxis::LeftTrigger, AxisValue(pad.analogButton[6]));
+            gamepads.Axis(i, portable::PadAxis::RightTrigger, AxisValue(pad.analogButton[7]));
         }
     }
 }
@@ -193,22 +193,22 @@ void SampleGamepads() {
 bool PageKeyDown(int vk) {
     auto held = [](PageKey a, PageKey b) { return pageHeld[a] || pageHeld[b]; };
     switch (vk) {
-        case 13:
-            return (pageHeld[PageEnter] && !hotKeys.Hidden(sdl::HotKey::Return)) ||
-                   (pageHeld[PageKeypadEnter] && !hotKeys.Hidden(sdl::HotKey::KeypadEnter));
-        case 16:
+        case KeyEnter:
+            return (pageHeld[PageEnter] && !hotKeys.Hidden(portable::HotKey::Return)) ||
+                   (pageHeld[PageKeypadEnter] && !hotKeys.Hidden(portable::HotKey::KeypadEnter));
+        case KeyShift:
             return held(PageShiftLeft, PageShiftRight);
-        case 17:
+        case KeyControl:
             return held(PageControlLeft, PageControlRight);
-        case 27:
+        case KeyEscape:
             return pageHeld[PageEscape];
-        case 37:
+        case KeyLeft:
             return pageHeld[PageLeft];
-        case 38:
+        case KeyUp:
             return pageHeld[PageUp];
-        case 39:
+        case KeyRight:
             return pageHeld[PageRight];
-        case 40:
+        case KeyDown:
             return pageHeld[PageDown];
         default:
             return false;
@@ -250,8 +250,8 @@ void NoteActivity() {
 
 void ReleasePageKeys() {
     for (bool& k : pageHeld) k = false;
-    hotKeys.KeyUp(sdl::HotKey::Return);
-    hotKeys.KeyUp(sdl::HotKey::KeypadEnter);
+    hotKeys.KeyUp(portable::HotKey::Return);
+    hotKeys.KeyUp(portable::HotKey::KeypadEnter);
 }
 
 Stats& Counters() {

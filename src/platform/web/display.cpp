@@ -7,10 +7,10 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/platform.h"
-#include "platform/sdl/palette_lookup.h"
-#include "platform/web/web.h"
-#include "platform/web/web_state.h"
+#include "seam/display.h"
+#include "portable/palette_lookup.h"
+#include "web/web.h"
+#include "web/web_state.h"
 
 extern "C" {
 // library.js
@@ -106,7 +106,7 @@ int32_t DisplayFlip() {
     if (web::Scripted()) return 0;
     static const uint32_t black[256] = {};
     const uint32_t* lookup = state.paletteAttached ? state.lookup : black;
-    sdl::ConvertIndexed(state.backBuffer, kWidth, lookup, state.rgba, kWidth * 4, kWidth, kHeight);
+    portable::ConvertIndexed(state.backBuffer, kWidth, lookup, state.rgba, kWidth * 4, kWidth, kHeight);
     kvCanvasPresent(reinterpret_cast<const uint8_t*>(state.rgba), kWidth, kHeight);
     return 0;
 }
@@ -147,7 +147,7 @@ void ShowLastFrame() {
     if (!state.surfaces) return;
     static const uint32_t black[256] = {};
     const uint32_t* lookup = state.paletteAttached ? state.lookup : black;
-    platform::sdl::ConvertIndexed(state.backBuffer, platform::kWidth, lookup, state.rgba,
+    platform::portable::ConvertIndexed(state.backBuffer, platform::kWidth, lookup, state.rgba,
                                   platform::kWidth * 4, platform::kWidth, platform::kHeight);
     kvCanvasPresent(reinterpret_cast<const uint8_t*>(state.rgba), platform::kWidth,
                     platform::kHeight);

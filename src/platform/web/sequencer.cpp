@@ -13,9 +13,10 @@
 #include <map>
 #include <string>
 
-#include "platform/platform.h"
-#include "platform/web/web.h"
-#include "platform/web/web_state.h"
+#include "seam/sequencer.h"
+#include "seam/window.h"
+#include "web/web.h"
+#include "web/web_state.h"
 
 extern "C" {
 // library.js; songs are numbered from 1 there too.

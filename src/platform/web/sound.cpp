@@ -13,10 +13,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/sdl/audio_mixer.h"
-#include "platform/web/web.h"
-#include "platform/web/web_state.h"
+#include "seam/sound.h"
+#include "portable/audio_mixer.h"
+#include "web/web.h"
+#include "web/web_state.h"
 
 extern "C" {
 // library.js
@@ -29,7 +29,7 @@ namespace platform {
 
 namespace {
 
-namespace mixer = sdl::mixer;
+namespace mixer = portable::mixer;
 
 // The desktop's level for the effects in the one output (its songs come
 // already at the synthesiser's level, as rendered).

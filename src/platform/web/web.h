@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "seam/clock_keys.h"
+#include "seam/display.h"
+#include "seam/sequencer.h"
+#include "seam/sound.h"
+#include "seam/window.h"
 
 namespace web {
 

@@ -8,9 +8,9 @@
 
 #include <deque>
 
-#include "platform/platform.h"
-#include "platform/web/web.h"
-#include "platform/web/web_state.h"
+#include "seam/window.h"
+#include "web/web.h"
+#include "web/web_state.h"
 
 extern "C" {
 // library.js
