@@ -17,12 +17,13 @@ target_include_directories(krolan_settings PUBLIC ${CMAKE_SOURCE_DIR}/src/platfo
 target_compile_definitions(krolan_settings PRIVATE KROLAN_VERSION="${PROJECT_VERSION}")
 
 # The backend, with the portable logic it shares with the desktop: the file
-# reader, the controller map and the hot keys.
+# reader, the controller map, the hot keys and the effect voices.
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 add_library(krolan_platform_web STATIC ${WEB_SOURCES}
   ${CMAKE_SOURCE_DIR}/src/platform/portable/files.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/portable/gamepad_map.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/portable/window_mode.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/portable/window_mode.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/portable/voice_mixer.cpp)
 target_include_directories(krolan_platform_web PUBLIC ${CMAKE_SOURCE_DIR}/src/platform)
 target_link_libraries(krolan_platform_web PUBLIC krolan_settings)
 

@@ -1,5 +1,4 @@
 #include "portable/audio_engine.h"
-#include "portable/soundfonts.h"
 
 #include <fluidsynth.h>
 
@@ -14,45 +13,17 @@
 #include <vector>
 
 #include "portable/audio_mixer.h"
+#include "portable/soundfonts.h"
+#include "portable/voice_mixer.h"
 #include "seam/files.h"
 
 namespace platform::portable {
 
 namespace {
 
-// Levels of the two sources in the one output. The effects are written close
-// to full scale and several often sound at once, and a busy song peaks well
-// above its average, so both are taken down enough that the mix rarely
-// reaches the ends of the range (where it saturates). The synth's gain is in
-// soundfonts.h, shared with krolan-data's renderer.
-constexpr float kEffectGain = 0.35f;
-
-mixer::PanGains EffectGains(int32_t pan) {
-    mixer::PanGains g = mixer::GainsForPan(pan);
-    g.left *= kEffectGain;
-    g.right *= kEffectGain;
-    return g;
-}
-
 // The synthesiser works in blocks of this many frames and runs the players
 // at the start of each.
 constexpr int32_t kSynthBlockFrames = 64;
-
-struct SampleBlock {
-    std::vector<int16_t> samples;
-    int32_t channels = 1;
-    uint32_t frames = 0;
-};
-
-struct Voice {
-    std::shared_ptr<const SampleBlock> block;  // shared by an original and its duplicates
-    VoiceId original = 0;
-    uint32_t position = 0;
-    bool alive = false;
-    bool playing = false;
-    bool looping = false;
-    mixer::PanGains gains = EffectGains(0);
-};
 
 struct Song {
     std::vector<uint8_t> bytes;
@@ -101,12 +72,13 @@ void SilenceLibraryMessages() {
     });
 }
 
-
 }  // namespace
 
 struct AudioEngine::Impl {
-    std::mutex lock;            // held by Render and by every call from the game thread
-    std::vector<Voice> voices;  // voice id = index + 1
+    std::mutex lock;  // held by Render and by every call from the game thread
+    explicit Impl(int32_t outputRate) : voices(outputRate) {}
+
+    VoiceMixer voices;  // the effects
     std::map<SongId, Song> songs;
     SongId nextSong = 1;
 
@@ -121,11 +93,6 @@ struct AudioEngine::Impl {
     std::vector<float> left = std::vector<float>(kMaxBlockFrames);
     std::vector<float> right = std::vector<float>(kMaxBlockFrames);
 
-    Voice* FindVoice(VoiceId id) {
-        if (id <= 0 || size_t(id) > voices.size()) return nullptr;
-        Voice& v = voices[size_t(id) - 1];
-        return v.alive ? &v : nullptr;
-    }
     Song* FindSong(SongId id) {
         auto it = songs.find(id);
         return it == songs.end() ? nullptr : &it->second;
@@ -144,7 +111,8 @@ struct AudioEngine::Impl {
     void CheckSongEnds();
 };
 
-AudioEngine::AudioEngine(int32_t outputRate) : outputRate_(outputRate), impl_(new Impl) {
+AudioEngine::AudioEngine(int32_t outputRate)
+    : outputRate_(outputRate), impl_(new Impl(outputRate)) {
     SilenceLibraryMessages();
 }
 
@@ -165,71 +133,36 @@ AudioEngine::~AudioEngine() {
 // Voices ---------------------------------------------------------------------
 
 VoiceId AudioEngine::CreateVoice(const VoiceFormat& format, const uint8_t* samples, uint32_t size) {
-    if (!samples) return 0;
-    auto block = std::make_shared<SampleBlock>();
-    if (!mixer::ConvertSamples(samples, size, format.channels, format.bitsPerSample,
-                               format.samplesPerSecond, outputRate_, &block->samples)) {
-        return 0;
-    }
-    block->channels = format.channels;
-    block->frames = uint32_t(block->samples.size() / size_t(format.channels));
+    VoiceMixer::Block block = impl_->voices.Convert(format, samples, size);  // outside the lock
+    if (!block) return 0;
     std::lock_guard<std::mutex> guard(impl_->lock);
-    Voice v;
-    v.block = std::move(block);
-    v.alive = true;
-    impl_->voices.push_back(std::move(v));
-    VoiceId id = VoiceId(impl_->voices.size());
-    impl_->voices.back().original = id;
-    return id;
+    return impl_->voices.AddVoice(std::move(block));
 }
 
 VoiceId AudioEngine::DuplicateVoice(VoiceId original) {
     std::lock_guard<std::mutex> guard(impl_->lock);
-    Voice* source = impl_->FindVoice(original);
-    if (!source) return 0;
-    Voice v;
-    v.block = source->block;
-    v.original = source->original;
-    v.alive = true;
-    impl_->voices.push_back(std::move(v));
-    return VoiceId(impl_->voices.size());
+    return impl_->voices.DuplicateVoice(original);
 }
 
 bool AudioEngine::VoiceStatus(VoiceId voice, uint32_t* status) {
     std::lock_guard<std::mutex> guard(impl_->lock);
-    Voice* v = impl_->FindVoice(voice);
-    if (!v || !status) return false;
-    *status =
-        v->playing ? (uint32_t(kVoicePlaying) | (v->looping ? uint32_t(kVoiceLooping) : 0u)) : 0u;
-    return true;
+    return impl_->voices.VoiceStatus(voice, status);
 }
 
 bool AudioEngine::SetPan(VoiceId voice, int32_t pan) {
-    if (pan < -10000 || pan > 10000) return false;
     std::lock_guard<std::mutex> guard(impl_->lock);
-    Voice* v = impl_->FindVoice(voice);
-    if (!v) return false;
-    v->gains = EffectGains(pan);
-    return true;
+    return impl_->voices.SetPan(voice, pan);
 }
 
 bool AudioEngine::PlayVoice(VoiceId voice, bool loop) {
     std::lock_guard<std::mutex> guard(impl_->lock);
-    Voice* v = impl_->FindVoice(voice);
-    if (!v) return false;
-    if (!v->playing) v->position = 0;  // a sounding voice carries on where it is
-    v->playing = true;
-    v->looping = loop;
-    return true;
+    return impl_->voices.PlayVoice(voice, loop);
 }
 
 int32_t AudioEngine::ReleaseVoice(VoiceId voice) {
-    std::shared_ptr<const SampleBlock> last;  // freed after the lock is let go
+    VoiceMixer::Block last;  // freed after the lock is let go
     std::lock_guard<std::mutex> guard(impl_->lock);
-    Voice* v = impl_->FindVoice(voice);
-    if (!v) return 0;
-    last = std::move(v->block);
-    *v = Voice();
+    last = impl_->voices.ReleaseVoice(voice);
     return 0;
 }
 
@@ -401,17 +334,7 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int32_t frames) {
         std::fill(l, l + frames, 0.0f);
         std::fill(r, r + frames, 0.0f);
     }
-    for (Voice& v : voices) {
-        if (!v.playing) continue;
-        bool finished = false;
-        const SampleBlock& b = *v.block;
-        v.position = mixer::MixInto(l, r, frames, b.samples.data(), b.channels, b.frames,
-                                    v.position, v.gains, v.looping, &finished);
-        if (finished) {
-            v.playing = false;
-            v.position = 0;
-        }
-    }
+    voices.Mix(l, r, frames);
     mixer::StoreSaturated(l, r, out, frames);
     CheckSongEnds();
 }

@@ -1,20 +1,21 @@
-// The sound device in a browser page: the effect voices are mixed here with
-// the desktop's mixer arithmetic (pan gains, rate conversion, mixing) and the
-// page's Web Audio output pulls the mix (library.js calls kv_audio_render).
-// Browsers hold audio back until the player first presses a key or clicks; a
-// voice started before that is over at once, unheard.
+// The sound device in a browser page: the effect voices are the desktop's own
+// (portable/voice_mixer), and the page's Web Audio output pulls their mix
+// (library.js calls kv_audio_render). Browsers hold audio back until the
+// player first presses a key or clicks; a voice started before that is over
+// at once, unheard.
 //
 // In a scripted run there is no output: a voice sounds for its sample's
 // length on the virtual clock, as on the headless platform, so a replay
 // chooses the same voices and drops the same starts.
+#include "seam/sound.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "seam/sound.h"
-#include "portable/audio_mixer.h"
+#include "portable/voice_mixer.h"
 #include "web/web.h"
 #include "web/web_state.h"
 
@@ -29,38 +30,23 @@ namespace platform {
 
 namespace {
 
-namespace mixer = portable::mixer;
-
-// The desktop's level for the effects in the one output (its songs come
-// already at the synthesiser's level, as rendered).
-constexpr float kEffectGain = 0.35f;
 constexpr int32_t kMaxBlockFrames = 4096;
 constexpr int32_t kNoOutputRate = 44100;
 
-struct SampleBlock {
-    std::vector<int16_t> samples;
-    int32_t channels = 1;
-    uint32_t frames = 0;
-    uint32_t lengthMs = 0;  // at the voice's own format, for scripted runs
-};
-
-struct Voice {
-    std::shared_ptr<const SampleBlock> block;  // shared by an original and its duplicates
-    VoiceId original = 0;
-    uint32_t position = 0;
-    bool alive = false;
+// What a scripted run keeps of a voice, as the headless platform does.
+struct ScriptedVoice {
+    uint32_t lengthMs = 0;
+    uint32_t startedAt = 0;
     bool playing = false;
     bool looping = false;
     int32_t pan = 0;
-    uint32_t startedAt = 0;  // virtual clock, scripted runs
-    mixer::PanGains gains;
 };
 
 struct Output {
     bool created = false;
-    int32_t rate = kNoOutputRate;
     bool pageOutput = false;
-    std::vector<Voice> voices;  // voice id = index + 1
+    std::unique_ptr<portable::VoiceMixer> voices;
+    std::vector<ScriptedVoice> scripted;  // by voice id - 1
     std::vector<web::EffectStart> starts;
     float left[kMaxBlockFrames] = {};
     float right[kMaxBlockFrames] = {};
@@ -71,23 +57,21 @@ Output& O() {
     return *output;
 }
 
-mixer::PanGains EffectGains(int32_t pan) {
-    mixer::PanGains g = mixer::GainsForPan(pan);
-    g.left *= kEffectGain;
-    g.right *= kEffectGain;
-    return g;
+ScriptedVoice* Scripted(VoiceId id) {
+    if (id <= 0 || size_t(id) > O().scripted.size()) return nullptr;
+    return &O().scripted[size_t(id) - 1];
 }
 
-Voice* Find(VoiceId id) {
-    if (id <= 0 || size_t(id) > O().voices.size()) return nullptr;
-    Voice& v = O().voices[size_t(id) - 1];
-    return v.alive ? &v : nullptr;
+void Track(VoiceId id, uint32_t lengthMs) {
+    if (id <= 0) return;
+    if (O().scripted.size() < size_t(id)) O().scripted.resize(size_t(id));
+    O().scripted[size_t(id) - 1] = ScriptedVoice{lengthMs};
 }
 
 void UpdateScriptedVoices() {
     const uint32_t now = web::VirtualTime();
-    for (Voice& v : O().voices) {
-        if (v.playing && !v.looping && now - v.startedAt >= v.block->lengthMs) v.playing = false;
+    for (ScriptedVoice& v : O().scripted) {
+        if (v.playing && !v.looping && now - v.startedAt >= v.lengthMs) v.playing = false;
     }
 }
 
@@ -98,13 +82,15 @@ bool SoundCreate() {
     Output& o = O();
     if (o.created) return true;
     o.created = true;
+    int32_t rate = kNoOutputRate;
     if (!web::Scripted()) {
         // Without Web Audio the game still runs, silent, as the desktop does
         // without a sound card.
-        const int rate = kvAudioCreate();
-        o.pageOutput = rate > 0;
-        if (rate > 0) o.rate = rate;
+        const int pageRate = kvAudioCreate();
+        o.pageOutput = pageRate > 0;
+        if (pageRate > 0) rate = pageRate;
     }
+    o.voices = std::make_unique<portable::VoiceMixer>(rate);
     return true;
 }
 
@@ -121,81 +107,63 @@ void SoundRelease() {
 VoiceId SoundCreateVoice(const VoiceFormat& format, const uint8_t* samples, uint32_t size) {
     page::NoteActivity();
     Output& o = O();
-    if (!o.created || !samples) return 0;
-    auto block = std::make_shared<SampleBlock>();
-    if (!mixer::ConvertSamples(samples, size, format.channels, format.bitsPerSample,
-                               format.samplesPerSecond, o.rate, &block->samples)) {
-        return 0;
-    }
-    block->channels = format.channels;
-    block->frames = uint32_t(block->samples.size() / size_t(format.channels));
+    if (!o.created) return 0;
+    const VoiceId id = o.voices->CreateVoice(format, samples, size);
     const uint32_t bytesPerSecond = uint32_t(format.samplesPerSecond) * uint32_t(format.channels) *
                                     uint32_t(format.bitsPerSample / 8);
-    block->lengthMs = bytesPerSecond ? uint32_t(uint64_t(size) * 1000 / bytesPerSecond) : 0;
-    Voice v;
-    v.block = std::move(block);
-    v.alive = true;
-    v.gains = EffectGains(0);
-    o.voices.push_back(std::move(v));
-    const VoiceId id = VoiceId(o.voices.size());
-    o.voices.back().original = id;
+    Track(id, bytesPerSecond ? uint32_t(uint64_t(size) * 1000 / bytesPerSecond) : 0);
     return id;
 }
 
 VoiceId SoundDuplicateVoice(VoiceId original) {
-    Voice* source = Find(original);
-    if (!source) return 0;
-    Voice v;
-    v.block = source->block;
-    v.original = source->original;
-    v.alive = true;
-    v.gains = EffectGains(0);
-    O().voices.push_back(std::move(v));
-    return VoiceId(O().voices.size());
+    Output& o = O();
+    if (!o.created) return 0;
+    const VoiceId id = o.voices->DuplicateVoice(original);
+    if (id != 0) Track(id, Scripted(original)->lengthMs);
+    return id;
 }
 
 bool SoundVoiceStatus(VoiceId voice, uint32_t* status) {
     page::NoteActivity();
-    Voice* v = Find(voice);
-    if (!v || !status) return false;
-    if (web::Scripted()) UpdateScriptedVoices();
+    Output& o = O();
+    if (!o.created) return false;
+    if (!web::Scripted()) return o.voices->VoiceStatus(voice, status);
+    ScriptedVoice* v = Scripted(voice);
+    if (!v || !status || o.voices->OriginalOf(voice) == 0) return false;
+    UpdateScriptedVoices();
     *status =
         v->playing ? (uint32_t(kVoicePlaying) | (v->looping ? uint32_t(kVoiceLooping) : 0u)) : 0u;
     return true;
 }
 
 bool SoundSetPan(VoiceId voice, int32_t pan) {
-    if (pan < -10000 || pan > 10000) return false;
-    Voice* v = Find(voice);
-    if (!v) return false;
-    v->pan = pan;
-    v->gains = EffectGains(pan);
+    Output& o = O();
+    if (!o.created || !o.voices->SetPan(voice, pan)) return false;
+    Scripted(voice)->pan = pan;
     return true;
 }
 
 bool SoundPlayVoice(VoiceId voice, bool loop) {
     page::NoteActivity();
-    Voice* v = Find(voice);
-    if (!v) return false;
+    Output& o = O();
+    if (!o.created) return false;
+    const VoiceId original = o.voices->OriginalOf(voice);
+    if (original == 0) return false;
     if (web::Scripted()) {
+        ScriptedVoice* v = Scripted(voice);
         v->playing = true;
         v->looping = loop;
         v->startedAt = web::VirtualTime();
-        O().starts.push_back({voice, v->original, v->pan});
+        o.starts.push_back({voice, original, v->pan});
         return true;
     }
     // Until the page's output runs nothing is heard and nothing waits to be.
-    if (!O().pageOutput || !kvAudioRunning()) return true;
-    if (!v->playing) v->position = 0;  // a sounding voice carries on where it is
-    v->playing = true;
-    v->looping = loop;
-    return true;
+    if (!o.pageOutput || !kvAudioRunning()) return true;
+    return o.voices->PlayVoice(voice, loop);
 }
 
 int32_t SoundReleaseVoice(VoiceId voice) {
-    Voice* v = Find(voice);
-    if (!v) return 0;
-    *v = Voice();
+    if (O().created) O().voices->ReleaseVoice(voice);
     return 0;
 }
 
@@ -220,17 +188,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* kv_audio_render(int frames) {
     frames = std::clamp(frames, 0, int(kMaxBlockFrames));
     std::fill(o.left, o.left + frames, 0.0f);
     std::fill(o.right, o.right + frames, 0.0f);
-    for (Voice& v : o.voices) {
-        if (!v.alive || !v.playing) continue;
-        bool finished = false;
-        const SampleBlock& b = *v.block;
-        v.position = mixer::MixInto(o.left, o.right, frames, b.samples.data(), b.channels, b.frames,
-                                    v.position, v.gains, v.looping, &finished);
-        if (finished) {
-            v.playing = false;
-            v.position = 0;
-        }
-    }
+    if (o.voices) o.voices->Mix(o.left, o.right, frames);
     // Loud mixes saturate at full scale, as the desktop's 16-bit output does.
     for (int f = 0; f < frames; ++f) {
         o.left[f] = std::clamp(o.left[f], -1.0f, 1.0f);
