@@ -8,7 +8,7 @@ namespace krolan {
 namespace {
 
 class KeyboardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless::Reset();
         keys.Clear();
@@ -62,12 +62,60 @@ TEST_F(KeyboardTest, PressBetweenPollsIsNotSeen) {
 
 TEST_F(KeyboardTest, ClearDropsStatesAndLatches) {
     PollWith(KeyLeft, true);
+    PollWith(KeyLeft, false);
+    PollWith(KeyRight, true);
     keys.Clear();
-    EXPECT_EQ(0, keys.IsDown(KeyLeft));
-    EXPECT_FALSE(keys.WasPressed(KeyLeft));
-    // Still held after the clear: the next poll sees it go down again.
-    keys.Poll();
-    EXPECT_TRUE(keys.WasPressed(KeyLeft));
+    EXPECT_EQ(0, keys.IsDown(KeyRight));
+    EXPECT_FALSE(keys.WasPressed(KeyLeft)) << "a latch from before the clear is gone";
+    EXPECT_FALSE(keys.WasPressed(KeyRight));
+}
+
+// A key held while the keyboard is cleared (the Enter that chose a menu line
+// and is still down) is not a new press; a key pressed after the clear is.
+TEST_F(KeyboardTest, KeyHeldAcrossAClearLatchesOnlyOnceReleasedAndPressedAgain) {
+    PollWith(KeyEnter, true);
+    keys.Clear();
+    for (int i = 0; i < 20; ++i) PollWith(KeyEnter, true);
+    EXPECT_FALSE(keys.WasPressed(KeyEnter)) << "still the press from before the clear";
+    EXPECT_NE(0, keys.IsDown(KeyEnter)) << "the held state itself is reported";
+
+    PollWith(KeyEnter, false);
+    EXPECT_FALSE(keys.WasPressed(KeyEnter));
+    PollWith(KeyEnter, true);
+    EXPECT_TRUE(keys.WasPressed(KeyEnter)) << "a fresh press after the release latches";
+}
+
+TEST_F(KeyboardTest, KeyPressedAfterAClearLatches) {
+    const struct {
+        const char* name;
+        bool heldBeforeClear;
+        bool releasedBeforeClear;
+    } cases[] = {
+        {"never held before", false, false},
+        {"held and released before the clear", true, true},
+    };
+    for (const auto& c : cases) {
+        headless::ReleaseAllKeys();
+        keys.Clear();
+        if (c.heldBeforeClear) PollWith(KeyEscape, true);
+        if (c.releasedBeforeClear) PollWith(KeyEscape, false);
+        keys.Clear();
+        // Pressed between the clear and the next poll, and pressed after a poll.
+        headless::SetKey(KeyEscape, true);
+        keys.Poll();
+        EXPECT_TRUE(keys.WasPressed(KeyEscape)) << c.name;
+        PollWith(KeyEscape, false);
+        PollWith(KeyEscape, true);
+        EXPECT_TRUE(keys.WasPressed(KeyEscape)) << c.name << ", second press";
+    }
+}
+
+TEST_F(KeyboardTest, AClearOnlyHoldsBackTheKeysThatWereHeld) {
+    PollWith(KeyEnter, true);
+    keys.Clear();
+    PollWith(KeyEscape, true);
+    EXPECT_TRUE(keys.WasPressed(KeyEscape));
+    EXPECT_FALSE(keys.WasPressed(KeyEnter));
 }
 
 }  // namespace

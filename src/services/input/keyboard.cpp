@@ -4,10 +4,20 @@
 
 namespace krolan {
 
+namespace {
+uint16_t HighByte(int key) {
+    return uint16_t((uint16_t(platform::AsyncKeyState(key)) >> 8) & 0xFF);
+}
+}  // namespace
+
 void Keyboard::Poll() {
     for (int key = 0; key < 256; ++key) {
-        uint16_t high = uint16_t((uint16_t(platform::AsyncKeyState(key)) >> 8) & 0xFF);
-        if (high != 0 && down[key] == 0) pressed[key] = 1;
+        uint16_t high = HighByte(key);
+        if (high == 0) {
+            heldAtClear[key] = 0;
+        } else if (down[key] == 0 && heldAtClear[key] == 0) {
+            pressed[key] = 1;
+        }
         down[key] = high;
     }
 }
@@ -20,9 +30,17 @@ bool Keyboard::WasPressed(int key) {
 }
 
 void Keyboard::Clear() {
+    Forget();
+    for (int key = 0; key < 256; ++key) heldAtClear[key] = HighByte(key) != 0 ? 1 : 0;
+}
+
+// The constructor runs among the static objects, before any platform exists,
+// so it only forgets and never samples the keys.
+void Keyboard::Forget() {
     for (int key = 0; key < 256; ++key) {
         down[key] = 0;
         pressed[key] = 0;
+        heldAtClear[key] = 0;
     }
 }
 
