@@ -367,5 +367,41 @@ TEST(SequencerWithoutSoundfontTest, SongsStayClosed) {
     EXPECT_EQ(0, wrong.OpenSong(file.c_str()));
 }
 
+// A candidate that is not a soundfont gets a line on stderr and the next one
+// is loaded; a missing candidate is passed over quietly unless it was chosen.
+TEST(SoundfontCandidatesTest, AFileThatCannotBeLoadedIsReportedAndTheNextIsTried) {
+    const char* soundfont = TestSoundfont();
+    if (!soundfont) GTEST_SKIP() << "no General MIDI soundfont installed";
+    TempDir dir;
+    std::string notSoundfont = dir.Write("not.sf2", std::vector<uint8_t>(64, 7));
+    std::string missing = dir.Path("missing.sf2");
+
+    ::testing::internal::CaptureStderr();
+    AudioEngine engine(kRate);
+    ASSERT_TRUE(engine.LoadFirstSoundfont({missing, notSoundfont, soundfont}, true));
+    EXPECT_TRUE(engine.WaitForSoundfont());
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("soundfont " + missing + ": No such file or directory"), std::string::npos)
+        << said;
+    EXPECT_NE(
+        said.find("soundfont " + notSoundfont + ": not a SoundFont 2 file; trying the next one"),
+        std::string::npos)
+        << said;
+    EXPECT_EQ(said.find(soundfont), std::string::npos) << "the one that loaded is quiet";
+
+    ::testing::internal::CaptureStderr();
+    AudioEngine quiet(kRate);
+    ASSERT_TRUE(quiet.LoadFirstSoundfont({missing, soundfont}, false));
+    EXPECT_TRUE(quiet.WaitForSoundfont());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a usual place that is empty";
+
+    ::testing::internal::CaptureStderr();
+    AudioEngine none(kRate);
+    ASSERT_TRUE(none.LoadFirstSoundfont({notSoundfont}, false));
+    EXPECT_FALSE(none.WaitForSoundfont());
+    said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no General MIDI soundfont could be loaded"), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace platform::portable

@@ -232,7 +232,7 @@ TEST(FailedStartUpTest, TheDeactivationOnTheWayOutSoundsNothing) {
         if (!headless::EffectStarts().empty()) return 11;
         return 20 + code;
     });
-    EXPECT_EQ(20, result.exitCode);
+    EXPECT_EQ(21, result.exitCode) << "a failed start ends with code 1";
     int box = testing_support::FindLine(result.log, "MessageBox DirectSound Initialize Failed");
     ASSERT_GE(box, 0);
     EXPECT_GT(testing_support::FindLine(result.log, "DestroyMainWindow", box), box);

@@ -114,7 +114,7 @@ TEST(ReplayScenario, QuitGameEndsTheProgramWithoutASound) {
     ASSERT_TRUE(run.ran);
     EXPECT_EQ(Field(run.At(2910), "running"), 0);
     EXPECT_EQ(Bracketed(run.At(2910), "sounds"), "[]");
-    EXPECT_EQ(run.end, "{\"end\":\"quit\",\"exitCode\":1,\"passes\":2910}");
+    EXPECT_EQ(run.end, "{\"end\":\"quit\",\"exitCode\":0,\"passes\":2910}");
 }
 
 TEST(ReplayScenario, GameStartPlaysTheMenuSoundOnceAndStartsTheStage) {
@@ -208,6 +208,31 @@ TEST(ReplayScenario, AnEnterPressedDuringPlayClosesTheMenuAtOnceAsResume) {
     EXPECT_EQ(Bracketed(run.At(3011), "sounds"), "[[11,0]]");
     EXPECT_EQ(CameraX(run.At(3011)), CameraX(run.At(3010)));
     EXPECT_EQ(CameraX(run.At(3012)), CameraX(run.At(3010)) + 1);
+}
+
+// A player's Enter lasts many passes: ten here (140 ms), so it is still down
+// when the stage clears the keyboard. That press must not reach the first
+// pause menu: Escape opens it and it stays open.
+TEST(ReplayScenario, ALongEnterOnGameStartDoesNotCloseTheFirstPauseMenu) {
+    ReplayRun run = Replay("2900 enter\n2910\n3000 esc\n3001\n", 3041, "2909,3000,3001,3040");
+    ASSERT_TRUE(run.ran);
+    EXPECT_EQ(Field(run.At(2909), "scene"), 3);
+    EXPECT_EQ(Field(run.At(3000), "paused"), 1);
+    for (long pass : {3001L, 3040L}) {
+        EXPECT_EQ(Field(run.At(pass), "paused"), 1) << pass;
+        EXPECT_EQ(Bracketed(run.At(pass), "sounds"), "[]") << pass;
+    }
+}
+
+// Escape held from the logo into the opening is not a press in the opening
+// (it clears the keyboard as it begins); a fresh press there still skips.
+TEST(ReplayScenario, AnEscapeHeldFromTheLogoDoesNotSkipTheOpening) {
+    ReplayRun held = Replay("200 esc\n230\n", 232, "231");
+    ASSERT_TRUE(held.ran);
+    EXPECT_EQ(Field(held.At(231), "frameCount"), 231 - kOpeningPass);
+    ReplayRun again = Replay("200 esc\n230\n240 esc\n241\n", 241, "240");
+    ASSERT_TRUE(again.ran);
+    EXPECT_EQ(Field(again.At(240), "frameCount"), 2590);
 }
 
 }  // namespace

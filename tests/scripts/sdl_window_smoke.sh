@@ -1,7 +1,7 @@
 #!/bin/sh
 # The real SDL build in a real X server: the logo and the title are on screen,
-# "Quit Game" chosen with the keyboard ends the game with exit code 1, and
-# closing the window ends it with exit code 0.
+# "Quit Game" chosen with the keyboard ends the game with exit code 0, and so
+# does closing the window.
 set -u
 BUILD="$(cd "$1" && pwd)"
 GAME="$BUILD/krolan-vistre"
@@ -78,7 +78,7 @@ hold_until 30 Return gone $GAME_PID || fail "Quit Game did not end the game"
 wait $GAME_PID
 CODE=$?
 GAME_PID=""
-[ $CODE -eq 1 ] || fail "Quit Game ended with $CODE, expected 1"
+[ $CODE -eq 0 ] || fail "Quit Game ended with $CODE, expected 0"
 
 # --- Second run: closing the window ------------------------------------------
 "$GAME" &
@@ -93,4 +93,4 @@ wait $GAME_PID
 CODE=$?
 GAME_PID=""
 [ $CODE -eq 0 ] || fail "closing the window ended with $CODE, expected 0"
-echo "ok: logo and title shown, Quit Game exit 1, window close exit 0"
+echo "ok: logo and title shown, Quit Game exit 0, window close exit 0"

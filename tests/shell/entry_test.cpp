@@ -3,17 +3,24 @@
 #include "shell/entry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "flow/game_flow.h"
 #include "headless/headless.h"
+#include "shell/data_folder.h"
 #include "support/child_process.h"
 #include "audio/sound_bank.h"
 #include "video/display.h"
+#include "video/sprite_bank.h"
 
 namespace krolan {
 namespace {
@@ -22,9 +29,10 @@ using testing_support::FindLine;
 using testing_support::RunInChild;
 
 // A folder holding the four song files, so the sequencer opens them and the
-// tear-down closes them, and a palette.
+// tear-down closes them, a palette, and empty (so refused) sprite banks, so
+// that the program takes it for its data folder.
 class EntryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/krolan-entry-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));
@@ -38,6 +46,12 @@ protected:
         ASSERT_NE(nullptr, palette);
         for (int i = 0; i < 768; ++i) std::fputc(i % 64, palette);
         std::fclose(palette);
+        for (const char* bank : kSpriteBankFiles) Touch(dir + "/" + bank);
+    }
+    static void Touch(const std::string& path) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, f) << path;
+        std::fclose(f);
     }
     void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
@@ -50,7 +64,33 @@ protected:
         });
     }
 
+    // Runs the program's own entry, with these arguments, from `from`, its
+    // stderr kept in `stderrText`.
+    testing_support::ChildResult RunProgram(const std::vector<std::string>& args,
+                                            const std::function<void()>& prepare,
+                                            const std::string& from = "/") {
+        const std::string errFile = dir + ".stderr";
+        auto result = RunInChild([&] {
+            if (chdir(from.c_str()) != 0) return 99;
+            if (!std::freopen(errFile.c_str(), "w", stderr)) return 98;
+            prepare();
+            std::vector<std::string> storage = args;
+            storage.insert(storage.begin(), "krolan-vistre");
+            std::vector<char*> argv;
+            for (std::string& a : storage) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            return GameMain(int(storage.size()), argv.data());
+        });
+        std::ifstream in(errFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        stderrText = text.str();
+        std::remove(errFile.c_str());
+        return result;
+    }
+
     std::string dir;
+    std::string stderrText;
 };
 
 TEST_F(EntryTest, StartUpRunsItsStepsInOrder) {
@@ -106,7 +146,7 @@ TEST_F(EntryTest, TearDownRunsInReverseOrderOfConstruction) {
 
 TEST_F(EntryTest, FailedSoundStartShowsOnlyItsMessageAndNeverStartsTheDisplay) {
     auto result = Run([] { headless::SetFailure(headless::OpSoundCreate, true); });
-    EXPECT_EQ(0, result.exitCode);
+    EXPECT_EQ(1, result.exitCode);
     const auto& log = result.log;
     EXPECT_GE(FindLine(log, "MessageBox DirectSound Initialize Failed | DirectX Error"), 0);
     EXPECT_EQ(-1, FindLine(log, "MessageBox DirectDraw"));
@@ -116,7 +156,7 @@ TEST_F(EntryTest, FailedSoundStartShowsOnlyItsMessageAndNeverStartsTheDisplay) {
 
 TEST_F(EntryTest, FailedDisplayStartReleasesItAndReports) {
     auto result = Run([] { headless::SetFailure(headless::OpDisplayCreateSurfaces, true); });
-    EXPECT_EQ(0, result.exitCode);
+    EXPECT_EQ(1, result.exitCode);
     const auto& log = result.log;
     int box = FindLine(log, "MessageBox DirectDraw Initialize Failed | DirectX Error");
     ASSERT_GE(box, 0);
@@ -126,20 +166,20 @@ TEST_F(EntryTest, FailedDisplayStartReleasesItAndReports) {
     EXPECT_GT(FindLine(log, "SoundRelease", box), box) << "the exit list still runs";
 }
 
-TEST_F(EntryTest, NoWindowEndsAtOnceWithCodeZero) {
+TEST_F(EntryTest, NoWindowEndsAtOnceWithCodeOne) {
     auto result = Run([] { headless::SetFailure(headless::OpCreateWindow, true); });
-    EXPECT_EQ(0, result.exitCode);
+    EXPECT_EQ(1, result.exitCode);
     EXPECT_EQ(-1, FindLine(result.log, "SoundCreate"));
     EXPECT_EQ(-1, FindLine(result.log, "MessageBox"));
 }
 
-TEST_F(EntryTest, FlowThatStopsRunningEndsWithCodeOneAndKeepsTheWindow) {
+TEST_F(EntryTest, FlowThatStopsRunningEndsWithCodeZeroAndKeepsTheWindow) {
     auto result = Run([] {
         headless::SetIdleHook([] {
             if (activeFlow) activeFlow->running = 0;
         });
     });
-    EXPECT_EQ(1, result.exitCode);
+    EXPECT_EQ(0, result.exitCode);
     EXPECT_EQ(-1, FindLine(result.log, "DestroyMainWindow"));
 }
 
@@ -163,6 +203,160 @@ TEST_F(EntryTest, InactiveProgramBlocksInsteadOfRunningPasses) {
     EXPECT_LT(entryFlip, firstWait);
     EXPECT_GT(passFlip, firstWait) << "no pass runs until the activation arrives";
     EXPECT_EQ(-1, FindLine(log, "WaitMessage", firstWait + 1)) << "an active program never waits";
+}
+
+// Every start-up failure of the program: code 1, its message in a box and on
+// stderr, and the platform shut down last.
+TEST_F(EntryTest, EveryStartUpFailureEndsWithCodeOneAndSaysWhyOnStderr) {
+    const struct {
+        headless::Operation failing;
+        const char* message;
+        bool box;
+    } cases[] = {
+        {headless::OpCreateWindow, "the window could not be made", false},
+        {headless::OpSoundCreate, "DirectSound Initialize Failed", true},
+        {headless::OpDisplayCreate, "DirectDraw Initialize Failed", true},
+    };
+    for (const auto& c : cases) {
+        auto result = RunProgram({"--data", dir}, [&] { headless::SetFailure(c.failing, true); });
+        EXPECT_EQ(1, result.exitCode) << c.message;
+        EXPECT_NE(stderrText.find(std::string("krolan-vistre: ") + c.message), std::string::npos)
+            << stderrText;
+        EXPECT_EQ(c.box, FindLine(result.log, std::string("MessageBox ") + c.message) >= 0)
+            << c.message;
+        ASSERT_FALSE(result.log.empty());
+        EXPECT_EQ(result.log.back(), "Shutdown") << c.message << ": nothing after the shut-down";
+    }
+}
+
+TEST_F(EntryTest, QuitGameAndWindowCloseBothEndTheProgramWithCodeZero) {
+    auto quit = RunProgram({"--data", dir}, [] {
+        headless::SetIdleHook([] {
+            if (activeFlow) activeFlow->running = 0;
+        });
+    });
+    EXPECT_EQ(0, quit.exitCode);
+    auto closed = RunProgram({"--data", dir}, [] { headless::QueueMessage(platform::kMsgClose); });
+    EXPECT_EQ(0, closed.exitCode);
+}
+
+// The program releases its devices itself, display, songs, sound in that
+// order, then shuts the platform down; the static objects' destructors find
+// nothing left, so no platform call follows the shut-down.
+TEST_F(EntryTest, TheProgramTearsDownInOrderAndShutsThePlatformDownLast) {
+    auto result = RunProgram({"--data", dir}, [] { headless::QueueMessage(platform::kMsgClose); });
+    const auto& log = result.log;
+    int quit = FindLine(log, "PostQuitMessage 0");
+    int display = FindLine(log, "DisplayRelease", quit);
+    int music = FindLine(log, "SequencerClose", quit);
+    int sound = FindLine(log, "SoundRelease", quit);
+    int shutdown = FindLine(log, "Shutdown", quit);
+    ASSERT_GE(display, 0);
+    EXPECT_LT(display, music);
+    EXPECT_LT(music, sound);
+    EXPECT_LT(sound, shutdown);
+    EXPECT_EQ(shutdown, int(log.size()) - 1) << log.back();
+}
+
+// A stop signal ends the game as closing the window does: through the destroy
+// path, an orderly tear-down, code 0.
+TEST_F(EntryTest, StopSignalsEndTheGameAsAWindowCloseDoes) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        auto result = RunProgram({"--data", dir}, [signal] {
+            int idle = 0;
+            headless::SetIdleHook([idle, signal]() mutable {
+                if (++idle == 5) raise(signal);
+            });
+        });
+        EXPECT_EQ(0, result.exitCode) << "signal " << signal;
+        const auto& log = result.log;
+        int caught = FindLine(log, "StopSignal");
+        ASSERT_GE(caught, 0) << "signal " << signal;
+        EXPECT_GT(FindLine(log, "DestroyMainWindow", caught), caught);
+        EXPECT_GT(FindLine(log, "SoundRelease", caught), caught);
+        EXPECT_EQ(log.back(), "Shutdown");
+    }
+}
+
+TEST_F(EntryTest, AGivenFolderWithoutTheDataStopsTheStartNamingIt) {
+    const std::string empty = dir + "/empty";
+    ASSERT_EQ(0, mkdir(empty.c_str(), 0755));
+    auto result = RunProgram({"--data", empty}, [] {});
+    EXPECT_EQ(1, result.exitCode);
+    EXPECT_EQ(-1, FindLine(result.log, "CreateMainWindow")) << "no window for a game without data";
+    EXPECT_GE(FindLine(result.log, "MessageBox Krolan Vistre cannot find its data"), 0);
+    EXPECT_NE(stderrText.find("  " + empty + "\n"), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("--data"), std::string::npos) << "the message says how to fix it";
+    EXPECT_EQ(result.log.back(), "Shutdown");
+}
+
+TEST_F(EntryTest, TheProgramFindsItsDataFromAnotherFolderAndEntersIt) {
+    // The working folder holds the data: started there with no option.
+    auto here = RunProgram(
+        {"--unknown", "x"}, [] { headless::QueueMessage(platform::kMsgClose); }, dir);
+    EXPECT_EQ(0, here.exitCode) << stderrText;
+    EXPECT_GE(FindLine(here.log, "SequencerOpen opening.mid"), 0) << "the songs were found";
+    // Given with --data from elsewhere: the files open relative to it.
+    auto given = RunProgram({"--data=" + dir}, [] { headless::QueueMessage(platform::kMsgClose); });
+    EXPECT_EQ(0, given.exitCode) << stderrText;
+    EXPECT_GE(FindLine(given.log, "SequencerOpen opening.mid"), 0);
+    EXPECT_GE(FindLine(given.log, "DisplayCreatePalette"), 0) << "the palette was read";
+}
+
+TEST_F(EntryTest, EveryDataFileThatCannotBeUsedGetsOneLineNamingFileFolderAndReason) {
+    std::remove((dir + "/stage1.mid").c_str());
+    auto result = RunProgram({"--data", dir}, [] { headless::QueueMessage(platform::kMsgClose); });
+    EXPECT_EQ(0, result.exitCode);
+    const std::string folder = " in " + dir + ": ";
+    for (const std::string& line : {
+             "krolan-vistre: player.spr" + folder + "not a sprite bank the game can read",
+             "krolan-vistre: font1.spr" + folder + "No such file or directory",
+             "krolan-vistre: stage1.mid" + folder + "No such file or directory",
+             "krolan-vistre: menu.wav" + folder + "No such file or directory",
+         }) {
+        EXPECT_NE(stderrText.find(line + "\n"), std::string::npos) << line << "\n" << stderrText;
+    }
+    EXPECT_EQ(stderrText.find("opening.mid"), std::string::npos) << "a song that opened is quiet";
+    EXPECT_EQ(stderrText.find("krolan.pal"), std::string::npos) << "a good palette is quiet";
+}
+
+TEST(DataFolderTest, CandidatesComeInOrderWithoutRepeats) {
+    const struct {
+        const char* given;
+        const char* working;
+        const char* executable;
+        const char* installed;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"",
+         "/home/p",
+         "/opt/kv/krolan-vistre",
+         "/usr/share/games/krolan-vistre",
+         {"/home/p", "/opt/kv/data", "/usr/share/games/krolan-vistre"}},
+        {"/tmp/d/", "/home/p", "/opt/kv/krolan-vistre", "/usr/share/kv", {"/tmp/d"}},
+        {"", "/opt/kv/data", "/opt/kv/krolan-vistre", "", {"/opt/kv/data"}},
+        {"", "", "", "/usr/share/kv", {"/usr/share/kv"}},
+        {"", "/w", "/krolan-vistre", "/i", {"/w", "/data", "/i"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DataFolderCandidates(c.given, c.working, c.executable, c.installed), c.expected)
+            << "given '" << c.given << "', working '" << c.working << "'";
+    }
+}
+
+TEST_F(EntryTest, AFolderHoldsTheDataOnlyWithThePaletteAndEveryBank) {
+    const std::string partial = dir + "/partial", full = dir + "/full";
+    ASSERT_EQ(0, mkdir(partial.c_str(), 0755));
+    ASSERT_EQ(0, mkdir(full.c_str(), 0755));
+    Touch(partial + "/" + kPaletteFile);
+    for (const char* bank : kSpriteBankFiles) Touch(full + "/" + bank);
+    Touch(full + "/" + kPaletteFile);
+    EXPECT_FALSE(HoldsGameData(partial)) << "a palette without banks";
+    EXPECT_TRUE(HoldsGameData(full));
+    EXPECT_EQ(FindDataFolder({partial, dir + "/none", full, dir}), full);
+    EXPECT_EQ(FindDataFolder({partial}), "");
+    std::remove((full + "/" + kSpriteBankFiles[BankStaff]).c_str());
+    EXPECT_FALSE(HoldsGameData(full)) << "one bank missing";
 }
 
 }  // namespace

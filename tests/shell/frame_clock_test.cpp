@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "headless/headless.h"
 
 namespace krolan {
 namespace {
 
 class FrameClockTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless::Reset();
         headless::SetTime(1000);
@@ -66,6 +68,38 @@ TEST_F(FrameClockTest, ClockWrapAroundIsHarmless) {
     headless::AdvanceTime(10);  // wraps past zero
     EXPECT_TRUE(clock.HasTime());
     EXPECT_EQ(10, clock.elapsed);
+}
+
+// The wait sleeps while more than the margin remains and spins the rest: a
+// system that wakes on time ends the step exactly; one that wakes late leaves
+// the overrun in elapsed, as a late pass does.
+TEST_F(FrameClockTest, WaitSleepsAllButTheLastMillisecondsAndKeepsAnOverrun) {
+    const struct {
+        uint32_t oversleep;
+        int32_t elapsedAfter;
+    } cases[] = {{0, 0}, {1, 0}, {5, 4}};
+    for (const auto& c : cases) {
+        headless::SetAdvancePerRead(0);
+        headless::SetTime(5000);
+        clock.Restart();
+        headless::SetAdvancePerRead(1);  // the spin sees the clock move
+        std::vector<uint32_t> sleeps;
+        headless::SetSleepHook([&](uint32_t ms) {
+            sleeps.push_back(ms);
+            headless::AdvanceTime(ms + c.oversleep);
+        });
+        headless::AdvanceTime(2);  // the pass's own work
+        clock.Wait();
+        ASSERT_FALSE(sleeps.empty()) << "oversleep " << c.oversleep;
+        EXPECT_EQ(sleeps[0], uint32_t(14 - 2 - FrameClock::kSpinMargin))
+            << "oversleep " << c.oversleep;
+        for (uint32_t ms : sleeps) EXPECT_GT(ms, 0u);
+        EXPECT_EQ(clock.elapsed, c.elapsedAfter) << "oversleep " << c.oversleep;
+        EXPECT_EQ(clock.lastTime, 5000u + 14 + uint32_t(c.elapsedAfter))
+            << "oversleep " << c.oversleep;
+    }
+    headless::SetSleepHook(nullptr);
+    headless::SetAdvancePerRead(0);
 }
 
 }  // namespace

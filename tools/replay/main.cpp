@@ -12,6 +12,7 @@
 
 #include "common/key_timeline.h"
 #include "common/pass_counter.h"
+#include "common/pass_list.h"
 #include "common/paths.h"
 #include "common/png_writer.h"
 #include "headless/headless.h"
@@ -44,7 +45,7 @@ int Usage(const char* why) {
 // the loop peeks at the (empty) queue before every pass, so an idle call after
 // a pass has started means that pass is complete.
 class Driver {
-public:
+  public:
     Driver(const Options& options, const tools::KeyTimeline& timeline)
         : options_(options), timeline_(timeline) {}
 
@@ -52,7 +53,6 @@ public:
         headless::SetIdleHook([this] { OnIdle(); });
         headless::SetWaitHook([this] { OnWait(); });
     }
-
 
     // A pass that ended the program (Quit Game) never returns to the idle
     // hook, so it is completed here.
@@ -63,7 +63,7 @@ public:
         std::fflush(stdout);
     }
 
-private:
+  private:
     void OnIdle() {
         if (passes_.EndPass()) {
             AfterPass(passes_.Completed());
@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
     tools::KeyTimeline timeline;
     if (!options.keys.empty()) {
         std::string text, error;
-        if (!tools::ReadTextFile(options.keys, &text)) return Usage(("cannot read " + options.keys).c_str());
+        if (!tools::ReadTextFile(options.keys, &text))
+            return Usage(("cannot read " + options.keys).c_str());
         if (!timeline.Parse(text, &error)) return Usage((options.keys + ": " + error).c_str());
     }
     options.out = tools::AbsolutePath(options.out);
@@ -207,6 +208,6 @@ int main(int argc, char** argv) {
     Driver driver(options, timeline);
     driver.Install();
     int exitCode = krolan::GameMain();
-    driver.Finish(exitCode == 1 ? "quit" : "closed", exitCode);
+    driver.Finish(krolan::lastEnding == krolan::Ending::QuitGame ? "quit" : "closed", exitCode);
     return 0;
 }

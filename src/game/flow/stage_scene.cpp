@@ -10,6 +10,7 @@
 #include "flow/game_over_text.h"
 #include "flow/hud.h"
 #include "flow/stage_caption.h"
+#include "formats/data_file_report.h"
 #include "input/frame_clock.h"
 #include "input/keyboard.h"
 #include "video/display.h"
@@ -40,7 +41,8 @@ void GameFlow::EnterStage() {
 }
 
 void GameFlow::StartStage() {
-    stage.LoadScript("stage1.stg");
+    if (!stage.LoadScript("stage1.stg"))
+        ReportDataFile("stage1.stg", "not a stage script the game can read");
     stage.SetWorld(400);
     stage.LoadFrontLayer("stage1_1.map", "stage1_1.tle", 3, 1);
     stage.LoadBackLayer("stage1_2.map", "stage1_2.tle", 1, 3);

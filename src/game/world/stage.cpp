@@ -5,6 +5,7 @@
 
 #include "audio/sound_bank.h"
 #include "formats/byte_reader.h"
+#include "formats/data_file_report.h"
 #include "formats/script_file.h"
 #include "video/display.h"
 #include "world/actor.h"
@@ -31,8 +32,8 @@ void Stage::LoadFrontLayer(const char* mapFile, const char* tileFile, int32_t sp
                            int32_t divisorY) {
     frontSpeedX = speedX;
     frontDivisorY = divisorY;
-    front.LoadTiles(tileFile);
-    front.LoadMap(mapFile);
+    if (!front.LoadTiles(tileFile)) ReportDataFile(tileFile, "not a tile sheet the game can read");
+    if (!front.LoadMap(mapFile)) ReportDataFile(mapFile, "not a tile map the game can read");
     front.SetWraps(1);
 }
 
@@ -40,8 +41,8 @@ void Stage::LoadBackLayer(const char* mapFile, const char* tileFile, int32_t spe
                           int32_t divisorY) {
     backSpeedX = speedX;
     backDivisorY = divisorY;
-    back.LoadTiles(tileFile);
-    back.LoadMap(mapFile);
+    if (!back.LoadTiles(tileFile)) ReportDataFile(tileFile, "not a tile sheet the game can read");
+    if (!back.LoadMap(mapFile)) ReportDataFile(mapFile, "not a tile map the game can read");
     back.SetWraps(1);
 }
 

@@ -18,6 +18,9 @@ void SetAdvancePerRead(uint32_t ms) {
 void SetClockHook(std::function<void()> hook) {
     S().clockHook = std::move(hook);
 }
+void SetSleepHook(std::function<void(uint32_t)> hook) {
+    S().sleepHook = std::move(hook);
+}
 
 void SetKey(int virtualKey, bool held) {
     if (virtualKey >= 0 && virtualKey < 256) S().keys[virtualKey] = held;
@@ -29,6 +32,10 @@ void ReleaseAllKeys() {
 }  // namespace headless
 
 namespace platform {
+
+void Sleep(uint32_t ms) {
+    if (S().sleepHook) S().sleepHook(ms);
+}
 
 uint32_t Milliseconds() {
     if (S().clockHook) S().clockHook();

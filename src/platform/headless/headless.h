@@ -64,6 +64,10 @@ uint32_t Time();
 void SetAdvancePerRead(uint32_t ms);
 // Called at every reading of the clock, before it is read.
 void SetClockHook(std::function<void()> hook);
+// Called by platform::Sleep with the milliseconds asked for. Without a hook a
+// sleep is free and moves nothing, so the number of clock readings (and every
+// replay) is the same as with a wait that only spins.
+void SetSleepHook(std::function<void(uint32_t ms)> hook);
 
 // Keys.
 void SetKey(int virtualKey, bool held);

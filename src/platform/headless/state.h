@@ -34,6 +34,7 @@ struct State {
     uint32_t now = 0;
     uint32_t advancePerRead = 0;
     std::function<void()> clockHook;
+    std::function<void(uint32_t)> sleepHook;
 
     bool keys[256] = {};
 

@@ -1,5 +1,6 @@
 // Headless window and messages: a scripted queue, and a record of message boxes.
 #include "headless/state.h"
+#include "portable/stop_signals.h"
 
 namespace headless {
 
@@ -29,6 +30,7 @@ namespace platform {
 bool CreateMainWindow(const char* title, WindowProc proc) {
     Log(std::string("CreateMainWindow ") + title);
     if (Fails(headless::OpCreateWindow)) return false;
+    stop_signals::Install();
     S().proc = proc;
     S().windowExists = true;
     if (S().activateOnShow) {
@@ -53,7 +55,16 @@ bool MainWindowExists() {
     return S().windowExists;
 }
 
+// A stop signal is a close request, as the window manager's would be.
+static void TakeStopSignal() {
+    if (stop_signals::Take()) {
+        Log("StopSignal");
+        S().queue.push_back({kMsgClose, 0, 0});
+    }
+}
+
 bool PeekMessage() {
+    TakeStopSignal();
     if (S().queue.empty() && S().idleHook) S().idleHook();
     return !S().queue.empty();
 }
@@ -74,6 +85,7 @@ void DispatchMessage(const Message& m) {
 
 void WaitMessage() {
     Log("WaitMessage");
+    TakeStopSignal();
     if (S().queue.empty() && S().waitHook) S().waitHook();
     if (S().queue.empty()) PostQuitMessage(0);
 }
@@ -93,6 +105,14 @@ intptr_t DefaultWindowProc(uint32_t message, uintptr_t, intptr_t) {
 }
 
 void HideCursor() {}
+
+const char* LastError() {
+    return "";
+}
+
+void Shutdown() {
+    Log("Shutdown");
+}
 
 void ShowMessageBox(const char* text, const char* caption) {
     Log(std::string("MessageBox ") + text + " | " + caption);

@@ -1,8 +1,10 @@
 #include "portable/audio_engine.h"
 
 #include <fluidsynth.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -170,26 +172,70 @@ int32_t AudioEngine::ReleaseVoice(VoiceId voice) {
 
 bool AudioEngine::LoadSoundfont(const char* path) {
     if (!path || impl_->soundfontAccepted || fluid_is_soundfont(path) == 0) return false;
+    return LoadFirstSoundfont({path}, false);
+}
+
+namespace {
+
+// A synthesiser with the soundfont loaded, or null (and the reason).
+fluid_synth_t* NewSynth(const std::string& file, int32_t rate, fluid_settings_t** settingsOut,
+                        const char** why) {
+    if (fluid_is_soundfont(file.c_str()) == 0) {
+        *why = "not a SoundFont 2 file";
+        return nullptr;
+    }
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", double(rate));
+    fluid_settings_setnum(settings, "synth.gain", kSynthGain);
+    // Driven by rendering: no timer thread, so the song's clock is the audio clock.
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    if (!synth || fluid_synth_sfload(synth, file.c_str(), 1) == FLUID_FAILED) {
+        if (synth) delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+        *why = "the synthesiser could not load it";
+        return nullptr;
+    }
+    *settingsOut = settings;
+    return synth;
+}
+
+}  // namespace
+
+bool AudioEngine::LoadFirstSoundfont(const std::vector<std::string>& paths, bool firstIsChosen) {
+    if (paths.empty() || impl_->soundfontAccepted) return false;
     impl_->soundfontAccepted = true;
-    std::string file = path;
     int32_t rate = outputRate_;
     Impl* impl = impl_;
-    impl_->loader = std::thread([impl, file, rate] {
-        fluid_settings_t* settings = new_fluid_settings();
-        fluid_settings_setnum(settings, "synth.sample-rate", double(rate));
-        fluid_settings_setnum(settings, "synth.gain", kSynthGain);
-        // Driven by rendering: no timer thread, so the song's clock is the audio clock.
-        fluid_settings_setstr(settings, "player.timing-source", "sample");
-        fluid_settings_setint(settings, "synth.cpu-cores", 1);
-        fluid_synth_t* synth = new_fluid_synth(settings);
-        if (!synth || fluid_synth_sfload(synth, file.c_str(), 1) == FLUID_FAILED) {
-            if (synth) delete_fluid_synth(synth);
-            delete_fluid_settings(settings);
+    impl_->loader = std::thread([impl, paths, firstIsChosen, rate] {
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const std::string& file = paths[i];
+            if (access(file.c_str(), F_OK) != 0) {
+                if (i == 0 && firstIsChosen) {
+                    std::fprintf(stderr,
+                                 "krolan-vistre: soundfont %s: %s; trying the usual places\n",
+                                 file.c_str(), std::strerror(errno));
+                }
+                continue;
+            }
+            fluid_settings_t* settings = nullptr;
+            const char* why = "";
+            fluid_synth_t* synth = NewSynth(file, rate, &settings, &why);
+            if (!synth) {
+                std::fprintf(stderr, "krolan-vistre: soundfont %s: %s%s\n", file.c_str(), why,
+                             i + 1 < paths.size() ? "; trying the next one" : "");
+                continue;
+            }
+            std::lock_guard<std::mutex> guard(impl->lock);
+            impl->settings = settings;
+            impl->synth = synth;
             return;
         }
-        std::lock_guard<std::mutex> guard(impl->lock);
-        impl->settings = settings;
-        impl->synth = synth;
+        std::fprintf(stderr,
+                     "krolan-vistre: no General MIDI soundfont could be loaded, so the songs stay "
+                     "silent; install fluid-soundfont-gm or timgm6mb-soundfont, or name one in "
+                     "KROLAN_SOUNDFONT\n");
     });
     return true;
 }

@@ -4,6 +4,8 @@
 // offline tests and the benchmark, which is why nothing here includes SDL.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "seam/sequencer.h"
 #include "seam/sound.h"
@@ -35,6 +37,12 @@ class AudioEngine {
     // Starts loading a soundfont on a thread of its own, so start-up does not
     // wait for it. False (and no music) when the file is not a soundfont.
     bool LoadSoundfont(const char* path);
+    // Loads the first of `paths` that loads, on the loader thread, writing
+    // one line on stderr for each that exists but cannot be loaded, and one
+    // when none could be. Files that do not exist are passed over quietly,
+    // except the first when `firstIsChosen` (the player named it). False when
+    // the list is empty.
+    bool LoadFirstSoundfont(const std::vector<std::string>& paths, bool firstIsChosen);
     // Waits for the load; true when the synthesiser is ready to play songs.
     bool WaitForSoundfont();
     void SetSongEndHandler(SongEndHandler handler, void* context);

@@ -3,6 +3,7 @@
 #include "seam/clock_keys.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include "portable/gamepad_map.h"
 #include "portable/window_mode.h"
@@ -12,6 +13,13 @@ namespace platform {
 
 uint32_t Milliseconds() {
     return SDL_GetTicks();
+}
+
+void Sleep(uint32_t ms) {
+    struct timespec delay {};
+    delay.tv_sec = time_t(ms / 1000);
+    delay.tv_nsec = long(ms % 1000) * 1000000L;
+    nanosleep(&delay, nullptr);  // a signal ends it early; the caller reads the clock again
 }
 
 int16_t AsyncKeyState(int vk) {

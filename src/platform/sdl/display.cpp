@@ -6,9 +6,12 @@
 // whole multiple of the picture (at least the final size), then a smooth pass
 // down to the final size, which softens only the edges between pixels.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 #include "seam/display.h"
@@ -51,8 +54,8 @@ bool screenshotPending = false;
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
     uint32_t vsync = kWaitForVerticalBlank ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     return renderer;
 }
@@ -143,18 +146,21 @@ bool DisplayCreateSurfaces() {
     return true;
 }
 
-void DisplayReleaseSurfaces() { state.surfaces = false; }
+void DisplayReleaseSurfaces() {
+    state.surfaces = false;
+}
 
 void DisplayRelease() {
     DisplayReleaseSurfaces();
-    DestroyTextures();
-    if (state.renderer) SDL_DestroyRenderer(state.renderer);
+    sdl::ReleaseRenderer();
     state = State{};
 }
 
 // The renderer keeps its textures across focus changes, and the picture is
 // rebuilt from memory at every flip, so nothing is ever lost.
-bool DisplayIsLost() { return false; }
+bool DisplayIsLost() {
+    return false;
+}
 void DisplayRestore() {}
 
 bool DisplayLock(uint8_t** pixels, int32_t* pitch) {
@@ -177,7 +183,17 @@ int32_t DisplayFlip() {
     SDL_UnlockTexture(state.picture);
     if (screenshotPending) {
         screenshotPending = false;
-        portable::SaveScreenshot(state.backBuffer, lookup, nullptr);
+        std::string saved;
+        if (portable::SaveScreenshot(state.backBuffer, lookup, &saved)) {
+            char folder[4096];
+            if (saved[0] != '/' && getcwd(folder, sizeof folder))
+                saved = std::string(folder) + "/" + saved;
+            std::printf("Screenshot saved to %s\n", saved.c_str());
+            std::fflush(stdout);
+        } else {
+            std::fprintf(
+                stderr, "krolan-vistre: the screenshot could not be saved in any picture folder\n");
+        }
     }
 
     int outWidth = 0, outHeight = 0;
@@ -226,7 +242,24 @@ bool DisplaySetPaletteEntries(const PaletteEntry entries[256]) {
 }
 
 namespace sdl {
-void RequestScreenshot() { screenshotPending = true; }
+void RequestScreenshot() {
+    screenshotPending = true;
+}
+
+// Also the window's tear-down: the renderer's textures die with the window, so
+// they are destroyed before it, and after SDL has shut down they are only
+// forgotten. The palette and the picture in memory stay.
+void ReleaseRenderer() {
+    if (!IsShutDown()) {
+        DestroyTextures();
+        if (state.renderer) SDL_DestroyRenderer(state.renderer);
+    }
+    state.scaled = state.picture = nullptr;
+    state.scaledWidth = state.scaledHeight = 0;
+    state.renderer = nullptr;
+    state.modeSet = false;
+    state.surfaces = false;
+}
 }  // namespace sdl
 
 }  // namespace platform

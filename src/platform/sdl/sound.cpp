@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "portable/audio_engine.h"
 #include "portable/soundfonts.h"
@@ -83,7 +85,12 @@ bool SoundCreate() {
     engine->SetSongEndHandler(PostSongEnd, nullptr);
     // An empty setting turns the music off; a path picks another soundfont.
     const char* chosen = std::getenv("KROLAN_SOUNDFONT");
-    engine->LoadSoundfont(chosen ? (*chosen ? chosen : nullptr) : portable::FindSoundfont());
+    if (!chosen || *chosen) {
+        std::vector<std::string> paths;
+        if (chosen) paths.push_back(chosen);
+        for (const char* path : portable::kSoundfontCandidates) paths.push_back(path);
+        engine->LoadFirstSoundfont(paths, chosen != nullptr);
+    }
     SDL_LockAudioDevice(device);
     output.engine = engine;
     output.device = device;
@@ -97,12 +104,15 @@ bool SoundSetCooperative() {
 }
 
 void SoundRelease() {
-    if (output.device != 0) SDL_CloseAudioDevice(output.device);  // the callback has stopped
+    // After SDL_Quit the device is closed already and SDL may not be called.
+    const bool sdlUp = !sdl::IsShutDown();
+    if (output.device != 0 && sdlUp)
+        SDL_CloseAudioDevice(output.device);  // the callback has stopped
     output.device = 0;
     delete output.engine;
     output.engine = nullptr;
-    if (output.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (output.driverByHand) SDL_AudioQuit();
+    if (output.subsystem && sdlUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (output.driverByHand && sdlUp) SDL_AudioQuit();
     output.subsystem = false;
     output.driverByHand = false;
 }

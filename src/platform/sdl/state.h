@@ -19,5 +19,9 @@ const portable::GamepadMap& Gamepads();
 portable::AudioEngine* Engine();
 // Asks the display to save the next frame it presents (set by the F12 key).
 void RequestScreenshot();
+// True once platform::Shutdown has run SDL_Quit: nothing may call SDL after it.
+bool IsShutDown();
+// Destroys the display's textures and renderer (the window is about to go).
+void ReleaseRenderer();
 
 }  // namespace platform::sdl

@@ -1,8 +1,11 @@
 // Window and messages over SDL2: the window, its events turned into the
 // game's messages, the hot keys and the controllers.
 #include <SDL.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "portable/gamepad_map.h"
 #include "portable/png_file.h"
 #include "portable/screenshot.h"
+#include "portable/stop_signals.h"
 #include "sdl/state.h"
 #include "portable/window_mode.h"
 
@@ -29,6 +33,8 @@ std::vector<SDL_GameController*> controllers;
 // time it takes the default size, centred.
 bool windowPlaced = false;
 int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
+// Set once SDL has been shut down: from then on nothing may call into it.
+bool shutDown = false;
 
 // The window icon, drawn with the rest of the data; the window keeps the
 // system's icon when the file is missing or cannot be read.
@@ -37,6 +43,10 @@ constexpr const char* kIconFile = "icon.png";
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The game catches the stop signals itself (SDL's own handlers know only
+    // two of them).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    stop_signals::Install();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // Without controller support the keyboard still plays.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -47,7 +57,14 @@ bool InitVideo() {
 void SetIcon() {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    if (!portable::ReadPngRgba(kIconFile, 512, &w, &h, &rgba)) return;
+    if (!portable::ReadPngRgba(kIconFile, 512, &w, &h, &rgba)) {
+        char folder[4096];
+        std::fprintf(stderr,
+                     "krolan-vistre: %s in %s: cannot be read as a PNG picture; the window keeps "
+                     "the system's icon\n",
+                     kIconFile, getcwd(folder, sizeof folder) ? folder : ".");
+        return;
+    }
     SDL_Surface* icon =
         SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
@@ -222,7 +239,13 @@ void Translate(const SDL_Event& e) {
     }
 }
 
+// A stop signal is a close request, as the window manager's would be.
+void TakeStopSignal() {
+    if (stop_signals::Take()) queue.push_back({kMsgClose, 0, 0});
+}
+
 void Pump() {
+    TakeStopSignal();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
 }
@@ -241,6 +264,9 @@ const portable::GamepadMap& Gamepads() {
 }
 uint32_t PostedEventType() {
     return postedType;
+}
+bool IsShutDown() {
+    return shutDown;
 }
 }  // namespace sdl
 
@@ -274,6 +300,8 @@ void DestroyMainWindow() {
         focused = false;
         windowProc(kMsgActivateApp, 0, 0);
     }
+    // The renderer and its textures belong to the window: they go first.
+    sdl::ReleaseRenderer();
     SDL_DestroyWindow(window);
     window = nullptr;
     windowProc(kMsgDestroy, 0, 0);
@@ -301,6 +329,8 @@ void DispatchMessage(const Message& m) {
 
 void WaitMessage() {
     while (queue.empty()) {
+        TakeStopSignal();
+        if (!queue.empty()) break;
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 100)) Translate(e);
     }
@@ -332,4 +362,20 @@ void ShowMessageBox(const char* text, const char* caption) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, window);
 }
 
+const char* LastError() {
+    return SDL_GetError();
+}
+
+void Shutdown() {
+    if (shutDown) return;
+    shutDown = true;
+    for (SDL_GameController* c : controllers) SDL_GameControllerClose(c);
+    controllers.clear();
+    if (window) {
+        sdl::ReleaseRenderer();
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    SDL_Quit();
+}
 }  // namespace platform

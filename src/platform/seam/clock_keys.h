@@ -21,6 +21,10 @@ enum VirtualKey : int {
 };
 
 uint32_t Milliseconds();  // monotonic, wraps at 2^32
+// Gives the processor away for about `ms` milliseconds (the system may wake
+// the caller a little later). The headless clock does not move while asleep:
+// only readings of the clock advance it.
+void Sleep(uint32_t ms);
 // Held state of a virtual key, sampled now: bit 15 set while held.
 int16_t AsyncKeyState(int virtualKey);
 

@@ -49,5 +49,12 @@ void HideCursor();
 
 // The start-up failure report: a box with one OK button.
 void ShowMessageBox(const char* text, const char* caption);
+// What the system said about the last failed call, or empty.
+const char* LastError();
+// Ends the platform after the game has released every device it made; no
+// other call may follow. Safe to call more than once.
+void Shutdown();
+
+// From CreateMainWindow on, SIGTERM, SIGINT and SIGHUP arrive as kMsgClose.
 
 }  // namespace platform

@@ -1,11 +1,21 @@
 #include "shell/entry.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
-#include "formats/wave_file.h"
 #include "flow/game_flow.h"
+#include "formats/data_file_report.h"
+#include "formats/wave_file.h"
 #include "input/frame_clock.h"
+#include "seam/files.h"
 #include "seam/window.h"
+#include "shell/data_folder.h"
 #include "video/display.h"
 #include "video/font.h"
 #include "video/sprite_bank.h"
@@ -15,22 +25,38 @@ namespace krolan {
 
 int32_t applicationActive = 0;
 GameFlow* activeFlow = nullptr;
+Ending lastEnding = Ending::CannotStart;
 
 namespace {
 
 const char* const kTitle = "Krolan Vistre";
+const char* const kFailureCaption = "DirectX Error";
+
+// A start-up failure is told twice: in the box, which a player who started the
+// game from a menu sees, and on stderr, which a terminal or a log keeps.
+void TellOnStderr(const std::string& text) {
+    std::string line = "krolan-vistre: " + text;
+    const char* detail = platform::LastError();
+    if (detail && *detail) line += std::string(" (") + detail + ")";
+    std::fputs((line + "\n").c_str(), stderr);
+}
 
 int FailStartUp(const char* text) {
-    platform::ShowMessageBox(text, "DirectX Error");
+    TellOnStderr(text);
+    platform::ShowMessageBox(text, kFailureCaption);
     platform::DestroyMainWindow();
-    return 0;
+    lastEnding = Ending::CannotStart;
+    return kExitCannotStart;
 }
 
 int RunMainLoop(GameFlow& flow) {
     while (flow.running != 0) {
         if (platform::PeekMessage()) {
             platform::Message message;
-            if (!platform::GetMessage(&message)) return int(message.wParam);
+            if (!platform::GetMessage(&message)) {
+                lastEnding = Ending::WindowClosed;
+                return int(message.wParam);
+            }
             platform::DispatchMessage(message);
         } else if (applicationActive != 0) {
             flow.Pass();
@@ -39,7 +65,76 @@ int RunMainLoop(GameFlow& flow) {
         }
     }
     FreeAllSpriteBanks();
-    return 1;
+    lastEnding = Ending::QuitGame;
+    return kExitPlayed;
+}
+
+void LoadData() {
+    // A file that cannot be read leaves its bank, song or effect empty; the
+    // game runs on without it, and says so on stderr.
+    LoadAllSpriteBanks();
+    if (!font.Load("font1.spr")) ReportDataFile("font1.spr", "not a font the game can read");
+    for (int32_t song = 0; song < SongCount; ++song) {
+        if (!musicPlayer.Open(song, kSongFiles[song])) {
+            std::vector<uint8_t> head;
+            // Without a soundfont no song opens; only a bad file is worth a line.
+            if (!platform::ReadWholeFile(kSongFiles[song], &head) || head.size() < 14 ||
+                std::memcmp(head.data(), "MThd", 4) != 0) {
+                ReportDataFile(kSongFiles[song], "not a MIDI file");
+            }
+        }
+    }
+    for (int32_t slot = 0; slot < SoundSlotCount; ++slot) {
+        if (!soundBank.Load(slot, kSoundSlotFiles[slot], formats::kWaveBitsPerSample,
+                            formats::kWaveSamplesPerSecond, formats::kWaveChannels)) {
+            ReportDataFile(kSoundSlotFiles[slot], "not a sound effect the game can play");
+        }
+    }
+    if (!display.LoadPalette(kPaletteFile)) {
+        ReportDataFile(kPaletteFile, "not a 768-byte palette");
+    }
+    display.ApplyPalette();
+}
+
+int RunGame() {
+    lastEnding = Ending::CannotStart;
+    if (!platform::CreateMainWindow(kTitle, WindowProcedure)) {
+        TellOnStderr("the window could not be made");
+        return kExitCannotStart;
+    }
+    if (!soundBank.Init()) return FailStartUp("DirectSound Initialize Failed");
+    if (!display.Init()) return FailStartUp("DirectDraw Initialize Failed");
+    LoadData();
+
+    GameFlow flow;
+    activeFlow = &flow;
+    int exitCode = RunMainLoop(flow);
+    activeFlow = nullptr;
+    return exitCode;
+}
+
+// The program's way out, whichever way the game ended: every device is
+// released in the reverse order of its start (what the static objects'
+// destructors would do at exit, which then find nothing left to do), and the
+// platform is shut down last, so nothing calls into it afterwards.
+void TearDown() {
+    FreeAllSpriteBanks();
+    display.Release();
+    musicPlayer.Release();
+    soundBank.Release();
+    platform::Shutdown();
+}
+
+// Enters the first folder that holds the game's data; false (with the
+// message shown) when there is none.
+bool EnterDataFolder(const std::string& given) {
+    const std::vector<std::string> tried = DataFoldersToSearch(given);
+    const std::string found = FindDataFolder(tried);
+    if (!found.empty() && chdir(found.c_str()) == 0) return true;
+    const std::string message = NoDataMessage(tried);
+    std::fputs(("krolan-vistre: " + message + "\n").c_str(), stderr);
+    platform::ShowMessageBox(message.c_str(), kTitle);
+    return false;
 }
 
 }  // namespace
@@ -48,7 +143,7 @@ intptr_t WindowProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
         case platform::kMsgDestroy:
             FreeAllSpriteBanks();
-            platform::PostQuitMessage(0);
+            platform::PostQuitMessage(kExitPlayed);
             break;
         case platform::kMsgActivateApp:
             applicationActive = int32_t(wParam);
@@ -73,26 +168,17 @@ intptr_t WindowProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 }
 
 int GameMain() {
-    if (!platform::CreateMainWindow(kTitle, WindowProcedure)) return 0;
-    if (!soundBank.Init()) return FailStartUp("DirectSound Initialize Failed");
-    if (!display.Init()) return FailStartUp("DirectDraw Initialize Failed");
+    return RunGame();
+}
 
-    // A file that cannot be read leaves its bank, song or effect empty; the
-    // game runs on without it.
-    LoadAllSpriteBanks();
-    font.Load("font1.spr");
-    for (int32_t song = 0; song < SongCount; ++song) musicPlayer.Open(song, kSongFiles[song]);
-    for (int32_t slot = 0; slot < SoundSlotCount; ++slot) {
-        soundBank.Load(slot, kSoundSlotFiles[slot], formats::kWaveBitsPerSample,
-                       formats::kWaveSamplesPerSecond, formats::kWaveChannels);
+int GameMain(int argc, char** argv) {
+    int exitCode = kExitCannotStart;
+    if (EnterDataFolder(DataOption(argc, argv))) {
+        exitCode = RunGame();
+    } else {
+        lastEnding = Ending::CannotStart;
     }
-    display.LoadPalette("krolan.pal");
-    display.ApplyPalette();
-
-    GameFlow flow;
-    activeFlow = &flow;
-    int exitCode = RunMainLoop(flow);
-    activeFlow = nullptr;
+    TearDown();
     return exitCode;
 }
 

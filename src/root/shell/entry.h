@@ -6,9 +6,20 @@ namespace krolan {
 
 class GameFlow;
 
-// Runs the game from start-up to the end of the main loop and returns the exit
-// code: 0 when the window could not be made or a device failed to start (or
-// the window was destroyed), 1 when the game chose to quit.
+// Exit codes: 0 when the player quits ("Quit Game", closing the window, or a
+// stop signal), 1 when the game cannot start (no data, no window, a device
+// that fails).
+inline constexpr int kExitPlayed = 0;
+inline constexpr int kExitCannotStart = 1;
+
+// How the last GameMain ended.
+enum class Ending { CannotStart, QuitGame, WindowClosed };
+extern Ending lastEnding;
+
+// The program: finds its data folder (--data DIR, the working folder, "data"
+// beside the executable, the installed folder), enters it and runs the game.
+int GameMain(int argc, char** argv);
+// The game with its data in the working folder, as the tools and tests run it.
 int GameMain();
 
 intptr_t WindowProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -1,5 +1,5 @@
 #include "shell/entry.h"
 
-int main() {
-    return krolan::GameMain();
+int main(int argc, char** argv) {
+    return krolan::GameMain(argc, argv);
 }

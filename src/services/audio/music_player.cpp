@@ -6,6 +6,10 @@ const char* const kSongFiles[SongCount] = {"opening.mid", "stage1.mid", "ending.
                                            "gameover.mid"};
 
 MusicPlayer::~MusicPlayer() {
+    Release();
+}
+
+void MusicPlayer::Release() {
     Stop();
     for (int32_t song = 0; song < SongCount; ++song) Close(song);
 }

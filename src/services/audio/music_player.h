@@ -34,6 +34,9 @@ class MusicPlayer {
   public:
     MusicPlayer() = default;
     ~MusicPlayer();
+    // Stops the music and closes every song; the destructor does the same, so
+    // an orderly exit may do it early.
+    void Release();
     MusicPlayer(const MusicPlayer&) = delete;
     MusicPlayer& operator=(const MusicPlayer&) = delete;
 

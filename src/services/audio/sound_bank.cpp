@@ -82,6 +82,10 @@ bool FindSamples(std::span<const uint8_t> file, Chunk* data) {
 }  // namespace
 
 SoundBank::~SoundBank() {
+    Release();
+}
+
+void SoundBank::Release() {
     for (int32_t slot = 0; slot < SoundSlotCount; ++slot) {
         if (slots[slot].voices[0] != 0) ReleaseSlot(slot);
         // A slot whose voices could not be made may still hold its samples.

@@ -44,6 +44,8 @@ class SoundBank {
 
     SoundBank() = default;
     ~SoundBank();
+    // Frees every slot and the sound device (the destructor does it too).
+    void Release();
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
 

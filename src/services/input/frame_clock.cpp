@@ -24,7 +24,13 @@ bool FrameClock::HasTime() {
 
 void FrameClock::Wait() {
     Tick();
-    while (elapsed < step) Tick();
+    while (elapsed < step) {
+        // Sleep away all but the last few milliseconds, which are spun: a
+        // sleeping thread may wake late, a spinning one sees the step end.
+        const int32_t remaining = step - elapsed;
+        if (remaining > kSpinMargin) platform::Sleep(uint32_t(remaining - kSpinMargin));
+        Tick();
+    }
     elapsed -= step;
 }
 

@@ -1,5 +1,6 @@
 // The fixed 14 ms logic step: every pass advances the game one step, draws only
-// when the pass is not late, then busy-waits for the step to end.
+// when the pass is not late, then waits for the step to end: asleep while more
+// than kSpinMargin ms remain, spinning on the clock for the rest.
 #pragma once
 #include <cstdint>
 
@@ -7,6 +8,8 @@ namespace krolan {
 
 class FrameClock {
   public:
+    static constexpr int32_t kSpinMargin = 2;
+
     FrameClock() { Restart(); }
 
     void Restart();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/byte_reader.h"
+#include "formats/data_file_report.h"
 #include "formats/sprite_file.h"
 
 namespace krolan {
@@ -107,6 +108,8 @@ void LoadAllSpriteBanks() {
             FreeSpriteBank(spriteBanks[bank].frames, spriteBanks[bank].count);
             spriteBanks[bank].frames = frames;
             spriteBanks[bank].count = count;
+        } else {
+            ReportDataFile(kSpriteBankFiles[bank], "not a sprite bank the game can read");
         }
     }
 }

@@ -1,0 +1,91 @@
+#include "shell/data_folder.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "video/sprite_bank.h"
+
+#ifndef KROLAN_INSTALLED_DATA
+#define KROLAN_INSTALLED_DATA ""
+#endif
+
+namespace krolan {
+
+namespace {
+
+std::string WithoutTrailingSlash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+bool Readable(const std::string& folder, const char* file) {
+    const std::string path = folder + "/" + file;
+    return access(path.c_str(), R_OK) == 0 && access((path + "/.").c_str(), F_OK) != 0;
+}
+
+}  // namespace
+
+std::vector<std::string> DataFolderCandidates(const std::string& given,
+                                              const std::string& workingFolder,
+                                              const std::string& executable,
+                                              const std::string& installed) {
+    if (!given.empty()) return {WithoutTrailingSlash(given)};
+    std::vector<std::string> folders;
+    auto add = [&](const std::string& folder) {
+        if (folder.empty()) return;
+        const std::string clean = WithoutTrailingSlash(folder);
+        for (const std::string& f : folders)
+            if (f == clean) return;
+        folders.push_back(clean);
+    };
+    add(workingFolder);
+    const size_t slash = executable.rfind('/');
+    if (slash != std::string::npos) add(executable.substr(0, slash) + "/data");
+    add(installed);
+    return folders;
+}
+
+bool HoldsGameData(const std::string& folder) {
+    if (!Readable(folder, kPaletteFile)) return false;
+    for (const char* bank : kSpriteBankFiles) {
+        if (!Readable(folder, bank)) return false;
+    }
+    return true;
+}
+
+std::string FindDataFolder(const std::vector<std::string>& candidates) {
+    for (const std::string& folder : candidates) {
+        if (HoldsGameData(folder)) return folder;
+    }
+    return "";
+}
+
+std::string NoDataMessage(const std::vector<std::string>& tried) {
+    std::string text = "Krolan Vistre cannot find its data (";
+    text += kPaletteFile;
+    text += " and the sprite banks). Folders tried:\n";
+    for (const std::string& folder : tried) text += "  " + folder + "\n";
+    text +=
+        "Start the game with --data DIR naming the folder that holds them, or from that "
+        "folder; `make` builds them into build/data.";
+    return text;
+}
+
+std::string DataOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) return argv[i + 1];
+        if (std::strncmp(argv[i], "--data=", 7) == 0) return argv[i] + 7;
+    }
+    return "";
+}
+
+std::vector<std::string> DataFoldersToSearch(const std::string& given) {
+    char buffer[4096];
+    const std::string working = getcwd(buffer, sizeof buffer) ? buffer : "";
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    const std::string executable = n > 0 ? std::string(buffer, size_t(n)) : "";
+    return DataFolderCandidates(given, working, executable, KROLAN_INSTALLED_DATA);
+}
+
+}  // namespace krolan

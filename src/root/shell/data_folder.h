@@ -1,0 +1,38 @@
+// Where the game's data is: the folder given with --data, else the working
+// folder, a "data" folder beside the executable, then the installed one.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace krolan {
+
+// The palette, which every folder holding the game's data has beside the banks.
+inline constexpr const char* kPaletteFile = "krolan.pal";
+
+// The folders to try, in order, without repeats. A folder given on the command
+// line is the only one tried: asking for a folder and silently getting another
+// would hide the mistake.
+std::vector<std::string> DataFolderCandidates(const std::string& given,
+                                              const std::string& workingFolder,
+                                              const std::string& executable,
+                                              const std::string& installed);
+
+// A folder holds the game's data when the palette and every sprite bank are
+// files there that can be read.
+bool HoldsGameData(const std::string& folder);
+
+// The first candidate that holds the data, or empty.
+std::string FindDataFolder(const std::vector<std::string>& candidates);
+
+// What to tell the player when no candidate holds the data.
+std::string NoDataMessage(const std::vector<std::string>& tried);
+
+// The value of --data DIR (or --data=DIR) among the arguments, or empty; every
+// other argument is ignored for now.
+std::string DataOption(int argc, char** argv);
+
+// The folders this program would search, from its environment: the working
+// folder, /proc/self/exe and the installed folder it was built for.
+std::vector<std::string> DataFoldersToSearch(const std::string& given);
+
+}  // namespace krolan
