@@ -1,6 +1,8 @@
 // Window and messages over SDL2: the window, its events turned into the
 // game's messages, the hot keys and the controllers.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -294,8 +296,26 @@ bool CreateMainWindow(const char* title, WindowProc proc) {
     return true;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL_Quit unloads the GL and EGL drivers, which keep a few allocations to
+// the end; LeakSanitizer then sees them from code that is no longer mapped and
+// cannot name it, so no suppression could match. Under the sanitizers every
+// loaded library stays mapped, so such leaks keep their library's name.
+static int PinLibrary(struct dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && info->dlpi_name[0])
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+static void KeepLibrariesMapped() {
+    dl_iterate_phdr(PinLibrary, nullptr);
+}
+#else
+static void KeepLibrariesMapped() {}
+#endif
+
 void DestroyMainWindow() {
     if (!window) return;
+    KeepLibrariesMapped();
     if (focused) {
         focused = false;
         windowProc(kMsgActivateApp, 0, 0);
@@ -369,6 +389,7 @@ const char* LastError() {
 void Shutdown() {
     if (shutDown) return;
     shutDown = true;
+    KeepLibrariesMapped();
     for (SDL_GameController* c : controllers) SDL_GameControllerClose(c);
     controllers.clear();
     if (window) {
