@@ -6,6 +6,14 @@
 # play, and peak resident memory. Once as built, once with vsync forced on.
 #
 #   scripts/measure_sdl.sh BUILD_DIR [SECONDS]
+#   scripts/measure_sdl.sh BUILD_DIR [SECONDS] title
+#
+# With "title": the game's main thread on the title screen against Chocolate
+# Doom's title loop (Debian's chocolate-doom with freedoom, windowed, in the
+# same X server just after), CPU as a share of one core from
+# /proc/PID/task/TID/stat; the game's logic steps per second; and how late its
+# steps start against the 14 ms grid they are meant to keep (median, 99th
+# percentile and worst), from the shim's "pass" lines.
 #
 # The counts come from a shim preloaded into the game (measure_sdl_shim.c):
 # the game polls all 256 keys once per logic step, and presents once per drawn
@@ -13,6 +21,7 @@
 set -u
 BUILD="$(cd "$1" && pwd)"
 RUN_SECONDS="${2:-30}"
+MODE="${3:-play}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 GAME="$BUILD/krolan-vistre"
 WORK="$(mktemp -d)"
@@ -107,6 +116,84 @@ measure() {
         { d = $3 - before[$1]; if (d > 0) printf "  thread %s: %.1f%% of a core\n", $2, 100 * d / tick / (span / 1000) }
     ' "$WORK/threads0" "$WORK/threads1" | sort -k3 -rn | head -6
 }
+
+# Main-thread CPU (utime + stime of the thread whose id is the process id) in
+# clock ticks.
+main_ticks() { thread_ticks "$1" "$1"; }
+
+title_vs_peer() {
+    log="$WORK/title.log"
+    (cd "$BUILD/data" && exec env KROLAN_MEASURE_OUT="$log" LD_PRELOAD="$WORK/shim.so" "$GAME") &
+    GAME_PID=$!
+    window_id >/dev/null || { echo "FAIL: no game window"; return 1; }
+    # Logo, then Escape skips the opening; the title stays while a key resets
+    # its count (Down now, Up halfway).
+    sleep 3.5
+    press Escape
+    sleep 2.5
+    press Down
+    sleep 1
+    from=$(date +%s%N)
+    c0=$(main_ticks $GAME_PID)
+    p0=$(awk '{print $14 + $15}' "/proc/$GAME_PID/stat")
+    sleep $((RUN_SECONDS / 2))
+    press Up
+    sleep $((RUN_SECONDS - RUN_SECONDS / 2))
+    to=$(date +%s%N)
+    c1=$(main_ticks $GAME_PID)
+    p1=$(awk '{print $14 + $15}' "/proc/$GAME_PID/stat")
+    import -window root "$WORK/title.png" 2>/dev/null && echo "  (screenshot at the end: $(convert "$WORK/title.png" -format '%k colours' info:))"
+    wmctrl -c "Krolan Vistre"
+    wait $GAME_PID
+    echo "krolan-vistre on the title, $RUN_SECONDS s (exit code $?):"
+    span_ns=$((to - from))
+    awk -v c="$((c1 - c0))" -v p="$((p1 - p0))" -v tick="$TICK" -v span="$span_ns" 'BEGIN {
+        printf "  main thread %.2f%% of a core; whole process %.2f%% of a core\n", 100 * c / tick / (span / 1e9), 100 * p / tick / (span / 1e9) }'
+    # Lateness against the grid: step k is due at t0 + 14 ms * k, where t0 is
+    # the earliest start the steps allow (the clock keeps its phase: a late
+    # step's overrun is carried, never dropped).
+    awk -v from="$from" -v to="$to" '$1 == "pass" && $2 >= from && $2 <= to { t[n++] = $2 }
+        END {
+            min = 1e30
+            for (k = 0; k < n; k++) { d[k] = t[k] - t[0] - 14e6 * k; if (d[k] < min) min = d[k] }
+            for (k = 0; k < n; k++) printf "%.4f\n", (d[k] - min) / 1e6
+            if (n > 1) printf "rate %d %.6f\n", n, (t[n - 1] - t[0]) / 1e9 > "/dev/stderr"
+        }' "$log" 2>"$WORK/rate" | sort -n >"$WORK/late"
+    read -r _ steps secs <"$WORK/rate"
+    awk -v steps="$steps" -v secs="$secs" '{ late[NR] = $1 }
+        END {
+            printf "  %d logic steps in %.3f s: %.3f steps/s (goal 71.43)\n", steps, secs, (steps - 1) / secs
+            printf "  step start lateness: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
+                late[int(NR * 0.5) + 1], late[int(NR * 0.99) + 1], late[NR]
+        }' "$WORK/late"
+
+    # The peer: Chocolate Doom's title loop (title picture and demos), windowed.
+    command -v /usr/games/chocolate-doom >/dev/null || { echo "chocolate-doom is not installed"; return 0; }
+    mkdir -p "$WORK/doomhome"
+    HOME="$WORK/doomhome" /usr/games/chocolate-doom -iwad /usr/share/games/doom/freedoom1.wad \
+        -window -geometry 640x480 -nosound >/dev/null 2>&1 &
+    DOOM_PID=$!
+    sleep 4
+    c0=$(main_ticks $DOOM_PID)
+    p0=$(awk '{print $14 + $15}' "/proc/$DOOM_PID/stat")
+    from=$(date +%s%N)
+    sleep "$RUN_SECONDS"
+    to=$(date +%s%N)
+    c1=$(main_ticks $DOOM_PID)
+    p1=$(awk '{print $14 + $15}' "/proc/$DOOM_PID/stat")
+    import -window root "$WORK/doom.png" 2>/dev/null
+    kill $DOOM_PID
+    wait $DOOM_PID 2>/dev/null
+    echo "chocolate-doom (freedoom1.wad) title loop, $RUN_SECONDS s, same X server:"
+    awk -v c="$((c1 - c0))" -v p="$((p1 - p0))" -v tick="$TICK" -v span="$((to - from))" 'BEGIN {
+        printf "  main thread %.2f%% of a core; whole process %.2f%% of a core\n", 100 * c / tick / (span / 1e9), 100 * p / tick / (span / 1e9) }'
+    [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK/title.png" "$WORK/doom.png" "$KEEP_SHOTS"/
+}
+
+if [ "$MODE" = title ]; then
+    title_vs_peer
+    exit
+fi
 
 measure "as built"
 measure "vsync forced on" SDL_RENDER_VSYNC=1

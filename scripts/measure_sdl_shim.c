@@ -3,7 +3,10 @@
  * polls (the game polls all 256 keys once per logic step) and presented
  * frames, notes the first present and the soundfont load, and writes a line
  * to $KROLAN_MEASURE_OUT every second. Times are CLOCK_REALTIME in ns so the
- * script can set them against the moment it started the game. */
+ * script can set them against the moment it started the game. Every logic
+ * step begins with a poll of the 256 keys (a scene's entry samples all 256
+ * once more), so each 256th call begins one: its time goes to the file as a
+ * "pass" line, so the script can see how late steps start. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdint.h>
@@ -40,6 +43,7 @@ static void Tick(void) {
 const uint8_t* SDL_GetKeyboardState(int* numkeys) {
     static const uint8_t* (*real)(int*);
     if (real == NULL) real = (const uint8_t* (*)(int*))dlsym(RTLD_NEXT, "SDL_GetKeyboardState");
+    if (out != NULL && polls % 256 == 0) fprintf(out, "pass %lld\n", (long long)Wall());
     ++polls;
     Tick();
     return real(numkeys);
