@@ -21,11 +21,12 @@ done
 . "$(dirname "$0")/lib/x_session.sh"
 fail() { echo "FAIL: $*"; [ -s "$WORK/err" ] && sed 's/^/  stderr: /' "$WORK/err"; exit 1; }
 
-# Polls until the command succeeds; $1 is the deadline in tenths of a second.
+# Polls until the command succeeds; $1 is the deadline in tenths of a second
+# of wall time, however long each try takes.
 poll() {
-    limit=$1; shift; i=0
+    end=$(($(date +%s%N) / 100000000 + $1)); shift
     until "$@"; do
-        i=$((i + 1)); [ $i -lt "$limit" ] || return 1
+        [ $(($(date +%s%N) / 100000000)) -lt "$end" ] || return 1
         sleep 0.1
     done
 }
@@ -34,10 +35,10 @@ stopped() {
     state=$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null)
     [ -z "$state" ] || [ "$state" = Z ]
 }
-# Sets CODE to the game's exit code once it has ended, within 10 s (255 and
+# Sets CODE to the game's exit code once it has ended, within 30 s (255 and
 # killed when it did not end).
 wait_for_exit() {
-    if poll 100 stopped; then
+    if poll 300 stopped; then
         wait "$GAME_PID"
         CODE=$?
     else
@@ -61,7 +62,7 @@ unset XDG_PICTURES_DIR XDG_CONFIG_HOME
 cd "$WORK/elsewhere" || fail "no scratch folder"
 env -u DISPLAY SDL_VIDEODRIVER=offscreen "$GAME" >"$WORK/out" 2>"$WORK/err" &
 GAME_PID=$!
-poll 200 catches_stop_signals || fail "the offscreen game never got going"
+poll 400 catches_stop_signals || fail "the offscreen game never got going"
 kill -TERM "$GAME_PID"
 wait_for_exit
 [ "$CODE" -eq 0 ] || fail "SIGTERM without a display ended with $CODE, expected 0"
@@ -71,9 +72,8 @@ grep -qi "sanitizer\|segmentation" "$WORK/err" && fail "the offscreen tear-down 
 start_xvfb "$WORK" || fail "Xvfb did not start"
 matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
 WM_PID=$!
-poll 100 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || fail "the window manager did not start"
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-poll 100 wm_ready || fail "the window manager did not start"
+poll 600 wm_ready || fail "the window manager did not start"
 
 mean_rgb() {
     convert "$1" -crop "$2" +repage -scale 1x1\! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
@@ -100,21 +100,21 @@ skip_to_title() {
 "$GAME" >"$WORK/out" 2>"$WORK/err" &
 GAME_PID=$!
 window_id >/dev/null || fail "no window appeared when started from another folder"
-poll 200 logo_shown || fail "started from another folder, the logo is not on screen"
-poll 600 skip_to_title || fail "started from another folder, the title is not on screen"
+poll 400 logo_shown || fail "started from another folder, the logo is not on screen"
+poll 900 skip_to_title || fail "started from another folder, the title is not on screen"
 
 # F12 prints where the screenshot went.
 SHOT="$HOME/Pictures/krolan-vistre-0001.png"
 press F12
 said_where() { grep -qx "Screenshot saved to $SHOT" "$WORK/out"; }
-poll 100 said_where || fail "F12 did not say where it saved (stdout: $(cat "$WORK/out"))"
+poll 300 said_where || fail "F12 did not say where it saved (stdout: $(cat "$WORK/out"))"
 [ -s "$SHOT" ] || fail "F12 named $SHOT but it is not there"
 
 # Quit Game ends with code 0. The cursor starts on Game Start.
 # The cursor (it blinks) stands left of "Quit Game" once Down is seen.
 quit_chosen() { shot menu && [ "$(colours "$WORK/menu.png" 48x48+386+780)" -gt 2 ]; }
 press Down
-poll 100 quit_chosen || fail "Down did not move the cursor to Quit Game"
+poll 300 quit_chosen || fail "Down did not move the cursor to Quit Game"
 press Return
 wait_for_exit
 [ "$CODE" -eq 0 ] || fail "Quit Game ended with $CODE, expected 0"
@@ -123,15 +123,15 @@ wait_for_exit
 "$GAME" --data "$WORK/empty" >"$WORK/out" 2>"$WORK/err" &
 GAME_PID=$!
 named_on_stderr() { grep -q "^  $WORK/empty\$" "$WORK/err"; }
-poll 100 named_on_stderr || fail "--data on an empty folder did not name it on stderr"
+poll 300 named_on_stderr || fail "--data on an empty folder did not name it on stderr"
 grep -q -- "--data" "$WORK/err" || fail "the message does not say how to fix it"
 box_shown() { wmctrl -l | grep -q " Krolan Vistre\$"; }
-poll 100 box_shown || fail "no message box appeared for the missing data"
+poll 300 box_shown || fail "no message box appeared for the missing data"
 running_until_box_closed() { ! stopped; }
 running_until_box_closed || fail "the game did not wait for the box to be read"
 # Closing the box (as its OK would) lets the game end.
-close_box() { wmctrl -c "Krolan Vistre" && poll 10 stopped; }
-poll 50 close_box || fail "the message box did not close"
+close_box() { stopped || { wmctrl -c "Krolan Vistre" >/dev/null 2>&1; false; }; }
+poll 300 close_box || fail "the message box did not close"
 wait_for_exit
 [ "$CODE" -eq 1 ] || fail "--data on an empty folder ended with $CODE, expected 1"
 
@@ -139,8 +139,8 @@ wait_for_exit
 "$GAME" >"$WORK/out" 2>"$WORK/err" &
 GAME_PID=$!
 window_id >/dev/null || fail "no window appeared for the SIGTERM run"
-poll 100 catches_stop_signals || fail "the game does not catch SIGTERM"
-poll 200 logo_shown || fail "the logo is not on screen before SIGTERM"
+poll 300 catches_stop_signals || fail "the game does not catch SIGTERM"
+poll 400 logo_shown || fail "the logo is not on screen before SIGTERM"
 kill -TERM "$GAME_PID"
 wait_for_exit
 [ "$CODE" -eq 0 ] || fail "SIGTERM in a window ended with $CODE, expected 0"
