@@ -30,7 +30,19 @@ trap 'kill $WM_PID $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
 cc -O2 -shared -fPIC -o "$WORK/shim.so" "$HERE/measure_sdl_shim.c" -ldl || exit 1
 
 . "$HERE/../tests/scripts/lib/x_session.sh"
-start_xvfb "$WORK" || { echo "FAIL: Xvfb did not start"; exit 1; }
+# MEASURE_SCREEN=WxH picks a smaller X screen, so that presenting (the
+# software GL rasteriser scaling the picture to full screen) costs less and
+# the frame clock itself shows.
+if [ -n "${MEASURE_SCREEN:-}" ]; then
+    Xvfb -displayfd 3 -screen 0 "${MEASURE_SCREEN}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    i=0
+    while [ ! -s "$WORK/display" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+    DISPLAY=":$(cat "$WORK/display")"
+    export DISPLAY
+else
+    start_xvfb "$WORK" || { echo "FAIL: Xvfb did not start"; exit 1; }
+fi
 matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
 WM_PID=$!
 sleep 1

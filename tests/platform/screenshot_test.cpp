@@ -1,12 +1,14 @@
 // Where F12 screenshots go, what they are called, and what is in them.
 #include "portable/screenshot.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,16 @@ TEST_F(SaveScreenshotTest, GoesToPicturesNumberedWithoutOverwriting) {
     ASSERT_EQ(stat((root + "/Pictures/krolan-vistre-0001.png").c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 4);
     ExpectShowsThePicture(first);
+    // Written whole under a hidden name first: nothing else is left behind.
+    ASSERT_EQ(stat(first.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    std::set<std::string> names;
+    if (DIR* d = opendir((root + "/Pictures").c_str())) {
+        while (dirent* e = readdir(d)) names.insert(e->d_name);
+        closedir(d);
+    }
+    EXPECT_EQ(names, (std::set<std::string>{".", "..", "krolan-vistre-0001.png",
+                                            "krolan-vistre-0002.png", "krolan-vistre-0003.png"}));
 }
 
 TEST_F(SaveScreenshotTest, FollowsUserDirsAndTheEnvironment) {

@@ -70,9 +70,17 @@ grep -qi "sanitizer\|segmentation" "$WORK/err" && fail "the offscreen tear-down 
 
 # --- In a window -------------------------------------------------------------
 start_xvfb "$WORK" || fail "Xvfb did not start"
-matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
-WM_PID=$!
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+start_wm() {
+    matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
+    WM_PID=$!
+}
+start_wm
+# Ready once it answers as a window manager; one that died on the way is
+# started again.
+wm_ready() {
+    kill -0 "$WM_PID" 2>/dev/null || start_wm
+    wmctrl -m >/dev/null 2>&1
+}
 poll 600 wm_ready || fail "the window manager did not start"
 
 mean_rgb() {

@@ -36,34 +36,36 @@ std::string WithoutTrailingSlashes(std::string path) {
 }
 
 // Writes the enlarged picture to a new file in `folder`; false when the folder
-// takes no new file.
+// takes no new file. The picture is written whole under a hidden name first
+// and then given its number, so whoever watches the folder never sees half a
+// file under the shot's name.
 bool SaveInto(const std::string& folder, const std::vector<uint8_t>& pixels,
               const uint8_t colours[768], std::string* savedPath) {
-    for (int number = 1; number <= kMaxNumber; ++number) {
-        const std::string path = folder + "/" + ScreenshotFileName(number);
-        // Exclusive creation: an existing shot is never overwritten, even by
-        // another copy of the game saving at the same moment.
-        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        FILE* file = fdopen(fd, "wb");
-        if (!file) {
-            close(fd);
-            unlink(path.c_str());
-            return false;
-        }
-        bool ok = WriteIndexedPng(file, kWidth * kShotScaleX, kHeight * kShotScaleY, pixels.data(),
-                                  colours);
-        ok = std::fclose(file) == 0 && ok;
-        if (!ok) {
-            unlink(path.c_str());
-            return false;
-        }
-        if (savedPath) *savedPath = path;
-        return true;
+    std::string temporary = folder + "/.krolan-vistre-XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    fchmod(fd, 0644);
+    FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        unlink(temporary.c_str());
+        return false;
     }
+    bool ok =
+        WriteIndexedPng(file, kWidth * kShotScaleX, kHeight * kShotScaleY, pixels.data(), colours);
+    ok = std::fclose(file) == 0 && ok;
+    for (int number = 1; ok && number <= kMaxNumber; ++number) {
+        const std::string path = folder + "/" + ScreenshotFileName(number);
+        // A link never replaces an existing shot, even one another copy of
+        // the game is saving at the same moment.
+        if (link(temporary.c_str(), path.c_str()) == 0) {
+            unlink(temporary.c_str());
+            if (savedPath) *savedPath = path;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    unlink(temporary.c_str());
     return false;
 }
 
