@@ -164,7 +164,7 @@ int Replay() {
     if (driver.ReachedPasses()) {
         driver.Finish("passes", 0);
     } else {
-        driver.Finish(exitCode == 1 ? "quit" : "closed", exitCode);
+        driver.Finish(krolan::lastEnding == krolan::Ending::QuitGame ? "quit" : "closed", exitCode);
     }
     web::ShowLastFrame();
     web::ReportEnd(0);

@@ -265,6 +265,10 @@ void StartInput() {
 
 }  // namespace page
 
+// The page's turns are given from the clock's readings in a wait, so the wait
+// keeps reading the clock here instead of sleeping.
+void Sleep(uint32_t) {}
+
 uint32_t Milliseconds() {
     if (web::Scripted()) {
         // A replay does not wait, but it gives the page a turn once in each

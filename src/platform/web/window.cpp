@@ -183,6 +183,13 @@ void ShowMessageBox(const char* text, const char* caption) {
     kvShowMessage(text, caption);
 }
 
+const char* LastError() {
+    return "";
+}
+
+// The page outlives the game; there is nothing to shut down.
+void Shutdown() {}
+
 }  // namespace platform
 
 namespace web {
