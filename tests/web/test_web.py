@@ -387,8 +387,8 @@ def quit_check(checks, driver, base):
         hold_until(driver, Keys.ENTER, 'the game ending', lambda: driver.execute_script(
             'return Module.krolanEnded;') is not None, 10)
         code = driver.execute_script('return Module.krolanEnded;')
-        if code != 1:
-            raise Failure('the game ended with %s, expected 1' % code)
+        if code != 0:
+            raise Failure('the game ended with %s, expected 0' % code)
         wait_for('the page saying so', lambda: 'ended' in driver.find_element(
             'id', 'status').text, 5)
         errors = page_errors(driver)
