@@ -85,6 +85,8 @@ while read -r path; do
     [ -e "$path" ] || fail "the package lists $path, but it is not on disk"
 done <"$WORK/listed"
 [ -x /usr/games/krolan-vistre ] || fail "no /usr/games/krolan-vistre"
+# The program itself, which finds its data with no launcher.
+[ "$(head -c 4 /usr/games/krolan-vistre | tail -c 3)" = "ELF" ] || fail "/usr/games/krolan-vistre is not the program"
 [ -f /usr/share/games/krolan-vistre/krolan.pal ] || fail "no data under /usr/share/games/krolan-vistre"
 [ "$(man -w krolan-vistre)" = "/usr/share/man/man6/krolan-vistre.6.gz" ] || fail "man does not find krolan-vistre(6)"
 man krolan-vistre 2>/dev/null | grep -q "EXIT STATUS" || fail "the manual page does not read"
@@ -149,7 +151,7 @@ while read -r path; do
     echo "left behind: $path" >>"$WORK/left"
 done <"$WORK/listed"
 [ -s "$WORK/left" ] && { cat "$WORK/left"; fail "apt-get remove --purge left files of the package behind"; }
-for dir in /usr/share/games/krolan-vistre /usr/share/doc/krolan-vistre /usr/libexec/krolan-vistre; do
+for dir in /usr/share/games/krolan-vistre /usr/share/doc/krolan-vistre; do
     [ -e "$dir" ] && fail "$dir is left after the purge"
 done
 
