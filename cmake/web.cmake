@@ -58,7 +58,6 @@ add_custom_target(web_data DEPENDS ${KROLAN_WEB_DATA}/.stamp)
 # can replay a timeline and hand back the same dump as krolan-replay.
 add_executable(krolan-vistre
   ${CMAKE_SOURCE_DIR}/tools/web/main.cpp
-  ${CMAKE_SOURCE_DIR}/tools/common/key_timeline.cpp
   ${CMAKE_SOURCE_DIR}/tools/common/pass_list.cpp
   ${CMAKE_SOURCE_DIR}/tools/replay/state_dump.cpp
   ${CMAKE_SOURCE_DIR}/tools/replay/hit_points.cpp)

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (krolan::ParseCommandLine(int(argv.size()), argv.data(), &options, &error)) {
         if (options.fullScreen < -1 || options.fullScreen > 1) std::abort();
-        if (!options.recordFile.empty() && !options.playdemoFile.empty()) std::abort();
+        if (!options.recordFile.empty() && options.recordFile == options.playdemoFile) std::abort();
     } else {
         if (error.empty() || error.size() > 200) std::abort();
         for (char c : error)

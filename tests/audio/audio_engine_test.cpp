@@ -2,6 +2,7 @@
 // stream, and songs on the FluidSynth synthesiser with the General MIDI
 // soundfont installed on this machine (skipped when there is none).
 #include "portable/audio_engine.h"
+#include "portable/soundfonts.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,33 @@ TEST_F(EngineVoiceTest, DuplicatesPlayOnTheirOwnAndTheMixSaturates) {
     EXPECT_FALSE(engine.VoiceStatus(original, &status));
     EXPECT_GT(RenderFor(engine, 0.02).Max(), 11000);
     EXPECT_EQ(0, engine.DuplicateVoice(original)) << "a released voice is gone";
+}
+
+// The player's effects volume scales the mix: the setting squared, so half
+// the setting is a quarter of the level; 0 is silence; the next block hears it.
+TEST_F(EngineVoiceTest, TheEffectsVolumeScalesEveryVoice) {
+    auto peak = [&](int32_t volume) {
+        AudioEngine e{kRate};
+        e.SetVolumes(100, volume);
+        VoiceId voice = e.CreateVoice({1, 11025, 8}, square.data(), uint32_t(square.size()));
+        e.PlayVoice(voice, true);
+        return RenderFor(e, 0.05).Max();
+    };
+    const int32_t full = peak(100);
+    ASSERT_GT(full, 1000);
+    EXPECT_NEAR(peak(50), full / 4, full / 100 + 1);
+    EXPECT_NEAR(peak(20), full / 25, full / 100 + 1);
+    EXPECT_EQ(peak(0), 0);
+    // A voice already sounding follows a change at once.
+    VoiceId voice = MakeSquare();
+    engine.PlayVoice(voice, true);
+    EXPECT_EQ(RenderFor(engine, 0.02).Max(), full);
+    engine.SetVolumes(100, 0);
+    EXPECT_EQ(RenderFor(engine, 0.02).Max(), 0);
+    engine.SetVolumes(100, 100);
+    EXPECT_EQ(RenderFor(engine, 0.02).Max(), full);
+    EXPECT_FLOAT_EQ(AudioEngine::VolumeFactor(-5), 0.0f);
+    EXPECT_FLOAT_EQ(AudioEngine::VolumeFactor(250), 1.0f);
 }
 
 TEST_F(EngineVoiceTest, UnplayableFormatsMakeNoVoice) {
@@ -349,6 +377,32 @@ TEST_F(SequencerTest, ASongFileThatCannotBeReadIsSilentAndNeverEnds) {
     ASSERT_TRUE(engine.PlaySong(song));
     EXPECT_EQ(0, RenderFor(engine, 2.0).Max());
     EXPECT_TRUE(notices.empty());
+}
+
+// The music volume is the synthesiser's gain, set even while the soundfont
+// still loads, and the songs are that much quieter.
+TEST_F(SequencerTest, TheMusicVolumeIsTheSynthGain) {
+    EXPECT_NEAR(engine.SynthGain(), kSynthGain, 1e-6);
+    SongId song = OpenLong();
+    ASSERT_TRUE(engine.PlaySong(song));
+    RenderFor(engine, 0.3);
+    const int32_t full = RenderFor(engine, 0.5).Max();
+    ASSERT_GT(full, kAudible);
+    engine.SetVolumes(50, 100);
+    EXPECT_NEAR(engine.SynthGain(), kSynthGain * 0.25, 1e-6);
+    RenderFor(engine, 0.05);
+    const int32_t quarter = RenderFor(engine, 0.5).Max();
+    EXPECT_LT(quarter, full * 0.4);
+    EXPECT_GT(quarter, full * 0.1);
+    engine.SetVolumes(0, 100);
+    RenderFor(engine, 0.2);
+    EXPECT_LT(RenderFor(engine, 0.3).Max(), kSilent);
+
+    AudioEngine early{kRate};
+    early.SetVolumes(30, 100);  // before the soundfont is there
+    ASSERT_TRUE(early.LoadSoundfont(TestSoundfont()));
+    ASSERT_TRUE(early.WaitForSoundfont());
+    EXPECT_NEAR(early.SynthGain(), kSynthGain * 0.09, 1e-6);
 }
 
 TEST(SequencerWithoutSoundfontTest, SongsStayClosed) {

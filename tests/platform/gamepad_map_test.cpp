@@ -217,5 +217,52 @@ TEST_F(PadThroughKeyboard, UnpluggingWhileFiringStopsTheFire) {
     EXPECT_EQ(keyboard.IsDown(krolan::KeyControl), 0);
 }
 
+TEST(GamepadMapBindings, ReboundButtonsHoldTheirNewKeysOnly) {
+    krolan::PadBindings bindings = krolan::PadBindings::Defaults();
+    bindings.action[krolan::PadA] = krolan::ActionNone;
+    bindings.action[krolan::PadX] = krolan::ActionFire;
+    bindings.action[krolan::PadStart] = krolan::ActionChoose;
+    GamepadMap pads;
+    pads.SetBindings(bindings);
+    pads.Added(0);
+    const struct {
+        PadButton button;
+        std::set<int> keys;
+    } cases[] = {
+        {PadButton::A, {}},
+        {PadButton::X, {kControl}},
+        {PadButton::Start, {kEnter}},
+        {PadButton::Back, {kEscape}},  // untouched bindings stay
+        {PadButton::RightShoulder, {kControl}},
+    };
+    for (const auto& c : cases) {
+        pads.Button(0, c.button, true);
+        EXPECT_EQ(HeldKeys(pads), c.keys) << int(c.button);
+        pads.Button(0, c.button, false);
+    }
+    // The stick is not a binding: it always moves.
+    pads.Axis(0, PadAxis::LeftX, -20000);
+    EXPECT_EQ(HeldKeys(pads), std::set<int>{kLeft});
+    EXPECT_EQ(KeyOfButton(PadButton::A), kControl);  // the usual map is unchanged
+}
+
+TEST(GamepadMapBindings, HeldBackButtonsAndLeansWaitForTheirRelease) {
+    GamepadMap pads;
+    pads.Added(0);
+    pads.Button(0, PadButton::A, true);
+    pads.Axis(0, PadAxis::LeftY, 30000);
+    EXPECT_EQ(HeldKeys(pads), (std::set<int>{kControl, kDown}));
+    pads.HoldBack();
+    EXPECT_EQ(HeldKeys(pads), std::set<int>{});
+    pads.Axis(0, PadAxis::LeftY, 25000);  // still leaning: still held back
+    pads.Button(0, PadButton::B, true);   // pressed after: counts
+    EXPECT_EQ(HeldKeys(pads), std::set<int>{kShift});
+    pads.Button(0, PadButton::A, false);
+    pads.Axis(0, PadAxis::LeftY, 0);
+    pads.Button(0, PadButton::A, true);
+    pads.Axis(0, PadAxis::LeftY, 30000);
+    EXPECT_EQ(HeldKeys(pads), (std::set<int>{kControl, kShift, kDown}));
+}
+
 }  // namespace
 }  // namespace platform::portable

@@ -60,6 +60,10 @@ TEST(CommandLine, EveryOptionSetsItsField) {
         {{"--record", "-"}, with([](CommandLine& o) { o.recordFile = "-"; })},
         {{"--playdemo", "d.keys"}, with([](CommandLine& o) { o.playdemoFile = "d.keys"; })},
         {{"--playdemo=d.keys"}, with([](CommandLine& o) { o.playdemoFile = "d.keys"; })},
+        {{"--playdemo", "a", "--record", "b"}, with([](CommandLine& o) {
+             o.playdemoFile = "a";
+             o.recordFile = "b";
+         })},
         {{"--window", "--data", "x", "--no-music", "--record", "r"}, with([](CommandLine& o) {
              o.fullScreen = 0;
              o.dataDir = "x";
@@ -100,7 +104,7 @@ TEST(CommandLine, EveryMistakeIsNamed) {
         {{"--record", "--window"}, "--record needs a file to write"},
         {{"--window", "--fullscreen"}, "--window and --fullscreen cannot both be given"},
         {{"--fullscreen", "--window"}, "--window and --fullscreen cannot both be given"},
-        {{"--record", "a", "--playdemo", "b"}, "--record and --playdemo cannot both be given"},
+        {{"--record", "a", "--playdemo", "a"}, "--record and --playdemo name the same file"},
         {{"--\x01\xff"}, "unknown option '--\\x01\\xff'"},
     };
     for (const auto& c : cases) {

@@ -393,6 +393,7 @@ TEST(SettingsMerge, CommandLineWinsForTheRunOnly) {
         EXPECT_EQ(run.music, c.music);
         EXPECT_EQ(run.sound, c.sound);
         EXPECT_EQ(run.settings.musicVolume, 40);  // the file's own choice stands
+        EXPECT_EQ(run.soundfontFromCommandLine, !c.options.soundfont.empty());
     }
     CommandLine options;
     options.dataDir = "/d";

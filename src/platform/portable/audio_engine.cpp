@@ -88,6 +88,8 @@ struct AudioEngine::Impl {
     fluid_synth_t* synth = nullptr;
     std::thread loader;
     bool soundfontAccepted = false;
+    float musicFactor = 1.0f;
+    float effectsFactor = 1.0f;
 
     SongEndHandler onEnd = nullptr;
     void* endContext = nullptr;
@@ -230,6 +232,8 @@ bool AudioEngine::LoadFirstSoundfont(const std::vector<std::string>& paths, bool
             std::lock_guard<std::mutex> guard(impl->lock);
             impl->settings = settings;
             impl->synth = synth;
+            // The volume may have changed while the soundfont loaded.
+            fluid_synth_set_gain(synth, float(kSynthGain) * impl->musicFactor);
             return;
         }
         std::fprintf(stderr,
@@ -346,6 +350,25 @@ int32_t AudioEngine::SongTick(SongId id) {
     return song->player ? fluid_player_get_current_tick(song->player) : 0;
 }
 
+// Volumes --------------------------------------------------------------------
+
+float AudioEngine::VolumeFactor(int32_t volume) {
+    const float v = float(std::clamp(volume, 0, 100)) / 100.0f;
+    return v * v;
+}
+
+void AudioEngine::SetVolumes(int32_t music, int32_t effects) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    impl_->musicFactor = VolumeFactor(music);
+    impl_->effectsFactor = VolumeFactor(effects);
+    if (impl_->synth) fluid_synth_set_gain(impl_->synth, float(kSynthGain) * impl_->musicFactor);
+}
+
+double AudioEngine::SynthGain() {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    return impl_->synth ? double(fluid_synth_get_gain(impl_->synth)) : 0.0;
+}
+
 // Rendering ------------------------------------------------------------------
 
 void AudioEngine::Render(int16_t* out, int32_t frames) {
@@ -380,7 +403,7 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int32_t frames) {
         std::fill(l, l + frames, 0.0f);
         std::fill(r, r + frames, 0.0f);
     }
-    voices.Mix(l, r, frames);
+    voices.Mix(l, r, frames, effectsFactor);
     mixer::StoreSaturated(l, r, out, frames);
     CheckSongEnds();
 }

@@ -58,6 +58,16 @@ class AudioEngine {
     // The song's position in MIDI ticks (-1 for no such song); 0 before it starts.
     int32_t SongTick(SongId song);
 
+    // The player's volumes, 0 (silent) to 100 (full), heard from the next
+    // block rendered: the songs through the synthesiser's gain, the effects
+    // in the mix. Loudness follows the square of the setting, so the steps
+    // sound even.
+    void SetVolumes(int32_t music, int32_t effects);
+    // The factors the volumes come to (1 at full).
+    static float VolumeFactor(int32_t volume);
+    // The synthesiser's gain now (0 without a synthesiser yet).
+    double SynthGain();
+
     // Mixes `frames` stereo frames of music and effects into `out`.
     void Render(int16_t* out, int32_t frames);
 

@@ -6,31 +6,18 @@
 
 namespace platform::portable {
 
+namespace {
+
+constexpr int kLeft = KeyLeft, kUp = KeyUp, kRight = KeyRight, kDown = KeyDown;
+
+}  // namespace
+
 int KeyOfButton(PadButton button) {
-    switch (button) {
-        case PadButton::A:
-        case PadButton::RightShoulder:
-            return KeyControl;
-        case PadButton::B:
-        case PadButton::X:
-        case PadButton::LeftShoulder:
-            return KeyShift;
-        case PadButton::Y:
-            return KeyEnter;
-        case PadButton::Start:
-        case PadButton::Back:
-            return KeyEscape;
-        case PadButton::DpadUp:
-            return KeyUp;
-        case PadButton::DpadDown:
-            return KeyDown;
-        case PadButton::DpadLeft:
-            return KeyLeft;
-        case PadButton::DpadRight:
-            return KeyRight;
-        default:
-            return 0;
-    }
+    return krolan::PadBindings::Defaults().GameKeyOfButton(int(button));
+}
+
+int GamepadMap::KeyOf(PadButton button) const {
+    return bindings_.GameKeyOfButton(int(button));
 }
 
 GamepadMap::Pad* GamepadMap::Find(int32_t pad) {
@@ -56,32 +43,65 @@ void GamepadMap::Button(int32_t pad, PadButton button, bool down) {
     Pad* p = Find(pad);
     if (!p || button >= PadButton::Count) return;
     p->buttons[int(button)] = down;
+    if (!down) p->heldBackButtons[int(button)] = false;
 }
 
 void GamepadMap::Axis(int32_t pad, PadAxis axis, int value) {
     Pad* p = Find(pad);
     if (!p || axis >= PadAxis::Count) return;
     p->axes[int(axis)] = std::clamp(value, -32768, 32767);
+    for (int lean = 0; lean < LeanCount; ++lean)
+        if (!Leans(*p, lean)) p->heldBackLeans[lean] = false;
 }
 
-bool GamepadMap::PadHolds(const Pad& pad, int virtualKey) {
-    for (int b = 0; b < int(PadButton::Count); ++b)
-        if (pad.buttons[b] && KeyOfButton(PadButton(b)) == virtualKey) return true;
-    // Each stick axis on its own, so a diagonal past the dead zone holds two arrows.
+void GamepadMap::HoldBack() {
+    for (Pad& p : pads_) {
+        for (int b = 0; b < int(PadButton::Count); ++b) p.heldBackButtons[b] = p.buttons[b];
+        for (int lean = 0; lean < LeanCount; ++lean) p.heldBackLeans[lean] = Leans(p, lean);
+    }
+}
+
+// Each stick axis on its own, so a diagonal past the dead zone holds two arrows.
+bool GamepadMap::Leans(const Pad& pad, int lean) {
     const int x = pad.axes[int(PadAxis::LeftX)];
     const int y = pad.axes[int(PadAxis::LeftY)];  // positive is down
-    switch (virtualKey) {
-        case KeyLeft:
+    switch (lean) {
+        case LeanLeft:
             return x < -kStickDeadZone;
-        case KeyRight:
+        case LeanRight:
             return x > kStickDeadZone;
-        case KeyUp:
+        case LeanUp:
             return y < -kStickDeadZone;
-        case KeyDown:
+        case LeanDown:
             return y > kStickDeadZone;
         default:
             return false;
     }
+}
+
+bool GamepadMap::PadHolds(const Pad& pad, int virtualKey) const {
+    for (int b = 0; b < int(PadButton::Count); ++b) {
+        if (pad.buttons[b] && !pad.heldBackButtons[b] && KeyOf(PadButton(b)) == virtualKey)
+            return true;
+    }
+    int lean = LeanCount;
+    switch (virtualKey) {
+        case kLeft:
+            lean = LeanLeft;
+            break;
+        case kRight:
+            lean = LeanRight;
+            break;
+        case kUp:
+            lean = LeanUp;
+            break;
+        case kDown:
+            lean = LeanDown;
+            break;
+        default:
+            return false;
+    }
+    return Leans(pad, lean) && !pad.heldBackLeans[lean];
 }
 
 bool GamepadMap::Held(int virtualKey) const {

@@ -2,6 +2,7 @@
 // the keys the game already knows. Plain state, no SDL types, so the mapping
 // can be driven by tests; the SDL backend feeds it controller events.
 //
+// The buttons follow the player's bindings; without any they are:
 //   D-pad, left stick    arrows (move; up/down in the menus)
 //   A, right shoulder    Control (fire)
 //   B, X, left shoulder  Shift (switch weapon)
@@ -14,6 +15,8 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+
+#include "settings/bindings.h"
 
 namespace platform::portable {
 
@@ -42,7 +45,7 @@ enum class PadAxis : uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightT
 // sticks rest well off centre.
 constexpr int kStickDeadZone = 12000;
 
-// The virtual-key code a button stands for, 0 for none.
+// The virtual-key code a button stands for with the usual bindings, 0 for none.
 int KeyOfButton(PadButton button);
 
 class GamepadMap {
@@ -58,15 +61,27 @@ class GamepadMap {
     bool Held(int virtualKey) const;
     int PadCount() const { return int(pads_.size()); }
 
+    void SetBindings(const krolan::PadBindings& bindings) { bindings_ = bindings; }
+    // The virtual-key code a button stands for now, 0 for none.
+    int KeyOf(PadButton button) const;
+    // What is held now reads as let go until it is released (and, for the
+    // stick, until it leans that way again).
+    void HoldBack();
+
   private:
+    enum Lean { LeanLeft, LeanRight, LeanUp, LeanDown, LeanCount };
     struct Pad {
         int32_t id = 0;
         bool buttons[int(PadButton::Count)] = {};
         int axes[int(PadAxis::Count)] = {};
+        bool heldBackButtons[int(PadButton::Count)] = {};
+        bool heldBackLeans[LeanCount] = {};
     };
     Pad* Find(int32_t pad);
-    static bool PadHolds(const Pad& pad, int virtualKey);
+    static bool Leans(const Pad& pad, int lean);
+    bool PadHolds(const Pad& pad, int virtualKey) const;
     std::vector<Pad> pads_;
+    krolan::PadBindings bindings_ = krolan::PadBindings::Defaults();
 };
 
 }  // namespace platform::portable

@@ -104,13 +104,16 @@ VoiceId VoiceMixer::OriginalOf(VoiceId voice) const {
     return v ? v->original : 0;
 }
 
-void VoiceMixer::Mix(float* left, float* right, int32_t frames) {
+void VoiceMixer::Mix(float* left, float* right, int32_t frames, float volume) {
     for (Voice& v : voices_) {
         if (!v.alive || !v.playing) continue;
         bool finished = false;
         const SampleBlock& b = *v.block;
+        mixer::PanGains gains = v.gains;
+        gains.left *= volume;
+        gains.right *= volume;
         v.position = mixer::MixInto(left, right, frames, b.samples.data(), b.channels, b.frames,
-                                    v.position, v.gains, v.looping, &finished);
+                                    v.position, gains, v.looping, &finished);
         if (finished) {
             v.playing = false;
             v.position = 0;

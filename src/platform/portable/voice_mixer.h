@@ -43,8 +43,9 @@ class VoiceMixer {
     VoiceId OriginalOf(VoiceId voice) const;
 
     // Adds `frames` frames of every sounding voice into the two channels, at
-    // the effects' level; voices that reach their end fall idle.
-    void Mix(float* left, float* right, int32_t frames);
+    // the effects' level times `volume` (the player's effects volume, 1 at
+    // full); voices that reach their end fall idle.
+    void Mix(float* left, float* right, int32_t frames, float volume = 1.0f);
 
   private:
     struct Voice {

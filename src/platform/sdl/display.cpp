@@ -27,8 +27,8 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 // Waiting for the vertical blank in the flip fights the 14 ms step: a flip that
 // blocks for up to a 60 Hz frame makes passes late and drawn frames drop to
-// half. The step's own busy wait paces the game, so the flip does not wait.
-constexpr bool kWaitForVerticalBlank = false;
+// half. The step's own busy wait paces the game, so the flip waits only when
+// the player's settings ask for it (vsync).
 
 struct State {
     SDL_Renderer* renderer = nullptr;
@@ -53,9 +53,9 @@ static_assert(std::is_trivially_destructible_v<State>);
 bool screenshotPending = false;
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
-    uint32_t vsync = kWaitForVerticalBlank ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    uint32_t vsync = sdl::VsyncWanted() ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     return renderer;
 }

@@ -1,5 +1,7 @@
 // The sound device over one SDL audio output, which the sequencer shares: the
 // callback renders the synthesiser and mixes the effect voices into it.
+#include "seam/sound.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -9,7 +11,7 @@
 #include "portable/audio_engine.h"
 #include "portable/soundfonts.h"
 #include "sdl/state.h"
-#include "seam/sound.h"
+#include "seam/extras.h"
 #include "seam/window.h"
 
 namespace platform {
@@ -29,6 +31,31 @@ struct Output {
 };
 
 Output output;
+
+// The player's choices for the run, set before the device starts.
+struct SoundChoices {
+    std::string soundfont;
+    bool soundfontFirst = false;  // given on the command line: over KROLAN_SOUNDFONT
+    bool music = true;
+    bool effects = true;
+    int32_t musicVolume = 100;
+    int32_t effectsVolume = 100;
+};
+SoundChoices choices;
+
+// The soundfont chosen for this run: the command line's; then
+// KROLAN_SOUNDFONT (null when set empty: no music); then the settings
+// file's (empty when none is named).
+const char* ChosenSoundfont() {
+    if (choices.soundfontFirst && !choices.soundfont.empty()) return choices.soundfont.c_str();
+    if (const char* env = std::getenv("KROLAN_SOUNDFONT")) return *env ? env : nullptr;
+    return choices.soundfont.c_str();  // empty: only the usual places
+}
+
+void ApplyVolumes() {
+    if (output.engine)
+        output.engine->SetVolumes(choices.musicVolume, choices.effects ? choices.effectsVolume : 0);
+}
 
 void PostSongEnd(SongId song, void*) {
     PostMessage(kMsgSongNotify, kNotifySuccessful, song);
@@ -83,20 +110,36 @@ bool SoundCreate() {
     }
     auto* engine = new portable::AudioEngine(obtained.freq);
     engine->SetSongEndHandler(PostSongEnd, nullptr);
-    // An empty setting turns the music off; a path picks another soundfont.
-    const char* chosen = std::getenv("KROLAN_SOUNDFONT");
-    if (!chosen || *chosen) {
+    // The soundfonts to try, in order: the one chosen (the command line's,
+    // KROLAN_SOUNDFONT, the settings file's), then the usual places. Without
+    // music, or with KROLAN_SOUNDFONT set empty, none.
+    const char* chosen = ChosenSoundfont();
+    if (choices.music && chosen) {
         std::vector<std::string> paths;
-        if (chosen) paths.push_back(chosen);
+        if (*chosen) paths.push_back(chosen);
         for (const char* path : portable::kSoundfontCandidates) paths.push_back(path);
-        engine->LoadFirstSoundfont(paths, chosen != nullptr);
+        engine->LoadFirstSoundfont(paths, *chosen != '\0');
     }
     SDL_LockAudioDevice(device);
     output.engine = engine;
     output.device = device;
     SDL_UnlockAudioDevice(device);
+    ApplyVolumes();
     SDL_PauseAudioDevice(device, 0);
     return true;
+}
+
+void SetSoundOptions(const char* soundfont, bool fromCommandLine, bool music, bool effects) {
+    choices.soundfont = soundfont ? soundfont : "";
+    choices.soundfontFirst = fromCommandLine;
+    choices.music = music;
+    choices.effects = effects;
+}
+
+void SetVolumes(int32_t music, int32_t effects) {
+    choices.musicVolume = music;
+    choices.effectsVolume = effects;
+    ApplyVolumes();
 }
 
 bool SoundSetCooperative() {

@@ -17,6 +17,8 @@ const portable::HotKeys& HotKeyState();
 const portable::GamepadMap& Gamepads();
 // The sound output's engine (null before SoundCreate); the sequencer plays in it.
 portable::AudioEngine* Engine();
+// Whether the player's settings ask the flip to wait for the vertical blank.
+bool VsyncWanted();
 // Asks the display to save the next frame it presents (set by the F12 key).
 void RequestScreenshot();
 // True once platform::Shutdown has run SDL_Quit: nothing may call SDL after it.

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <bitset>
 #include <deque>
 #include <vector>
 
+#include "seam/clock_keys.h"
 #include "seam/window.h"
 #include "portable/gamepad_map.h"
 #include "portable/png_file.h"
@@ -18,6 +20,7 @@
 #include "portable/stop_signals.h"
 #include "sdl/state.h"
 #include "portable/window_mode.h"
+#include "seam/extras.h"
 
 namespace platform {
 
@@ -37,6 +40,127 @@ bool windowPlaced = false;
 int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
 // Set once SDL has been shut down: from then on nothing may call into it.
 bool shutDown = false;
+
+// The player's settings.
+WindowOptions windowOptions;
+krolan::KeyBindings keyBindings = krolan::KeyBindings::Defaults();
+// Keys held when the F1 panel closed, by scancode, until they are let go.
+std::bitset<SDL_NUM_SCANCODES> heldBack;
+// A demo's keys, by virtual-key code, while one plays.
+bool scripted = false;
+bool scriptedKeys[256] = {};
+
+// The keys a virtual-key code stands for, by SDL key (so a letter is where the
+// keyboard's layout has it). Return, Shift and Control have two each.
+struct KeyPair {
+    SDL_Keycode first, second;
+};
+
+KeyPair SdlKeysOf(int code) {
+    if (code >= 'A' && code <= 'Z') return {SDL_Keycode(SDLK_a + (code - 'A')), SDLK_UNKNOWN};
+    if (code >= '0' && code <= '9') return {SDL_Keycode(SDLK_0 + (code - '0')), SDLK_UNKNOWN};
+    if (code >= 113 && code <= 122) return {SDL_Keycode(SDLK_F2 + (code - 113)), SDLK_UNKNOWN};
+    if (code >= 97 && code <= 105) return {SDL_Keycode(SDLK_KP_1 + (code - 97)), SDLK_UNKNOWN};
+    switch (code) {
+        case 8:
+            return {SDLK_BACKSPACE, SDLK_UNKNOWN};
+        case 9:
+            return {SDLK_TAB, SDLK_UNKNOWN};
+        case 13:
+            return {SDLK_RETURN, SDLK_KP_ENTER};
+        case 16:
+            return {SDLK_LSHIFT, SDLK_RSHIFT};
+        case 17:
+            return {SDLK_LCTRL, SDLK_RCTRL};
+        case 27:
+            return {SDLK_ESCAPE, SDLK_UNKNOWN};
+        case 32:
+            return {SDLK_SPACE, SDLK_UNKNOWN};
+        case 33:
+            return {SDLK_PAGEUP, SDLK_UNKNOWN};
+        case 34:
+            return {SDLK_PAGEDOWN, SDLK_UNKNOWN};
+        case 35:
+            return {SDLK_END, SDLK_UNKNOWN};
+        case 36:
+            return {SDLK_HOME, SDLK_UNKNOWN};
+        case 37:
+            return {SDLK_LEFT, SDLK_UNKNOWN};
+        case 38:
+            return {SDLK_UP, SDLK_UNKNOWN};
+        case 39:
+            return {SDLK_RIGHT, SDLK_UNKNOWN};
+        case 40:
+            return {SDLK_DOWN, SDLK_UNKNOWN};
+        case 45:
+            return {SDLK_INSERT, SDLK_UNKNOWN};
+        case 46:
+            return {SDLK_DELETE, SDLK_UNKNOWN};
+        case 96:
+            return {SDLK_KP_0, SDLK_UNKNOWN};
+        case 106:
+            return {SDLK_KP_MULTIPLY, SDLK_UNKNOWN};
+        case 107:
+            return {SDLK_KP_PLUS, SDLK_UNKNOWN};
+        case 109:
+            return {SDLK_KP_MINUS, SDLK_UNKNOWN};
+        case 110:
+            return {SDLK_KP_PERIOD, SDLK_UNKNOWN};
+        case 111:
+            return {SDLK_KP_DIVIDE, SDLK_UNKNOWN};
+        case 112:
+            return {SDLK_F1, SDLK_UNKNOWN};
+        case 123:
+            return {SDLK_F12, SDLK_UNKNOWN};
+        case 186:
+            return {SDLK_SEMICOLON, SDLK_UNKNOWN};
+        case 187:
+            return {SDLK_EQUALS, SDLK_UNKNOWN};
+        case 188:
+            return {SDLK_COMMA, SDLK_UNKNOWN};
+        case 189:
+            return {SDLK_MINUS, SDLK_UNKNOWN};
+        case 190:
+            return {SDLK_PERIOD, SDLK_UNKNOWN};
+        case 191:
+            return {SDLK_SLASH, SDLK_UNKNOWN};
+        case 192:
+            return {SDLK_BACKQUOTE, SDLK_UNKNOWN};
+        case 219:
+            return {SDLK_LEFTBRACKET, SDLK_UNKNOWN};
+        case 220:
+            return {SDLK_BACKSLASH, SDLK_UNKNOWN};
+        case 221:
+            return {SDLK_RIGHTBRACKET, SDLK_UNKNOWN};
+        case 222:
+            return {SDLK_QUOTE, SDLK_UNKNOWN};
+        default:
+            return {SDLK_UNKNOWN, SDLK_UNKNOWN};
+    }
+}
+
+// The virtual-key code of an SDL key, 0 for one the game has no code for.
+int CodeOfSdlKey(SDL_Keycode key) {
+    static int codes[2][512] = {};  // [0]: keys below 512, [1]: scancode keys
+    static bool built = false;
+    if (!built) {
+        built = true;
+        for (int code = 1; code < 256; ++code) {
+            const KeyPair pair = SdlKeysOf(code);
+            for (SDL_Keycode k : {pair.first, pair.second}) {
+                if (k == SDLK_UNKNOWN) continue;
+                if (k < 512)
+                    codes[0][k] = code;
+                else if ((k & SDLK_SCANCODE_MASK) && (k & ~SDLK_SCANCODE_MASK) < 512)
+                    codes[1][k & ~SDLK_SCANCODE_MASK] = code;
+            }
+        }
+    }
+    if (key >= 0 && key < 512) return codes[0][key];
+    if ((key & SDLK_SCANCODE_MASK) && (key & ~SDLK_SCANCODE_MASK) < 512)
+        return codes[1][key & ~SDLK_SCANCODE_MASK];
+    return 0;
+}
 
 // The window icon, drawn with the rest of the data; the window keeps the
 // system's icon when the file is missing or cannot be read.
@@ -95,6 +219,8 @@ void ToggleFullScreen() {
         windowPlaced = true;
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    // Remembered past the window's end: the settings keep the last mode.
+    windowOptions.fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 portable::HotKey HotKeyOf(SDL_Keycode key) {
@@ -115,13 +241,17 @@ void KeyDown(const SDL_KeyboardEvent& e) {
     switch (hotKeys.KeyDown(HotKeyOf(e.keysym.sym), alt, e.repeat != 0)) {
         case portable::HotKeyAction::ToggleFullScreen:
             ToggleFullScreen();
-            break;
+            return;
         case portable::HotKeyAction::Screenshot:
             sdl::RequestScreenshot();
             break;
         case portable::HotKeyAction::None:
             break;
     }
+    if (alt || hotKeys.Hidden(HotKeyOf(e.keysym.sym))) return;
+    // lParam 1 marks the key repeating while held.
+    if (const int code = CodeOfSdlKey(e.keysym.sym))
+        queue.push_back({kMsgKeyDown, uintptr_t(code), intptr_t(e.repeat != 0)});
 }
 
 // SDL's controller buttons and axes in the mapping's own terms.
@@ -209,6 +339,7 @@ void Translate(const SDL_Event& e) {
             break;
         case SDL_KEYUP:
             hotKeys.KeyUp(HotKeyOf(e.key.keysym.sym));
+            if (e.key.keysym.scancode < SDL_NUM_SCANCODES) heldBack[e.key.keysym.scancode] = false;
             break;
         case SDL_CONTROLLERDEVICEADDED:
             ControllerAdded(e.cdevice.which);
@@ -219,8 +350,11 @@ void Translate(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             portable::PadButton button;
-            if (PadButtonOf(e.cbutton.button, &button))
+            if (PadButtonOf(e.cbutton.button, &button)) {
                 gamepads.Button(e.cbutton.which, button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                    queue.push_back({kMsgPadButtonDown, uintptr_t(button), 0});
+            }
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
@@ -270,6 +404,9 @@ uint32_t PostedEventType() {
 bool IsShutDown() {
     return shutDown;
 }
+bool VsyncWanted() {
+    return windowOptions.vsync;
+}
 }  // namespace sdl
 
 bool CreateMainWindow(const char* title, WindowProc proc) {
@@ -277,14 +414,32 @@ bool CreateMainWindow(const char* title, WindowProc proc) {
     windowProc = proc;
     SDL_DisplayMode mode;
     int w = 640, h = 480;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-        w = mode.w;
-        h = mode.h;
+    uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    if (windowOptions.fullScreen) {
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+            w = mode.w;
+            h = mode.h;
+        }
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else if (windowOptions.width > 0 && windowOptions.height > 0) {
+        w = windowOptions.width;
+        h = windowOptions.height;
+    } else {
+        SDL_Rect usable{0, 0, 640, 480};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        const portable::WindowSize size = portable::DefaultWindowSize(usable.w, usable.h);
+        w = size.width;
+        h = size.height;
     }
-    window =
-        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                         SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) return false;
+    if (!windowOptions.fullScreen) {
+        // Full screen and back returns to this window.
+        windowPlaced = true;
+        windowWidth = w;
+        windowHeight = h;
+        SDL_GetWindowPosition(window, &windowX, &windowY);
+    }
     SDL_SetWindowMinimumSize(window, 320, 240);
     SetIcon();
     SDL_ShowCursor(SDL_DISABLE);
@@ -399,4 +554,70 @@ void Shutdown() {
     }
     SDL_Quit();
 }
+// Whether the keyboard holds a bound key: any of its SDL keys, where the
+// layout puts them, unless it is held back or hidden as part of Alt+Enter.
+bool KeyboardHolds(int code) {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const KeyPair pair = SdlKeysOf(code);
+    for (SDL_Keycode k : {pair.first, pair.second}) {
+        if (k == SDLK_UNKNOWN) continue;
+        const SDL_Scancode scancode = SDL_GetScancodeFromKey(k);
+        if (scancode == SDL_SCANCODE_UNKNOWN || !keys[scancode] || heldBack[scancode]) continue;
+        if (k == SDLK_RETURN && hotKeys.Hidden(portable::HotKey::Return)) continue;
+        if (k == SDLK_KP_ENTER && hotKeys.Hidden(portable::HotKey::KeypadEnter)) continue;
+        return true;
+    }
+    return false;
+}
+
+int16_t AsyncKeyState(int vk) {
+    if (vk <= 0 || vk >= 256) return 0;
+    if (scripted) return scriptedKeys[vk] ? int16_t(0x8000) : 0;
+    bool down = false;
+    for (int action = 0; action < krolan::ActionCount; ++action) {
+        if (krolan::GameKeyOfAction(action) == vk) down = KeyboardHolds(keyBindings.key[action]);
+    }
+    if (!down) down = gamepads.Held(vk);
+    return down ? int16_t(0x8000) : 0;
+}
+
+// The player's settings -------------------------------------------------------
+
+void SetWindowOptions(const WindowOptions& options) {
+    windowOptions = options;
+}
+
+void SetFullScreen(bool fullScreen) {
+    if (!window) {
+        windowOptions.fullScreen = fullScreen;
+        return;
+    }
+    if (IsFullScreen() != fullScreen) ToggleFullScreen();
+}
+
+bool IsFullScreen() {
+    if (!window) return windowOptions.fullScreen;
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SetBindings(const krolan::KeyBindings& keys, const krolan::PadBindings& pad) {
+    keyBindings = keys;
+    gamepads.SetBindings(pad);
+}
+
+void HoldBackHeldKeys() {
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int i = 0; i < count && i < SDL_NUM_SCANCODES; ++i)
+        if (keys[i]) heldBack[size_t(i)] = true;
+    gamepads.HoldBack();
+}
+
+void SetScriptedKeys(bool on, const int* codes, int count) {
+    scripted = on;
+    for (bool& k : scriptedKeys) k = false;
+    for (int i = 0; codes && i < count; ++i)
+        if (codes[i] > 0 && codes[i] < 256) scriptedKeys[codes[i]] = true;
+}
+
 }  // namespace platform

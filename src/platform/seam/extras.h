@@ -30,8 +30,9 @@ void SetFullScreen(bool fullScreen);
 bool IsFullScreen();
 
 // Before SoundCreate: the soundfont for the songs (null or empty: the usual
-// search), and whether songs and effects sound at all this run.
-void SetSoundOptions(const char* soundfont, bool music, bool effects);
+// search; `fromCommandLine` puts it before the KROLAN_SOUNDFONT variable),
+// and whether songs and effects sound at all this run.
+void SetSoundOptions(const char* soundfont, bool fromCommandLine, bool music, bool effects);
 // Any time; heard at once. 0 (silent) to 100 (full).
 void SetVolumes(int32_t music, int32_t effects);
 

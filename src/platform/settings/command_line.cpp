@@ -172,8 +172,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
                 break;
         }
     }
-    if (!options.recordFile.empty() && !options.playdemoFile.empty())
-        return Fail(error, "--record and --playdemo cannot both be given");
+    // --record with --playdemo writes the demo again as it plays.
+    if (!options.recordFile.empty() && options.recordFile == options.playdemoFile)
+        return Fail(error, "--record and --playdemo name the same file");
     if (out) *out = std::move(options);
     return true;
 }
@@ -196,7 +197,7 @@ bool CheckCommandLinePaths(const CommandLine& options, std::string* error) {
 
 std::string UsageLine() {
     return "usage: krolan-vistre [--help] [--version] [--window | --fullscreen] [--data DIR]"
-           " [--soundfont FILE] [--no-music] [--no-sound] [--record FILE | --playdemo FILE]\n";
+           " [--soundfont FILE] [--no-music] [--no-sound] [--record FILE] [--playdemo FILE]\n";
 }
 
 std::string HelpText(const std::string& settingsPath) {

@@ -519,7 +519,10 @@ RunSettings MergeSettings(const Settings& file, const CommandLine& options) {
     RunSettings run;
     run.settings = file;
     if (options.fullScreen != -1) run.settings.fullScreen = options.fullScreen == 1;
-    if (!options.soundfont.empty()) run.settings.soundfont = options.soundfont;
+    if (!options.soundfont.empty()) {
+        run.settings.soundfont = options.soundfont;
+        run.soundfontFromCommandLine = true;
+    }
     run.music = !options.noMusic && !options.noSound;
     run.sound = !options.noSound;
     run.dataDir = options.dataDir;

@@ -65,6 +65,7 @@ void PrintWarnings(const std::vector<std::string>& warnings, std::FILE* err, siz
 // with --window does not write "window" into the file.
 struct RunSettings {
     Settings settings;
+    bool soundfontFromCommandLine = false;
     bool music = true;
     bool sound = true;
     std::string dataDir;

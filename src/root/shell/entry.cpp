@@ -15,6 +15,7 @@
 #include "input/frame_clock.h"
 #include "seam/files.h"
 #include "seam/window.h"
+#include "shell/beside_game.h"
 #include "shell/data_folder.h"
 #include "video/display.h"
 #include "video/font.h"
@@ -49,7 +50,10 @@ int FailStartUp(const char* text) {
     return kExitCannotStart;
 }
 
+// What runs beside the game (besideGame, when there is one) is asked at each
+// step; the loop is otherwise the game's own.
 int RunMainLoop(GameFlow& flow) {
+    BesideGame* const beside = besideGame;
     while (flow.running != 0) {
         if (platform::PeekMessage()) {
             platform::Message message;
@@ -57,10 +61,19 @@ int RunMainLoop(GameFlow& flow) {
                 lastEnding = Ending::WindowClosed;
                 return int(message.wParam);
             }
+            if (beside && beside->TakesMessage(message)) continue;
             platform::DispatchMessage(message);
+        } else if (beside && beside->PanelOpen()) {
+            if (applicationActive != 0) {
+                beside->PanelPass();
+            } else {
+                platform::WaitMessage();
+            }
         } else if (applicationActive != 0) {
+            if (beside && !beside->BeforePass()) continue;
             flow.Pass();
-        } else {
+            if (beside) beside->AfterPass();
+        } else if (!beside || !beside->Wake()) {
             platform::WaitMessage();
         }
     }
@@ -172,8 +185,12 @@ int GameMain() {
 }
 
 int GameMain(int argc, char** argv) {
+    return GameMainWithData(DataOption(argc, argv));
+}
+
+int GameMainWithData(const std::string& dataOption) {
     int exitCode = kExitCannotStart;
-    if (EnterDataFolder(DataOption(argc, argv))) {
+    if (EnterDataFolder(dataOption)) {
         exitCode = RunGame();
     } else {
         lastEnding = Ending::CannotStart;

@@ -1,6 +1,7 @@
 // The program itself: window, start-up, main loop and the window procedure.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace krolan {
 
@@ -19,6 +20,8 @@ extern Ending lastEnding;
 // The program: finds its data folder (--data DIR, the working folder, "data"
 // beside the executable, the installed folder), enters it and runs the game.
 int GameMain(int argc, char** argv);
+// The same with the --data option already read (empty when not given).
+int GameMainWithData(const std::string& dataOption);
 // The game with its data in the working folder, as the tools and tests run it.
 int GameMain();
 

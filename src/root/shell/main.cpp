@@ -1,5 +1,31 @@
-#include "shell/entry.h"
+// The program: its command line and the player's settings file first, then
+// the game. --help and --version answer before any window opens.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "settings/command_line.h"
+#include "settings/settings.h"
+#include "shell/beside_game.h"
 
 int main(int argc, char** argv) {
-    return krolan::GameMain(argc, argv);
+    using namespace krolan;
+    PlayerSetup setup;
+    setup.settingsPath = SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    CommandLine options;
+    const int early = HandleCommandLine(argc, argv, setup.settingsPath, &options, stdout, stderr);
+    if (early >= 0) return early;
+
+    std::vector<std::string> warnings;
+    setup.file = ReadSettingsFile(setup.settingsPath, &warnings);
+    PrintWarnings(warnings, stderr);
+    setup.run = MergeSettings(setup.file, options);
+    // The data folder: --data, else the working folder, "data" beside the
+    // program, the installed folder.
+    return GameMain(setup);
 }

@@ -143,3 +143,32 @@ keep_shots() {
         convert "$f" "$KEEP_SHOTS/${name%.*}.png" 2>/dev/null
     done
 }
+
+# shot_shows NAME CHECK: one capture of the screen into $WORK/NAME.png, and
+# CHECK (a function of the file) on it.
+shot_shows() {
+    import -window root "$WORK/$1.png" 2>/dev/null && "$2" "$WORK/$1.png"
+}
+# wait_screen SECONDS NAME CHECK: captures until CHECK passes, SECONDS at
+# most; between tries $WAIT_NUDGE runs when set (a press that moves the game on).
+wait_screen() {
+    local end
+    end=$(($(date +%s) + $1))
+    while :; do
+        shot_shows "$2" "$3" && return 0
+        [ "$(date +%s)" -lt "$end" ] || return 1
+        [ -n "${WAIT_NUDGE:-}" ] && $WAIT_NUDGE
+        sleep 0.25
+    done
+}
+
+# The title on the 1280 x 960 picture from row 32: the fiery logotype across
+# the upper middle, a good share of its pixels orange.
+title_on_screen() {
+    [ "$(orange "$1" 960x160+160+272)" -gt 50 ]
+}
+
+# The stage: its HUD's first weapon slot, lit cyan, near the top left.
+stage_on_screen() {
+    [ "$(convert "$1" -crop 40x30+450+50 +repage -scale 1x1\! -format '%[fx:(b > r + 0.2 && g > r + 0.1) ? 1 : 0]' info:)" = 1 ]
+}

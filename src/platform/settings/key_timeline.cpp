@@ -1,25 +1,45 @@
-#include "common/key_timeline.h"
+#include "settings/key_timeline.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
-#include "seam/clock_keys.h"
+namespace krolan {
 
-namespace tools {
+namespace {
+
+const struct {
+    const char* word;
+    int code;
+} kKeyWords[] = {{"enter", 13}, {"shift", 16}, {"ctrl", 17},  {"esc", 27},
+                 {"left", 37},  {"up", 38},    {"right", 39}, {"down", 40}};
+
+}  // namespace
 
 int KeyCodeOf(const std::string& word) {
-    static const struct {
-        const char* word;
-        int code;
-    } keys[] = {{"enter", platform::KeyEnter}, {"shift", platform::KeyShift},
-                {"ctrl", platform::KeyControl}, {"esc", platform::KeyEscape},
-                {"left", platform::KeyLeft},    {"up", platform::KeyUp},
-                {"right", platform::KeyRight},  {"down", platform::KeyDown}};
-    for (const auto& k : keys) {
+    for (const auto& k : kKeyWords) {
         if (word == k.word) return k.code;
     }
     return 0;
+}
+
+const char* TimelineWordOf(int code) {
+    for (const auto& k : kKeyWords) {
+        if (code == k.code) return k.word;
+    }
+    return nullptr;
+}
+
+const char* TimelineEventWord(TimelineEvent event) {
+    switch (event) {
+        case EventDeactivate:
+            return "deactivate";
+        case EventActivate:
+            return "activate";
+        case EventClose:
+            return "close";
+    }
+    return "";
 }
 
 bool KeyTimeline::Parse(const std::string& text, std::string* error) {
@@ -71,4 +91,4 @@ const TimelineLine* KeyTimeline::At(int64_t pass) const {
     return found;
 }
 
-}  // namespace tools
+}  // namespace krolan

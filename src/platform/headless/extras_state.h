@@ -1,0 +1,32 @@
+// What the game handed the headless backend through platform/extras.h, for
+// tests to look at. The scripted keys of headless.h stay the game's keys: a
+// demo's scripted keys are a real-window matter and are only recorded here.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "seam/extras.h"
+
+namespace headless {
+
+struct ExtrasState {
+    platform::WindowOptions window;
+    bool fullScreen = true;
+    std::string soundfont;
+    bool soundfontFromCommandLine = false;
+    bool music = true;
+    bool effects = true;
+    int32_t musicVolume = 100;
+    int32_t effectsVolume = 100;
+    krolan::KeyBindings keys = krolan::KeyBindings::Defaults();
+    krolan::PadBindings pad = krolan::PadBindings::Defaults();
+    int holdBacks = 0;  // HoldBackHeldKeys calls
+    bool scripted = false;
+    int volumeChanges = 0;  // SetVolumes calls
+};
+
+// Back to the defaults.
+void ResetExtras();
+const ExtrasState& Extras();
+
+}  // namespace headless

@@ -1,0 +1,204 @@
+#include "shell/beside_game.h"
+
+#include <cstdio>
+
+#include "audio/music_player.h"
+#include "input/frame_clock.h"
+#include "seam/clock_keys.h"
+#include "seam/extras.h"
+#include "settings/key_names.h"
+#include "shell/entry.h"
+#include "world/game_state.h"
+#include "world/random.h"
+
+namespace krolan {
+
+BesideGame* besideGame = nullptr;
+
+namespace {
+
+// The game's eight keys, in the order a demo's lines name them.
+constexpr int kGameKeys[] = {platform::KeyEnter,  platform::KeyShift, platform::KeyControl,
+                             platform::KeyEscape, platform::KeyLeft,  platform::KeyUp,
+                             platform::KeyRight,  platform::KeyDown};
+
+// The keys the pass about to run will poll. Read just before it, as its poll
+// will read them: after the pass the keyboard's table may have been cleared
+// by a scene's entry.
+std::vector<int> HeldGameKeys() {
+    std::vector<int> held;
+    for (int key : kGameKeys)
+        if (platform::AsyncKeyState(key) & 0x8000) held.push_back(key);
+    return held;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* text) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[8192];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace
+
+BesideGame::BesideGame(const PlayerSetup& setup) : setup_(setup), panel_(&setup_.file) {}
+
+bool BesideGame::Start() {
+    const RunSettings& run = setup_.run;
+    std::string error;
+    if (!run.recordFile.empty() && !recorder_.Open(run.recordFile, &error)) {
+        std::fprintf(stderr, "krolan-vistre: --record %s\n%s", error.c_str(), UsageLine().c_str());
+        return false;
+    }
+    if (!run.playdemoFile.empty()) {
+        std::string text;
+        if (!ReadWholeFile(run.playdemoFile, &text)) {
+            std::fprintf(stderr, "krolan-vistre: --playdemo %s: cannot be read\n%s",
+                         run.playdemoFile.c_str(), UsageLine().c_str());
+            return false;
+        }
+        if (!demo_.Load(text, &error)) {
+            std::fprintf(stderr, "krolan-vistre: --playdemo %s: %s\n%s", run.playdemoFile.c_str(),
+                         error.c_str(), UsageLine().c_str());
+            return false;
+        }
+        platform::SetScriptedKeys(true, nullptr, 0);
+    }
+    const Settings& s = run.settings;
+    platform::SetWindowOptions({s.fullScreen, s.windowWidth, s.windowHeight, s.vsync});
+    platform::SetSoundOptions(s.soundfont.c_str(), run.soundfontFromCommandLine, run.music,
+                              run.sound);
+    platform::SetVolumes(setup_.file.musicVolume, setup_.file.effectsVolume);
+    platform::SetBindings(setup_.file.keys, setup_.file.pad);
+    return true;
+}
+
+void BesideGame::Finish() {
+    recorder_.Finish(passes_, gameState.score, RandSeed());
+    // Alt+Enter changes the window mode too; the next run starts in the last one.
+    if (platform::IsFullScreen() != setup_.run.settings.fullScreen &&
+        platform::IsFullScreen() != setup_.file.fullScreen) {
+        setup_.file.fullScreen = platform::IsFullScreen();
+        SaveSettings();
+    }
+}
+
+void BesideGame::SaveSettings() {
+    if (setup_.settingsPath.empty()) return;
+    std::string error;
+    if (!WriteSettingsFile(setup_.settingsPath, setup_.file, &error))
+        std::fprintf(stderr, "krolan-vistre: settings not saved: %s\n", error.c_str());
+}
+
+void BesideGame::OpenPanel() {
+    // Held as when the program loses the focus: the stage opens its pause
+    // menu and the song pauses.
+    gameState.Pause();
+    musicPlayer.Pause();
+    recorder_.Event(passes_ + 1, EventDeactivate);
+    panel_.Open();
+}
+
+void BesideGame::AfterPanelClosed() {
+    frameClock.Restart();
+    musicPlayer.Resume();
+    // The key that closed the panel must not reach the game.
+    platform::HoldBackHeldKeys();
+    recorder_.Event(passes_ + 1, EventActivate);
+    if (panel_.Changed()) {
+        SaveSettings();
+        panel_.ClearChanged();
+    }
+}
+
+bool BesideGame::TakesMessage(const platform::Message& m) {
+    const bool keyDown = m.message == platform::kMsgKeyDown;
+    const bool padDown = m.message == platform::kMsgPadButtonDown;
+    if (demo_.IsPlaying()) {
+        // The demo plays the keys and the focus; Escape stops it.
+        if (keyDown && m.wParam == KeyCodeEscape) {
+            demo_.Stop();
+            platform::DestroyMainWindow();
+            return true;
+        }
+        return keyDown || padDown || m.message == platform::kMsgActivateApp;
+    }
+    if (panel_.IsOpen()) {
+        if (keyDown || padDown) {
+            if (keyDown) panel_.KeyDown(int(m.wParam), m.lParam != 0);
+            if (padDown) panel_.PadButtonDown(int(m.wParam));
+            if (!panel_.IsOpen()) AfterPanelClosed();
+            return true;
+        }
+        if (m.message == platform::kMsgActivateApp) {
+            // The game is held already; only the loop's flag follows the focus.
+            applicationActive = int32_t(m.wParam);
+            return true;
+        }
+        if (m.message == platform::kMsgClose) recorder_.Event(passes_ + 1, EventClose);
+        return false;
+    }
+    if (keyDown && m.wParam == KeyCodeF1 && m.lParam == 0 && applicationActive != 0) {
+        OpenPanel();
+        return true;
+    }
+    if (keyDown || padDown) return true;  // the game reads held keys, not these
+    if (m.message == platform::kMsgActivateApp)
+        recorder_.Event(passes_ + 1, m.wParam ? EventActivate : EventDeactivate);
+    if (m.message == platform::kMsgClose) recorder_.Event(passes_ + 1, EventClose);
+    return false;
+}
+
+void BesideGame::PanelPass() {
+    panel_.Draw();
+    frameClock.Wait();
+}
+
+bool BesideGame::DeliverDemoEvent(TimelineEvent event) {
+    recorder_.Event(passes_ + 1, event);
+    switch (event) {
+        case EventDeactivate:
+            WindowProcedure(platform::kMsgActivateApp, 0, 0);
+            return false;
+        case EventActivate:
+            WindowProcedure(platform::kMsgActivateApp, 1, 0);
+            return true;
+        case EventClose:
+            WindowProcedure(platform::kMsgClose, 0, 0);
+            return false;
+    }
+    return true;
+}
+
+bool BesideGame::BeforePass() {
+    if (!demo_.Before(passes_ + 1, [this](TimelineEvent e) { return DeliverDemoEvent(e); }))
+        return false;
+    if (applicationActive == 0 || !platform::MainWindowExists()) return false;
+    ++passes_;
+    if (recorder_.IsOpen()) held_ = HeldGameKeys();
+    return true;
+}
+
+void BesideGame::AfterPass() {
+    recorder_.AfterPass(passes_, held_);
+}
+
+bool BesideGame::Wake() {
+    return demo_.Wake([this](TimelineEvent e) { return DeliverDemoEvent(e); });
+}
+
+int GameMain(const PlayerSetup& setup) {
+    BesideGame beside(setup);
+    if (!beside.Start()) return kExitUsage;
+    besideGame = &beside;
+    const int exitCode = GameMainWithData(setup.run.dataDir);
+    beside.Finish();
+    besideGame = nullptr;
+    return exitCode;
+}
+
+}  // namespace krolan

@@ -1,0 +1,71 @@
+// Everything the program does beside the game itself: the player's settings
+// reaching the backend and written back when changed, the F1 panel, demos
+// recorded and played. The main loop asks it at a few points; without it
+// (the replay tool, the tests of the game) the game runs exactly as it is
+// described, reading no command line and writing nothing.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "seam/window.h"
+#include "settings/settings.h"
+#include "shell/demo.h"
+#include "shell/settings_panel.h"
+
+namespace krolan {
+
+struct PlayerSetup {
+    Settings file;             // as read from the settings file; written back when changed here
+    std::string settingsPath;  // where it lives; empty: nowhere to write it
+    RunSettings run;           // what this run plays with: the file and the command line
+};
+
+// Runs the game with the player's setup (see GameMain). Gives 2 when a demo
+// cannot be read or recorded, before any window opens.
+int GameMain(const PlayerSetup& setup);
+
+class BesideGame {
+  public:
+    explicit BesideGame(const PlayerSetup& setup);
+
+    // Opens the demo files and hands the settings to the backend; false with
+    // a message printed when a demo file cannot be used.
+    bool Start();
+    // After the main loop: the demo's end, the settings when changed.
+    void Finish();
+
+    // A message from the queue; true when it was taken here and is not for
+    // the game (a key for the panel, an activation while the panel is open).
+    bool TakesMessage(const platform::Message& message);
+    bool PanelOpen() const { return panel_.IsOpen(); }
+    // One frame of the open panel.
+    void PanelPass();
+    // Before and after each pass of the game. False from BeforePass: the pass
+    // must not run now (a demo's event made the game inactive or closed it).
+    bool BeforePass();
+    void AfterPass();
+    // The program is inactive; true when a demo delivered something to wake it.
+    bool Wake();
+
+    const SettingsPanel& Panel() const { return panel_; }
+    int64_t Passes() const { return passes_; }
+
+  private:
+    void OpenPanel();
+    void AfterPanelClosed();
+    void SaveSettings();
+    bool DeliverDemoEvent(TimelineEvent event);
+
+    PlayerSetup setup_;
+    SettingsPanel panel_;
+    DemoRecorder recorder_;
+    DemoPlayer demo_;
+    int64_t passes_ = 0;
+    std::vector<int> held_;  // what the pass in flight polls
+};
+
+// The one in use while GameMain(setup) runs, null otherwise.
+extern BesideGame* besideGame;
+
+}  // namespace krolan

@@ -1,0 +1,290 @@
+#include "shell/settings_panel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "audio/music_player.h"
+#include "audio/sound_bank.h"
+#include "flow/game_flow.h"
+#include "seam/extras.h"
+#include "settings/key_names.h"
+#include "video/display.h"
+#include "video/font.h"
+#include "video/sprite_bank.h"
+
+namespace krolan {
+
+namespace {
+
+constexpr int32_t kWidth = 320, kHeight = 200;
+// The panel's box, and the colours it is drawn in: the clear colour of every
+// scene inside, a steel-blue rule around it.
+constexpr int32_t kBoxLeft = 20, kBoxTop = 4, kBoxRight = 300, kBoxBottom = 196;
+constexpr uint8_t kShade = 15;
+constexpr uint8_t kRule = 5;
+constexpr int32_t kLabelX = 48, kValueX = 150, kButtonsX = 214;
+constexpr int32_t kVolumeStep = 5;
+// After a change of the music's volume the song plays on this long (about a
+// second) so the new level is heard, then pauses again.
+constexpr int32_t kPreviewPasses = 70;
+
+const char* const kButtonLabels[PadButtonCount] = {
+    "A",  "B",  "X",  "Y",      "Back",     "Guide",    "Start",     "LS",
+    "RS", "LB", "RB", "Pad up", "Pad down", "Pad left", "Pad right",
+};
+
+int32_t RowY(int row) {
+    int32_t y = 24 + row * 10;
+    if (row >= SettingsPanel::RowFirstAction) y += 5;
+    if (row >= SettingsPanel::RowDefaults) y += 5;
+    return y;
+}
+
+int32_t TextWidth(const char* text) {
+    int32_t width = 0;
+    for (; *text; ++text) width += font.Glyph(*text).width;
+    return width;
+}
+
+void DrawCentred(int32_t y, const std::string& text) {
+    font.DrawText((kWidth - TextWidth(text.c_str())) / 2, y, text.c_str());
+}
+
+void Fill(int32_t left, int32_t top, int32_t right, int32_t bottom, uint8_t colour) {
+    for (int32_t y = top; y < bottom; ++y)
+        std::memset(display.PixelAt(left, y), colour, size_t(right - left));
+}
+
+std::string VolumeText(int32_t volume) {
+    return "< " + std::to_string(volume) + " >";
+}
+
+}  // namespace
+
+void SettingsPanel::Open() {
+    if (open_) return;
+    open_ = true;
+    selected_ = RowMusic;
+    remap_.Cancel();
+    previewPasses_ = 0;
+    for (int32_t y = 0; y < kHeight; ++y) std::memcpy(picture_[y], display.PixelAt(0, y), kWidth);
+    // A picture in the middle of a fade would hide the panel: full colour
+    // while it is open, the fade's level again after.
+    fadeLevel_ = display.fadeLevel;
+    if (fadeLevel_ != 100) display.Fade(100);
+}
+
+void SettingsPanel::Close() {
+    if (!open_) return;
+    open_ = false;
+    remap_.Cancel();
+    if (previewPasses_ > 0) musicPlayer.Pause();
+    previewPasses_ = 0;
+    for (int32_t y = 0; y < kHeight; ++y) std::memcpy(display.PixelAt(0, y), picture_[y], kWidth);
+    if (fadeLevel_ != 100) display.Fade(fadeLevel_);
+    display.Present();
+}
+
+void SettingsPanel::ApplyVolumes() {
+    platform::SetVolumes(settings_->musicVolume, settings_->effectsVolume);
+    changed_ = true;
+}
+
+void SettingsPanel::ApplyBindings() {
+    platform::SetBindings(settings_->keys, settings_->pad);
+    changed_ = true;
+}
+
+void SettingsPanel::Move(int step) {
+    selected_ = (selected_ + step + RowCount) % RowCount;
+    soundBank.Play(SoundMenu, false);
+}
+
+void SettingsPanel::Change(int step) {
+    switch (selected_) {
+        case RowMusic: {
+            const int32_t volume =
+                std::clamp(settings_->musicVolume + step * kVolumeStep, 0, kVolumeMax);
+            if (volume == settings_->musicVolume) return;
+            settings_->musicVolume = volume;
+            ApplyVolumes();
+            if (previewPasses_ == 0) musicPlayer.Resume();
+            previewPasses_ = kPreviewPasses;
+            break;
+        }
+        case RowEffects: {
+            const int32_t volume =
+                std::clamp(settings_->effectsVolume + step * kVolumeStep, 0, kVolumeMax);
+            if (volume == settings_->effectsVolume) return;
+            settings_->effectsVolume = volume;
+            ApplyVolumes();
+            soundBank.Play(SoundMenu, false);  // heard at the new level
+            break;
+        }
+        case RowDisplay:
+            Choose();
+            break;
+        default:
+            break;
+    }
+}
+
+void SettingsPanel::Choose() {
+    if (selected_ == RowDisplay) {
+        platform::SetFullScreen(!platform::IsFullScreen());
+        settings_->fullScreen = platform::IsFullScreen();
+        changed_ = true;
+        soundBank.Play(SoundMenu, false);
+    } else if (selected_ >= RowFirstAction && selected_ < RowFirstAction + ActionCount) {
+        remap_.Start(selected_ - RowFirstAction);
+        soundBank.Play(SoundMenu, false);
+    } else if (selected_ == RowDefaults) {
+        settings_->keys = KeyBindings::Defaults();
+        settings_->pad = PadBindings::Defaults();
+        ApplyBindings();
+        soundBank.Play(SoundMenu, false);
+    } else if (selected_ == RowClose) {
+        Close();
+    }
+}
+
+void SettingsPanel::KeyDown(int code, bool repeat) {
+    if (!open_) return;
+    if (remap_.Waiting()) {
+        if (repeat) return;
+        if (code == KeyCodeEscape) {
+            remap_.Cancel();
+            soundBank.Play(SoundMenu, false);
+        } else if (code == KeyCodeF1) {
+            Close();
+        } else if (remap_.PressKey(settings_->keys, code)) {
+            ApplyBindings();
+            soundBank.Play(SoundMenu, false);
+        }
+        return;
+    }
+    const KeyBindings& keys = settings_->keys;
+    auto is = [&](int physical, int action) {
+        return code == physical || code == keys.key[action];
+    };
+    if ((code == KeyCodeEscape || code == KeyCodeF1) && !repeat) {
+        Close();
+    } else if (is(KeyCodeUp, ActionUp)) {
+        Move(-1);
+    } else if (is(KeyCodeDown, ActionDown)) {
+        Move(1);
+    } else if (is(KeyCodeLeft, ActionLeft)) {
+        Change(-1);
+    } else if (is(KeyCodeRight, ActionRight)) {
+        Change(1);
+    } else if (is(KeyCodeReturn, ActionChoose) && !repeat) {
+        Choose();
+    }
+}
+
+void SettingsPanel::PadButtonDown(int button) {
+    if (!open_ || button < 0 || button >= PadButtonCount) return;
+    if (remap_.Waiting()) {
+        if (remap_.PressButton(settings_->pad, button)) {
+            ApplyBindings();
+            soundBank.Play(SoundMenu, false);
+        }
+        return;
+    }
+    switch (settings_->pad.action[button]) {
+        case ActionUp:
+            Move(-1);
+            break;
+        case ActionDown:
+            Move(1);
+            break;
+        case ActionLeft:
+            Change(-1);
+            break;
+        case ActionRight:
+            Change(1);
+            break;
+        case ActionChoose:
+        case ActionFire:
+            Choose();
+            break;
+        case ActionPause:
+            Close();
+            break;
+        default:
+            break;
+    }
+}
+
+void SettingsPanel::Draw() {
+    if (!open_) return;
+    ++blink_;
+    if (previewPasses_ > 0 && --previewPasses_ == 0) musicPlayer.Pause();
+
+    // The picture, every other pixel darkened, and the box over it.
+    for (int32_t y = 0; y < kHeight; ++y) {
+        uint8_t* row = display.PixelAt(0, y);
+        std::memcpy(row, picture_[y], kWidth);
+        for (int32_t x = y & 1; x < kWidth; x += 2) row[x] = kShade;
+    }
+    // Inside the box only one pixel in four of the picture shows through, so
+    // the text reads on any scene.
+    Fill(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kRule);
+    for (int32_t y = kBoxTop + 1; y < kBoxBottom - 1; ++y) {
+        uint8_t* row = display.PixelAt(0, y);
+        for (int32_t x = kBoxLeft + 1; x < kBoxRight - 1; ++x)
+            row[x] = ((x | y) & 1) ? kShade : picture_[y][x];
+    }
+
+    DrawCentred(9, "Help and Settings");
+    for (int row = 0; row < RowCount; ++row) {
+        const int32_t y = RowY(row);
+        std::string label, value, buttons;
+        if (row == RowMusic) {
+            label = "Music volume";
+            value = VolumeText(settings_->musicVolume);
+        } else if (row == RowEffects) {
+            label = "Effects volume";
+            value = VolumeText(settings_->effectsVolume);
+        } else if (row == RowDisplay) {
+            label = "Display";
+            value = platform::IsFullScreen() ? "Full screen" : "Window";
+        } else if (row == RowDefaults) {
+            label = "Usual keys and buttons";
+        } else if (row == RowClose) {
+            label = "Close";
+        } else {
+            const int action = row - RowFirstAction;
+            label = ActionLabel(action);
+            if (remap_.Waiting() && remap_.WaitingAction() == action) {
+                value = (blink_ / 20) % 2 ? "" : "?";
+            } else {
+                const char* name = KeyName(settings_->keys.key[action]);
+                value = name ? name : "";
+            }
+            int shown = 0;
+            for (int b = 0; b < PadButtonCount && shown < 2; ++b) {
+                if (settings_->pad.action[b] != action) continue;
+                if (shown++) buttons += ", ";
+                buttons += kButtonLabels[b];
+            }
+        }
+        font.DrawText(kLabelX, y, label.c_str());
+        if (!value.empty()) font.DrawText(kValueX, y, value.c_str());
+        if (!buttons.empty()) font.DrawText(kButtonsX, y, buttons.c_str());
+        if (row == selected_)
+            display.BlitSprite(kLabelX - 20, y + 2, BankFrame(BankSystem, BlinkFrame(blink_)));
+    }
+    if (remap_.Waiting()) {
+        DrawCentred(RowY(RowCount) + 2, std::string("Press a key or button for ") +
+                                            ActionLabel(remap_.WaitingAction()));
+        DrawCentred(RowY(RowCount) + 13, "Escape keeps the one it has");
+    } else {
+        DrawCentred(RowY(RowCount) + 2, "Arrows choose and change, Enter selects");
+        DrawCentred(RowY(RowCount) + 13, "F1 or Escape closes");
+    }
+    display.Present();
+}
+
+}  // namespace krolan

@@ -1,0 +1,65 @@
+// The F1 panel: help and settings over the picture, in the game's own font.
+// It shows the controls as they are bound, the music and effects volumes, the
+// window mode, and lets the player choose a new key or button for any of the
+// game's keys. While it is open the game does not run; the shell holds it as
+// it does when the program loses the focus.
+#pragma once
+#include <cstdint>
+
+#include "settings/bindings.h"
+#include "settings/settings.h"
+
+namespace krolan {
+
+class SettingsPanel {
+  public:
+    enum Row : int {
+        RowMusic,
+        RowEffects,
+        RowDisplay,
+        RowFirstAction,
+        RowDefaults = RowFirstAction + ActionCount,
+        RowClose,
+        RowCount,
+    };
+
+    // `settings` are the player's own (the file's), changed in place.
+    explicit SettingsPanel(Settings* settings) : settings_(settings) {}
+
+    // Keeps the picture on screen to draw over it.
+    void Open();
+    // Puts the picture back as it was and presents it.
+    void Close();
+    bool IsOpen() const { return open_; }
+
+    // A key pressed while open (its virtual-key code). The panel may close.
+    void KeyDown(int code, bool repeat);
+    void PadButtonDown(int button);
+    // One frame: the picture, shaded, with the panel over it.
+    void Draw();
+
+    // Something the settings file keeps was changed since the panel was made.
+    bool Changed() const { return changed_; }
+    void ClearChanged() { changed_ = false; }
+    int Selected() const { return selected_; }
+    bool Remapping() const { return remap_.Waiting(); }
+
+  private:
+    void Move(int step);
+    void Change(int step);  // left and right on a row
+    void Choose();
+    void ApplyVolumes();
+    void ApplyBindings();
+
+    Settings* settings_;
+    bool open_ = false;
+    bool changed_ = false;
+    int selected_ = RowMusic;
+    int32_t blink_ = 0;
+    int32_t fadeLevel_ = 100;
+    int32_t previewPasses_ = 0;  // the song plays this many more frames after a music change
+    KeyRemap remap_;
+    uint8_t picture_[200][320] = {};
+};
+
+}  // namespace krolan

@@ -1,0 +1,152 @@
+#!/bin/sh
+# The controller path end to end, without a device: the real game (SDL) under
+# Xvfb with one of SDL's virtual joysticks as its game controller. Its buttons
+# and stick start a game, move the ship, fire and open the pause menu; it is
+# unplugged while fire is held (the shot stops) and plugged in again (it fires
+# again); and with the buttons rebound in a settings file, X fires and A does
+# nothing. What the game polled is recorded as a demo, and krolan-replay plays
+# that back to show what the game did with it.
+set -u
+BUILD="$(cd "$1" && pwd)"
+DRIVER="$BUILD/krolan-pad-driver"
+REPLAY="$BUILD/krolan-replay"
+WORK="$(mktemp -d)"
+trap 'exec 3>&- 2>/dev/null; kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; [ -n "${KEEP_DEMO:-}" ] && cp "$WORK"/*.keys "$KEEP_DEMO"/; rm -rf "$WORK"' EXIT
+GAME_PID= WM_PID= XVFB_PID=
+
+for tool in Xvfb matchbox-window-manager xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+[ -x "$DRIVER" ] || { echo "missing $DRIVER"; exit 1; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+. "$(dirname "$0")/lib/x_session.sh"
+start_xvfb "$WORK" || fail "Xvfb did not start"
+start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start"
+export SDL_AUDIODRIVER=dummy
+cd "$BUILD/data" || fail "no data folder"
+
+# Starts the driver (settings file $2, demo $1) with a pipe for its commands.
+start() {
+    rm -f "$WORK/pad"
+    mkfifo "$WORK/pad"
+    "$DRIVER" --record "$WORK/$1" --settings "$2" <"$WORK/pad" 2>"$WORK/stderr" &
+    GAME_PID=$!
+    exec 3>"$WORK/pad"
+    window_id >/dev/null || fail "no window appeared"
+}
+pad() { echo "$*" >&3; }
+tap() { pad button "$1" 1; sleep 0.15; pad button "$1" 0; sleep 0.15; }
+finish() {
+    pad quit
+    i=0
+    while kill -0 $GAME_PID 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+    kill -0 $GAME_PID 2>/dev/null && fail "the game did not end at the quit"
+    wait $GAME_PID
+    GAME_PID=
+    exec 3>&-
+    grep -q "^krolan-vistre:" "$WORK/stderr" && { cat "$WORK/stderr"; fail "the game wrote to stderr"; }
+}
+# Into the stage: Start skips the opening (it does nothing on the logo and the
+# title, so it is pressed until the title shows), then $1 chooses Game Start.
+nudge() { tap start; }
+into_stage() {
+    WAIT_NUDGE=nudge wait_screen 60 title title_on_screen || fail "the title did not come"
+    pad button "$1" 1
+    wait_screen 60 stage stage_on_screen || fail "the stage did not begin"
+    pad button "$1" 0
+    sleep 1.5
+}
+# The passes of demo $1 whose line holds word $2 (e.g. "ctrl").
+lines_with() { grep -v '^#' "$WORK/$1" | grep -E "( |^[0-9]+ )$2( |$)" ; }
+# Krolan-replay's state of demo $1 at every pass, one JSON line each.
+replay() { "$REPLAY" --data "$BUILD/data" --keys "$WORK/$1" --dump all; }
+centre_x() { grep "\"pass\":$2," "$WORK/$1.json" | sed -n 's/.*"playerCenter":\[\([0-9-]*\),\([0-9-]*\)\].*/\1/p'; }
+centre_y() { grep "\"pass\":$2," "$WORK/$1.json" | sed -n 's/.*"playerCenter":\[\([0-9-]*\),\([0-9-]*\)\].*/\2/p'; }
+first_pass() { lines_with "$1" "$2" | head -1 | cut -d' ' -f1; }
+# Whether the ship was lost (waiting to respawn) at pass $2 of demo $1: a
+# lost ship cannot move.
+lost() { grep "\"pass\":$2," "$WORK/$1.json" | grep -qv '"respawnDelay":0,'; }
+# Whether the ship fired (a shot, kind 70, or its muzzle flash, 73) within 40
+# passes from pass $2 of demo $1.
+fired_after() {
+    awk -v from="$2" 'match($0, /"pass":[0-9]+/) {
+        p = substr($0, RSTART + 7, RLENGTH - 7) + 0
+        if (p >= from && p <= from + 40 && $0 ~ /"kind":7[03],/) found = 1
+    } END { exit found ? 0 : 1 }' "$WORK/$1.json"
+}
+
+# --- The usual buttons ---------------------------------------------------------
+printf '' >"$WORK/none.ini"
+start usual.keys "$WORK/none.ini"
+sleep 1
+pad attach
+into_stage y
+pad axis leftx 30000; sleep 1.0; pad axis leftx 0; sleep 0.3
+pad axis lefty -30000; sleep 0.6; pad axis lefty 0; sleep 0.3
+pad button a 1; sleep 1.0; pad button a 0; sleep 0.3
+# The pause menu. The first one may close again at once: the Enter that Y
+# held over the stage's start stays latched, and the menu takes it (as it does
+# from the keyboard). The second stays open.
+tap start
+sleep 0.6
+tap start
+sleep 0.6
+tap y                           # Resume
+sleep 0.3
+pad button a 1; sleep 0.5
+pad detach                      # unplugged while fire is held
+sleep 0.6
+pad attach
+sleep 0.8
+pad button a 1; sleep 0.5; pad button a 0; sleep 0.3
+finish
+D=usual.keys
+for word in right up ctrl esc enter; do
+    [ -n "$(lines_with $D $word)" ] || fail "the controller never held '$word'"
+done
+replay $D >"$WORK/$D.json" || fail "krolan-replay failed"
+
+# The stick moved the ship: right while it leaned right, up while it leaned up.
+r=$(first_pass $D right); r_end=$(grep -v '^#' "$WORK/$D" | awk -v p="$r" '$1 > p { print $1; exit }')
+[ "$(centre_x $D "$r_end")" -gt "$(centre_x $D "$r")" ] || lost $D "$r_end" ||
+    fail "the ship did not move right ($r..$r_end)"
+u=$(first_pass $D up); u_end=$(grep -v '^#' "$WORK/$D" | awk -v p="$u" '$1 > p { print $1; exit }')
+[ "$(centre_y $D "$u_end")" -lt "$(centre_y $D "$u")" ] || lost $D "$u_end" ||
+    fail "the ship did not move up ($u..$u_end)"
+# A fired: shots (kind 70) in flight while it was held.
+f=$(first_pass $D ctrl)
+fired_after $D "$f" || fail "no shot after A at pass $f"
+# Start opened the pause menu (one of the two presses leaves it open: the
+# first may be closed at once by an Enter latched over the stage's start),
+# and Y (choose) resumed.
+e=
+for p in $(lines_with $D esc | awk -v p="$f" '$1 > p { print $1 }'); do
+    if grep "\"pass\":$((p + 10))," "$WORK/$D.json" | grep -q '"paused":1,'; then e=$p; break; fi
+done
+[ -n "$e" ] || fail "Start did not open the pause menu"
+n=$(lines_with $D enter | awk -v p="$e" '$1 > p { print $1; exit }')
+grep "\"pass\":$((n + 2))," "$WORK/$D.json" | grep -q '"paused":0,' || fail "Y did not resume"
+# Unplugging let go of fire; after plugging in again A fires again.
+[ "$(lines_with $D ctrl | wc -l)" -ge 3 ] || fail "fire was not held three times (before, at and after the unplug)"
+grep -v '^#' "$WORK/$D" | awk -v p="$n" '$1 > p' | awk '
+    /ctrl/ { if (state == 0) state = 1; else if (state == 2) state = 3 }
+    !/ctrl/ { if (state == 1) state = 2 }
+    END { exit state == 3 ? 0 : 1 }' || fail "fire did not stop at the unplug and start again after it"
+
+# --- Rebound buttons ---------------------------------------------------------
+printf '[controller]\na = none\nx = fire\nright_shoulder = none\nback = choose\n' >"$WORK/rebound.ini"
+start rebound.keys "$WORK/rebound.ini"
+sleep 1
+pad attach
+into_stage back                 # Back now chooses
+pad button a 1; sleep 0.8; pad button a 0; sleep 0.3
+pad button x 1; sleep 0.8; pad button x 0; sleep 0.3
+finish
+D=rebound.keys
+[ -n "$(lines_with $D enter)" ] || fail "Back did not stand for choose when rebound"
+[ "$(lines_with $D ctrl | wc -l)" -eq 1 ] || fail "with A unbound and X on fire, fire was held $(lines_with $D ctrl | wc -l) times, expected once"
+replay $D >"$WORK/$D.json" || fail "krolan-replay failed"
+f=$(first_pass $D ctrl)
+fired_after $D "$f" || fail "no shot after X at pass $f"
+echo "ok: stick moved the ship, A fired, Start paused, Y resumed, unplug and replug, rebound X fired and A did not"

@@ -1,0 +1,113 @@
+#!/bin/sh
+# A session played in the real window with --record, replayed headless by
+# krolan-replay --keys: the same game to the same pass, with the same score.
+# The session opens the F1 panel in the stage and loses the focus once, so
+# both are in the demo as the window events they stand for.
+set -u
+BUILD="$(cd "$1" && pwd)"
+GAME="$BUILD/krolan-vistre"
+REPLAY="$BUILD/krolan-replay"
+WORK="$(mktemp -d)"
+trap 'kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; [ -n "${KEEP_DEMO:-}" ] && cp "$WORK"/demo.keys "$WORK"/replay.json "$KEEP_DEMO"/; rm -rf "$WORK"' EXIT
+GAME_PID= WM_PID= XVFB_PID=
+
+for tool in Xvfb matchbox-window-manager xdotool wmctrl import convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+fail() { echo "FAIL: $*"; [ -f "$WORK/demo.keys" ] && tail -5 "$WORK/demo.keys"; exit 1; }
+
+. "$(dirname "$0")/lib/x_session.sh"
+start_xvfb "$WORK" || fail "Xvfb did not start"
+start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start"
+export SDL_AUDIODRIVER=dummy HOME="$WORK/home" XDG_CONFIG_HOME=
+mkdir -p "$HOME"
+
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+
+cd "$BUILD/data" || fail "no data folder"
+"$GAME" --window --record "$WORK/demo.keys" 2>"$WORK/stderr" &
+GAME_PID=$!
+window_id >/dev/null || fail "no window appeared"
+# Escape skips the opening once it has begun; on the logo and the title it
+# does nothing, so it is pressed until the title shows.
+WAIT_NUDGE="press Escape" wait_screen 60 title title_on_screen || fail "the title did not come"
+# Game Start: the title reads Enter held.
+hold_until 60 Return shot_shows stage stage_on_screen || fail "the stage did not begin"
+sleep 1.5                 # the ship glides in
+xdotool keydown ctrl; hold Up 0.5; hold Down 0.8; xdotool keyup ctrl
+press F1                  # the panel over the stage
+sleep 0.5
+press Escape              # closes it; the stage's pause menu is open
+sleep 0.5
+press Return              # Resume
+# Long enough into the stage for enemies, shots and explosions: the random
+# generator is drawn from, and the score counts.
+xdotool keydown ctrl
+for i in 1 2 3 4 5 6; do hold Up 0.7; hold Right 0.4; hold Down 1.2; hold Left 0.4; done
+press Shift
+hold Up 0.6
+xdotool keyup ctrl
+sleep 0.5
+wmctrl -c "Krolan Vistre" || fail "wmctrl could not ask the window to close"
+i=0
+while kill -0 $GAME_PID 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+kill -0 $GAME_PID 2>/dev/null && fail "the game did not end at the close"
+wait $GAME_PID
+GAME_PID=
+grep -q "^krolan-vistre:" "$WORK/stderr" && { cat "$WORK/stderr"; fail "the game wrote to stderr"; }
+
+end=$(sed -n 's/^# end after pass \([0-9]*\), score \([0-9-]*\), rand \([0-9]*\)$/\1 \2 \3/p' "$WORK/demo.keys")
+[ -n "$end" ] || fail "the demo has no end line"
+set -- $end
+passes=$1 score=$2 rand=$3
+[ "$(grep -c ' close$' "$WORK/demo.keys")" -eq 1 ] || fail "the close is written more than once"
+grep -q ' deactivate$' "$WORK/demo.keys" || fail "the F1 panel is not in the demo"
+grep -q ' close$' "$WORK/demo.keys" || fail "the close is not in the demo"
+grep -q ' ctrl' "$WORK/demo.keys" || fail "no firing in the demo"
+
+"$REPLAY" --data "$BUILD/data" --keys "$WORK/demo.keys" --dump "$passes" >"$WORK/replay.json" ||
+    fail "krolan-replay failed"
+last=$(tail -1 "$WORK/replay.json")
+[ "$last" = "{\"end\":\"closed\",\"exitCode\":0,\"passes\":$passes}" ] ||
+    fail "the replay ended otherwise: $last (recorded: closed after pass $passes)"
+grep -q "\"pass\":$passes," "$WORK/replay.json" || fail "no state dumped at pass $passes"
+grep -q "\"score\":$score[,}]" "$WORK/replay.json" ||
+    fail "the replay's score differs: recorded $score, $(grep -o '"score":[0-9]*' "$WORK/replay.json")"
+# Every random draw of the session was the same: the generator ends in the same state.
+grep -q "\"rand\":$rand[,}]" "$WORK/replay.json" ||
+    fail "the replay's random generator differs: recorded $rand, $(grep -o '"rand":[0-9]*' "$WORK/replay.json")"
+[ "$rand" -ne 1 ] || fail "the session never drew a random number: too short to show anything"
+
+# The demo played in the real window, keyboard ignored, and written again as
+# it plays: it ends by itself at the recorded close, in the same state.
+"$GAME" --window --playdemo "$WORK/demo.keys" --record "$WORK/again.keys" 2>"$WORK/stderr" &
+GAME_PID=$!
+window_id >/dev/null || fail "no window appeared for --playdemo"
+xdotool keydown ctrl keydown Up      # ignored while the demo plays
+i=0
+while kill -0 $GAME_PID 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
+xdotool keyup ctrl keyup Up
+kill -0 $GAME_PID 2>/dev/null && fail "the demo did not end at its close"
+wait $GAME_PID
+code=$?
+GAME_PID=
+[ $code -eq 0 ] || fail "--playdemo ended with $code, expected 0 (the window closed)"
+grep -q "^krolan-vistre:" "$WORK/stderr" && { cat "$WORK/stderr"; fail "--playdemo wrote to stderr"; }
+[ "$(tail -1 "$WORK/again.keys")" = "$(tail -1 "$WORK/demo.keys")" ] ||
+    fail "the played demo ended otherwise: $(tail -1 "$WORK/again.keys")"
+grep -v '^#' "$WORK/demo.keys" >"$WORK/a"
+grep -v '^#' "$WORK/again.keys" >"$WORK/b"
+cmp -s "$WORK/a" "$WORK/b" || { diff "$WORK/a" "$WORK/b" | head; fail "the played demo held other keys"; }
+
+# Escape stops a demo at once.
+"$GAME" --window --playdemo "$WORK/demo.keys" 2>"$WORK/stderr" &
+GAME_PID=$!
+window_id >/dev/null || fail "no window appeared for --playdemo"
+sleep 2
+press Escape
+i=0
+while kill -0 $GAME_PID 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+kill -0 $GAME_PID 2>/dev/null && fail "Escape did not stop the demo"
+wait $GAME_PID
+GAME_PID=
+echo "ok: recorded $passes passes, score $score, rand $rand; krolan-replay and --playdemo end the same"

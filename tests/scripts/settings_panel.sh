@@ -1,0 +1,97 @@
+#!/bin/sh
+# The F1 panel in the real window: over the title and over the stage, a key
+# remapped, the volume changed; the settings file is written only when
+# something was changed, and the game reads it again at the next start.
+# KEEP_SHOTS=DIR keeps the screenshots.
+set -u
+BUILD="$(cd "$1" && pwd)"
+GAME="$BUILD/krolan-vistre"
+WORK="$(mktemp -d)"
+trap 'kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK"/*.png "$KEEP_SHOTS"/; rm -rf "$WORK"' EXIT
+GAME_PID= WM_PID= XVFB_PID=
+
+for tool in Xvfb matchbox-window-manager xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+fail() { echo "FAIL: $*"; exit 1; }
+
+. "$(dirname "$0")/lib/x_session.sh"
+start_xvfb "$WORK" || fail "Xvfb did not start"
+start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start"
+export SDL_AUDIODRIVER=dummy HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config"
+mkdir -p "$HOME"
+SETTINGS="$WORK/config/krolan-vistre/settings.ini"
+
+shot() { import -window root "$WORK/$1.png" 2>/dev/null || fail "no screenshot $1"; }
+# The panel's steel-blue rule down the left of its box, the whole way: the
+# picture is 4:3 on the 5:4 screen (1280 x 960 from row 32), the box's left
+# edge is the picture's column 20, four screen pixels wide.
+panel_shown() {
+    [ "$(convert "$1" -crop 2x600+81+200 +repage -scale 1x1\! -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:)" = "96,120,160" ]
+}
+panel_gone() { ! panel_shown "$1"; }
+# Waits until the panel is (or, with "!", is not) on screen.
+wait_panel() {
+    if [ "${2:-}" = "!" ]; then wait_screen 30 "$1" panel_gone; else wait_screen 30 "$1" panel_shown; fi
+}
+
+cd "$BUILD/data" || fail "no data folder"
+"$GAME" --window 2>"$WORK/stderr" &
+GAME_PID=$!
+window_id >/dev/null || fail "no window appeared"
+WAIT_NUDGE="press Escape" wait_screen 60 title title_on_screen || fail "the title did not come"
+
+# Over the title; closed again with nothing changed: no file.
+press F1
+wait_panel f1-title || fail "F1 did not show the panel over the title"
+press Escape
+wait_panel title-again ! || fail "Escape did not close the panel"
+[ -e "$SETTINGS" ] && fail "the settings file was written though nothing changed"
+
+# Over the stage; closing it leaves the stage's pause menu open.
+hold_until 60 Return shot_shows stage stage_on_screen || fail "the stage did not begin"
+press F1
+wait_panel f1-stage || fail "F1 did not show the panel over the stage"
+press F1
+wait_panel stage-paused ! || fail "F1 did not close the panel"
+[ -e "$SETTINGS" ] && fail "the settings file was written though nothing changed"
+
+# A remap: Left onto Z, then the music a step down.
+press F1
+wait_panel f1-before-remap || fail "F1 did not show the panel again"
+for i in 1 2 3; do press Down; done
+press Return
+sleep 0.3
+press z
+sleep 0.5
+shot f1-remap
+for i in 1 2 3; do press Up; done
+press Left
+sleep 0.3
+shot f1-volume
+press Escape
+wait_panel stage-after-remap ! || fail "Escape did not close the panel after the remap"
+i=0
+while [ ! -s "$SETTINGS" ] && [ $i -lt 40 ]; do sleep 0.1; i=$((i + 1)); done
+[ -s "$SETTINGS" ] || fail "the changes were not written to $SETTINGS"
+grep -qx 'left = Z' "$SETTINGS" || fail "the remap is not in the file: $(grep '^left' "$SETTINGS")"
+grep -qx 'music_volume = 95' "$SETTINGS" || fail "the volume is not in the file: $(grep '^music' "$SETTINGS")"
+ls "$(dirname "$SETTINGS")" | grep -qv '^settings.ini$' && fail "a temporary file was left beside the settings"
+kill $GAME_PID; wait $GAME_PID 2>/dev/null
+GAME_PID=
+grep -q "^krolan-vistre:" "$WORK/stderr" && { cat "$WORK/stderr"; fail "the game wrote to stderr"; }
+
+# The next start reads the file back; a damaged line is named, not fatal.
+printf 'music_volume = loud\n' >>"$SETTINGS"
+"$GAME" --window 2>"$WORK/stderr" &
+GAME_PID=$!
+window_id >/dev/null || fail "no window appeared with a damaged settings file"
+grep -q "settings.ini:.*'loud' is no value for music_volume" "$WORK/stderr" ||
+    fail "no warning for the damaged line: $(cat "$WORK/stderr")"
+[ "$(grep -c '^krolan-vistre:' "$WORK/stderr")" -eq 2 ] || fail "expected two warnings (the line and its repeat): $(cat "$WORK/stderr")"
+# F1 again until the panel shows: the first press may come before the window
+# has the focus.
+WAIT_NUDGE="press F1" wait_panel f1-reread || fail "no panel on the second start"
+kill $GAME_PID; wait $GAME_PID 2>/dev/null
+GAME_PID=
+echo "ok: panel over the title and the stage, remap and volume written, read back"
