@@ -8,7 +8,7 @@ BUILD="$(cd "$1" && pwd)"
 GAME="$BUILD/krolan-vistre"
 REPLAY="$BUILD/krolan-replay"
 WORK="$(mktemp -d)"
-trap 'kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; [ -n "${KEEP_DEMO:-}" ] && cp "$WORK"/demo.keys "$WORK"/replay.json "$KEEP_DEMO"/; rm -rf "$WORK"' EXIT
+trap 'kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; [ -n "${KEEP_DEMO:-}" ] && cp "$WORK"/*.keys "$WORK"/replay.json "$KEEP_DEMO"/; rm -rf "$WORK"' EXIT
 GAME_PID= WM_PID= XVFB_PID=
 
 for tool in Xvfb matchbox-window-manager xdotool wmctrl import convert; do
@@ -91,7 +91,7 @@ kill -0 $GAME_PID 2>/dev/null && fail "the demo did not end at its close"
 wait $GAME_PID
 code=$?
 GAME_PID=
-[ $code -eq 0 ] || fail "--playdemo ended with $code, expected 0 (the window closed)"
+[ $code -eq 0 ] || { cat "$WORK/stderr"; tail -3 "$WORK/again.keys"; fail "--playdemo ended with $code, expected 0 (the window closed)"; }
 grep -q "^krolan-vistre:" "$WORK/stderr" && { cat "$WORK/stderr"; fail "--playdemo wrote to stderr"; }
 [ "$(tail -1 "$WORK/again.keys")" = "$(tail -1 "$WORK/demo.keys")" ] ||
     fail "the played demo ended otherwise: $(tail -1 "$WORK/again.keys")"
