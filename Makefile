@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all setup setup-play setup-test configure build game run test bench fuzz test-sanitize test-damaged-long soak clean install uninstall
+.PHONY: all setup setup-play setup-test configure build game run test bench fuzz test-sanitize test-damaged-long soak clean install uninstall format format-check
 
 all: build
 
@@ -96,6 +96,17 @@ install: build
 
 uninstall:
 	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P packaging/uninstall.cmake
+
+# Every C++ file git tracks, against the repository's .clang-format: the check
+# lists what is off and fails; format rewrites those files in place.
+FORMAT_FILES = git ls-files -- '*.cpp' '*.h' '*.c'
+
+format-check:
+	@command -v clang-format >/dev/null || { echo "clang-format is missing: make setup-test installs it"; exit 1; }
+	@$(FORMAT_FILES) | xargs clang-format --dry-run -Werror
+
+format:
+	@$(FORMAT_FILES) | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD)

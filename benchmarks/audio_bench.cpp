@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "portable/audio_engine.h"
 #include "audio/music_player.h"
+#include "portable/audio_engine.h"
 #include "world/stage.h"
 
 namespace {
@@ -27,7 +27,8 @@ const char* LargeSoundfont() {
 // When `wholeSong` is set each iteration renders the song from its start to
 // its end, so busy and quiet passages are averaged.
 void RunCallback(benchmark::State& state, bool wholeSong) {
-    const char* soundfont = state.range(0) == 0 ? platform::portable::FindSoundfont() : LargeSoundfont();
+    const char* soundfont =
+        state.range(0) == 0 ? platform::portable::FindSoundfont() : LargeSoundfont();
     bool withSong = state.range(1) != 0;
     AudioEngine engine(kRate);
     std::vector<platform::SongId> ended;

@@ -9,17 +9,19 @@
 #include <vector>
 
 #include "portable/palette_lookup.h"
+#include "seam/display.h"
 #include "video/display.h"
 #include "video/sprite_bank.h"
 #include "video/tile_layer.h"
-#include "seam/display.h"
 #include "world/stage.h"
 
 namespace {
 
 using krolan::SpriteFrame;
 
-std::string DataPath(const char* name) { return std::string(KROLAN_DATA_DIR) + "/" + name; }
+std::string DataPath(const char* name) {
+    return std::string(KROLAN_DATA_DIR) + "/" + name;
+}
 
 // A frame and the storage behind it, from the game's data when it is there.
 struct BenchFrame {
@@ -42,8 +44,10 @@ BenchFrame SyntheticFrame(int w, int h) {
             bool clear = row[size_t(x)] < 0;
             while (x + run < w && (row[size_t(x + run)] < 0) == clear && run < 255) ++run;
             out.codes.push_back(clear ? 0 : uint8_t(run));
-            if (clear) out.codes.push_back(uint8_t(run));
-            else for (int i = 0; i < run; ++i) out.codes.push_back(uint8_t(row[size_t(x + i)]));
+            if (clear)
+                out.codes.push_back(uint8_t(run));
+            else
+                for (int i = 0; i < run; ++i) out.codes.push_back(uint8_t(row[size_t(x + i)]));
             x += run;
         }
     }
@@ -95,7 +99,8 @@ const BenchFrame& Boss() {
 
 krolan::Display& WorkDisplay() {
     static krolan::Display d;
-    static bool cleared = (std::memset(d.bufferBase, 15, size_t(d.bufferPitch) * d.bufferHeight), true);
+    static bool cleared =
+        (std::memset(d.bufferBase, 15, size_t(d.bufferPitch) * d.bufferHeight), true);
     (void)cleared;
     return d;
 }
@@ -103,8 +108,12 @@ krolan::Display& WorkDisplay() {
 // Destination positions spread over the window, so the caches see what a
 // frame of play gives them, not one hot spot.
 constexpr int kSpots = 16;
-int SpotX(int i) { return 10 + (i * 37) % 140; }
-int SpotY(int i) { return 10 + (i * 23) % 80; }
+int SpotX(int i) {
+    return 10 + (i * 37) % 140;
+}
+int SpotY(int i) {
+    return 10 + (i * 23) % 80;
+}
 
 void BlitOurs(benchmark::State& state, const BenchFrame& f) {
     krolan::Display& d = WorkDisplay();
@@ -129,16 +138,18 @@ void BlitSdl(benchmark::State& state, const BenchFrame& f) {
     for (int y = 0; y < h; ++y) {
         for (int n = 0; n < w;) {
             int code = *p++;
-            if (code == 0) { n += *p++; continue; }
+            if (code == 0) {
+                n += *p++;
+                continue;
+            }
             for (int k = 0; k < code; ++k, ++n) pixels[size_t(y) * w + n] = *p, used[*p++] = 1;
         }
     }
     int key = 0;
     while (key < 255 && used[size_t(key)]) ++key;
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(d.bufferBase, d.bufferPitch,
-                                                          d.bufferHeight, 8, d.bufferPitch,
-                                                          SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(
+        d.bufferBase, d.bufferPitch, d.bufferHeight, 8, d.bufferPitch, SDL_PIXELFORMAT_INDEX8);
     SDL_Palette* palette = SDL_AllocPalette(256);
     SDL_Color colours[256];
     for (int i = 0; i < 256; ++i) colours[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 255};
@@ -158,7 +169,8 @@ void BlitSdl(benchmark::State& state, const BenchFrame& f) {
     SDL_BlitSurface(src, nullptr, dst, &at);  // encodes the runs once, outside the timing
     int i = 0;
     for (auto _ : state) {
-        SDL_Rect r{krolan::Display::kMarginX + SpotX(i), krolan::Display::kMarginY + SpotY(i), 0, 0};
+        SDL_Rect r{krolan::Display::kMarginX + SpotX(i), krolan::Display::kMarginY + SpotY(i), 0,
+                   0};
         SDL_BlitSurface(src, nullptr, dst, &r);
         i = (i + 1) % kSpots;
         benchmark::ClobberMemory();

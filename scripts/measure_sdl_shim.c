@@ -63,7 +63,8 @@ void SDL_RenderPresent(void* renderer) {
 
 int fluid_synth_sfload(void* synth, const char* file, int reset) {
     static int (*real)(void*, const char*, int);
-    if (real == NULL) real = (int (*)(void*, const char*, int))dlsym(RTLD_NEXT, "fluid_synth_sfload");
+    if (real == NULL)
+        real = (int (*)(void*, const char*, int))dlsym(RTLD_NEXT, "fluid_synth_sfload");
     if (out != NULL) fprintf(out, "sfload-begin %lld\n", (long long)Wall());
     int id = real(synth, file, reset);
     if (out != NULL) {

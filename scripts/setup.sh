@@ -6,16 +6,17 @@
 #                   libvorbis and a General MIDI soundfont
 #   setup.sh test   all of that, and what the tests, benchmarks and hardening
 #                   runs need: GoogleTest, Google Benchmark, clang with its
-#                   sanitizer and fuzzer runtimes, valgrind, Xvfb, two window
-#                   managers, the X tools that drive a window, ImageMagick, sox
-#                   (also what it does with no argument)
+#                   sanitizer and fuzzer runtimes, clang-format, valgrind,
+#                   Xvfb, two window managers, the X tools that drive a
+#                   window, ImageMagick, sox (also what it does with no
+#                   argument)
 #
 # Runs apt-get through sudo when not root. Says what it installs; the output of
 # apt itself goes to a log that is shown only when the install fails.
 set -eu
 
 PLAY="build-essential cmake pkg-config libsdl2-dev libfluidsynth-dev libpng-dev libvorbis-dev timgm6mb-soundfont"
-TEST="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind \
+TEST="libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev valgrind \
 xvfb xauth matchbox-window-manager openbox xdotool wmctrl x11-utils imagemagick sox desktop-file-utils"
 
 case "${1:-test}" in

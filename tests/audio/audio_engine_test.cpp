@@ -2,7 +2,6 @@
 // stream, and songs on the FluidSynth synthesiser with the General MIDI
 // soundfont installed on this machine (skipped when there is none).
 #include "portable/audio_engine.h"
-#include "portable/soundfonts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "midi_fixture.h"
-#include "wave_fixture.h"
 #include "audio/music_player.h"
+#include "midi_fixture.h"
+#include "portable/soundfonts.h"
+#include "wave_fixture.h"
 
 namespace platform::portable {
 namespace {

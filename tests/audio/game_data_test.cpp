@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "headless/headless.h"
 #include "portable/audio_engine.h"
 #include "support/data_files.h"
-#include "audio/music_player.h"
 
 namespace krolan {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_bank.h"
 #include "headless/headless.h"
 #include "shell/entry.h"
-#include "world/game_state.h"
 #include "support/child_process.h"
 #include "wave_fixture.h"
-#include "audio/sound_bank.h"
+#include "world/game_state.h"
 
 namespace krolan {
 namespace {

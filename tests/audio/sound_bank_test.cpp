@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "headless/headless.h"
-#include "world/stage.h"
 #include "wave_fixture.h"
+#include "world/stage.h"
 
 namespace krolan {
 namespace {

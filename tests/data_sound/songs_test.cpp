@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "sound_files.h"
 #include "audio/music_player.h"
+#include "sound_files.h"
 #include "world/stage.h"
 
 namespace {

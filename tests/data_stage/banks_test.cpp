@@ -13,7 +13,9 @@ struct BankCase {
     const char* file;
     int32_t frames;
 };
-void PrintTo(const BankCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const BankCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class SceneryBank : public ::testing::TestWithParam<BankCase> {};
 
@@ -43,7 +45,9 @@ Rect Placed(const Decoded& f, int x, int y) {
     return {x + f.offsetX, y + f.offsetY, x + f.offsetX + f.width, y + f.offsetY + f.height};
 }
 
-bool OnScreen(const Rect& r) { return r.left >= 0 && r.top >= 0 && r.right <= 320 && r.bottom <= 200; }
+bool OnScreen(const Rect& r) {
+    return r.left >= 0 && r.top >= 0 && r.right <= 320 && r.bottom <= 200;
+}
 
 TEST(StaffLines, OpeningCreditsFitAboveTheirNamesOnScreen) {
     LoadedBank staff = LoadRunBank("staff.spr");
@@ -111,7 +115,8 @@ TEST(Logo, TitlePicturesStayOnScreenAndClearOfTheMenu) {
     const Rect menu = {96, 140, 200, 164};
     for (const Rect& r : {logotype, subtitle, footer}) {
         EXPECT_TRUE(OnScreen(r));
-        bool overlaps = r.left < menu.right && menu.left < r.right && r.top < menu.bottom && menu.top < r.bottom;
+        bool overlaps = r.left < menu.right && menu.left < r.right && r.top < menu.bottom &&
+                        menu.top < r.bottom;
         EXPECT_FALSE(overlaps);
     }
     EXPECT_LE(logotype.bottom, subtitle.top + 4);  // the subtitle hangs under the logotype

@@ -16,12 +16,15 @@ struct LayerCase {
     const char* name;
     bool front;
 };
-void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::unique_ptr<krolan::TileLayer> Load(const LayerCase& c) {
     auto layer = std::make_unique<krolan::TileLayer>();
     std::string base = DataPath(c.name);
-    if (!layer->LoadTiles((base + ".tle").c_str()) || !layer->LoadMap((base + ".map").c_str())) return nullptr;
+    if (!layer->LoadTiles((base + ".tle").c_str()) || !layer->LoadMap((base + ".map").c_str()))
+        return nullptr;
     return layer;
 }
 
@@ -69,9 +72,9 @@ TEST_P(Layer, LastScreenWidthRepeatsTheFirst) {
     EXPECT_TRUE(differs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stage, Layer,
-                         ::testing::Values(LayerCase{"stage1_1", true}, LayerCase{"stage1_2", false}),
-                         [](const auto& info) { return std::string(info.param.front ? "Front" : "Back"); });
+INSTANTIATE_TEST_SUITE_P(
+    Stage, Layer, ::testing::Values(LayerCase{"stage1_1", true}, LayerCase{"stage1_2", false}),
+    [](const auto& info) { return std::string(info.param.front ? "Front" : "Back"); });
 
 TEST(FrontLayer, TilesCarryAttributesThatMatchTheirPixels) {
     auto layer = Load({"stage1_1", true});
@@ -79,7 +82,8 @@ TEST(FrontLayer, TilesCarryAttributesThatMatchTheirPixels) {
     for (int i = 0; i < layer->mapWidth * layer->mapHeight; ++i) {
         int t = layer->cells[i];
         uint8_t attr = layer->attributes[t];
-        ASSERT_TRUE(attr == 0 || attr == 3 || attr == 7) << "tile " << t << " attribute " << int(attr);
+        ASSERT_TRUE(attr == 0 || attr == 3 || attr == 7)
+            << "tile " << t << " attribute " << int(attr);
         int clear = 0;
         for (int p = 0; p < 256; ++p) clear += layer->tiles[t * 256 + p] == 0;
         // Empty tiles hold nothing that would vanish; opaque ones no index 0
@@ -99,13 +103,15 @@ TEST(FrontLayer, RuinsBelowWreckageAboveAndTheMiddleMostlyOpen) {
     ASSERT_NE(layer, nullptr);
     auto emptyShare = [&](int row) {
         int empty = 0;
-        for (int c = 0; c < layer->mapWidth; ++c) empty += layer->attributes[layer->cells[row * layer->mapWidth + c]] == 7;
+        for (int c = 0; c < layer->mapWidth; ++c)
+            empty += layer->attributes[layer->cells[row * layer->mapWidth + c]] == 7;
         return float(empty) / float(layer->mapWidth);
     };
     for (int row = 5; row <= 18; ++row) EXPECT_GT(emptyShare(row), 0.75f) << "row " << row;
     // The bottom row is solid ground all along; the top carries some wreckage.
     EXPECT_EQ(emptyShare(24), 0.0f);
-    for (int c = 0; c < layer->mapWidth; ++c) EXPECT_EQ(layer->attributes[layer->cells[24 * layer->mapWidth + c]], 3);
+    for (int c = 0; c < layer->mapWidth; ++c)
+        EXPECT_EQ(layer->attributes[layer->cells[24 * layer->mapWidth + c]], 3);
     EXPECT_LT(emptyShare(0), 0.9f);
     EXPECT_GT(emptyShare(0), 0.2f);
 }
@@ -115,7 +121,8 @@ TEST(BackLayer, IsPaintedEverywhere) {
     auto layer = Load({"stage1_2", false});
     ASSERT_NE(layer, nullptr);
     for (int i = 0; i < layer->pictureWidth * layer->pictureHeight; ++i)
-        ASSERT_NE(layer->picture[i], 0) << "pixel " << i % layer->pictureWidth << ", " << i / layer->pictureWidth;
+        ASSERT_NE(layer->picture[i], 0)
+            << "pixel " << i % layer->pictureWidth << ", " << i / layer->pictureWidth;
 }
 
 }  // namespace

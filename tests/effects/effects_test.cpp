@@ -3,10 +3,10 @@
 #include "actors/effects/debris.h"
 #include "actors/effects/explosion.h"
 #include "actors/effects/hit_spark.h"
-#include "player/actor_fixture.h"
-#include "world/random.h"
 #include "audio/sound_bank.h"
+#include "player/actor_fixture.h"
 #include "world/actor.h"
+#include "world/random.h"
 #include "world/stage.h"
 
 namespace krolan {

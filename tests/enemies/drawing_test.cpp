@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "support/look.h"
-#include "support/real_art.h"
 #include "actors/enemies/backtrack_gunship.h"
 #include "actors/enemies/drift_fighter.h"
 #include "actors/enemies/fan_cruiser.h"
@@ -22,11 +20,13 @@
 #include "actors/enemies/spread_gunship.h"
 #include "actors/enemies/stage_boss.h"
 #include "headless/headless.h"
+#include "support/look.h"
+#include "support/real_art.h"
 #include "video/display.h"
 #include "world/actor.h"
 #include "world/game_state.h"
-#include "world/stage.h"
 #include "world/random.h"
+#include "world/stage.h"
 
 namespace krolan {
 namespace {

@@ -9,12 +9,12 @@
 
 #include "actors/player/laser_segment.h"
 #include "actors/player/straight_shot.h"
-#include "headless/headless.h"
 #include "audio/sound_bank.h"
-#include "world/game_state.h"
-#include "world/stage.h"
+#include "headless/headless.h"
 #include "world/actor.h"
+#include "world/game_state.h"
 #include "world/random.h"
+#include "world/stage.h"
 
 namespace krolan::testing {
 

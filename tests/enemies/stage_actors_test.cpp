@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "actors/enemies/item_carrier.h"
-#include "enemy_fixture.h"
 #include "audio/sound_bank.h"
+#include "enemy_fixture.h"
 
 namespace krolan {
 namespace {

@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "headless/headless.h"
 #include "audio/music_player.h"
+#include "headless/headless.h"
 #include "input/keyboard.h"
 #include "world/actor.h"
 #include "world/game_state.h"

@@ -1,7 +1,7 @@
 #include "world/game_state.h"
 
-#include "flow_fixture.h"
 #include "audio/music_player.h"
+#include "flow_fixture.h"
 
 namespace krolan::testing {
 namespace {

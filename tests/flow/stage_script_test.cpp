@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "actors/enemies/stage_actors.h"
 #include "flow/game_flow.h"
 #include "flow_fixture.h"
-#include "world/stage.h"
-#include "actors/enemies/stage_actors.h"
 #include "input/keyboard.h"
 #include "world/actor.h"
 #include "world/game_state.h"
+#include "world/stage.h"
 
 namespace krolan::testing {
 namespace {

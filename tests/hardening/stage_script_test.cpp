@@ -2,11 +2,11 @@
 
 #include <climits>
 
+#include "actors/enemies/stage_actors.h"
 #include "headless/headless.h"
 #include "scratch_file.h"
 #include "world/actor.h"
 #include "world/stage.h"
-#include "actors/enemies/stage_actors.h"
 
 namespace krolan::testing {
 namespace {

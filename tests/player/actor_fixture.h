@@ -8,11 +8,11 @@
 
 #include "headless/headless.h"
 #include "input/keyboard.h"
-#include "world/game_state.h"
-#include "world/stage.h"
 #include "video/sprite_bank.h"
 #include "world/actor.h"
+#include "world/game_state.h"
 #include "world/random.h"
+#include "world/stage.h"
 
 namespace krolan::testing {
 

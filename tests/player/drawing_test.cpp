@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/look.h"
-#include "support/real_art.h"
 #include "actor_fixture.h"
 #include "actors/player/laser_segment.h"
 #include "actors/player/player_ship.h"
 #include "actors/player/spread_shot.h"
 #include "actors/player/straight_shot.h"
 #include "input/keyboard.h"
+#include "support/look.h"
+#include "support/real_art.h"
 #include "video/display.h"
 #include "world/actor.h"
 #include "world/game_state.h"

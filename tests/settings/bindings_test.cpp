@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "settings/key_names.h"
 #include "input/keyboard.h"
+#include "settings/key_names.h"
 
 namespace krolan {
 namespace {

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_bank.h"
 #include "flow/game_flow.h"
 #include "headless/headless.h"
 #include "shell/data_folder.h"
 #include "support/child_process.h"
-#include "audio/sound_bank.h"
 #include "video/display.h"
 #include "video/sprite_bank.h"
 

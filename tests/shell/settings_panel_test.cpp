@@ -11,16 +11,16 @@
 #include <cstdio>
 #include <string>
 
+#include "audio/music_player.h"
 #include "flow/game_flow.h"
-#include "seam/extras.h"
 #include "headless/extras_state.h"
 #include "headless/headless.h"
+#include "seam/extras.h"
 #include "settings/key_names.h"
 #include "shell/beside_game.h"
 #include "shell/entry.h"
-#include "audio/music_player.h"
-#include "world/game_state.h"
 #include "support/child_process.h"
+#include "world/game_state.h"
 
 namespace krolan {
 namespace {
@@ -75,7 +75,8 @@ class SettingsPanelTest : public ::testing::Test {
         return testing_support::RunInChild([&] {
                    if (chdir(KROLAN_DATA_DIR) != 0) return 99;
                    return RunSteps(path, steps, count);
-               }).exitCode;
+               })
+            .exitCode;
     }
     std::string settingsPath() const { return dir + "/krolan-vistre/settings.ini"; }
     bool SettingsWritten() const { return access(settingsPath().c_str(), F_OK) == 0; }
@@ -87,10 +88,12 @@ int64_t framesAtOpen = 0;
 TEST_F(SettingsPanelTest, HoldsTheGameAndLetsNothingThrough) {
     static const Step steps[] = {
         {40, KeyCodeF1, nullptr, "open"},
-        {42, 0, [](int64_t) {
+        {42, 0,
+         [](int64_t) {
              framesAtOpen = FrameCount();
              return besideGame && besideGame->PanelOpen() && gameState.paused == 1;
-         }, "F1 opens the panel and sets the game's pause"},
+         },
+         "F1 opens the panel and sets the game's pause"},
         // Keys the game would take: none of them reaches it.
         {44, KeyCodeReturn, nullptr, ""},
         {46, KeyCodeEscape, nullptr, ""},  // closes the panel
@@ -98,7 +101,8 @@ TEST_F(SettingsPanelTest, HoldsTheGameAndLetsNothingThrough) {
         {50, KeyCodeF1, nullptr, ""},
         {60, KeyCodeDown, nullptr, ""},
         {70, KeyCodeDown, nullptr, ""},
-        {120, 0, [](int64_t) {
+        {120, 0,
+         [](int64_t) {
              // Passes ran only between the two openings; while open the
              // flow's counter stands still.
              static int64_t seen = -1;
@@ -106,14 +110,14 @@ TEST_F(SettingsPanelTest, HoldsTheGameAndLetsNothingThrough) {
              const bool still = seen == -1 || seen == now;
              seen = now;
              return besideGame->PanelOpen() && still && besideGame->Panel().Selected() == 2;
-         }, "open again, the selection moved, the game still"},
-        {200, 0, [](int64_t) {
-             return besideGame->PanelOpen() && FrameCount() >= framesAtOpen;
-         }, "still open"},
+         },
+         "open again, the selection moved, the game still"},
+        {200, 0, [](int64_t) { return besideGame->PanelOpen() && FrameCount() >= framesAtOpen; },
+         "still open"},
         {202, KeyCodeF1, nullptr, ""},
-        {204, 0, [](int64_t) {
-             return !besideGame->PanelOpen() && headless::Extras().holdBacks == 2;
-         }, "F1 closes it and holds back the keys still down"},
+        {204, 0,
+         [](int64_t) { return !besideGame->PanelOpen() && headless::Extras().holdBacks == 2; },
+         "F1 closes it and holds back the keys still down"},
     };
     EXPECT_EQ(Run(steps, int(std::size(steps))), 0);
     EXPECT_FALSE(SettingsWritten()) << "nothing was changed";
@@ -126,9 +130,11 @@ TEST_F(SettingsPanelTest, VolumesAndKeysReachTheBackendAndAreWritten) {
         {44, KeyCodeLeft, nullptr, ""},  // -> 90
         {46, KeyCodeDown, nullptr, ""},
         {48, KeyCodeLeft, nullptr, ""},  // effects -> 95
-        {50, 0, [](int64_t) {
+        {50, 0,
+         [](int64_t) {
              return headless::Extras().musicVolume == 90 && headless::Extras().effectsVolume == 95;
-         }, "the volumes reach the backend at once"},
+         },
+         "the volumes reach the backend at once"},
         // Down to Fire (rows: music, effects, display, left, right, up, down, fire).
         {52, KeyCodeDown, nullptr, ""},
         {54, KeyCodeDown, nullptr, ""},
@@ -140,18 +146,23 @@ TEST_F(SettingsPanelTest, VolumesAndKeysReachTheBackendAndAreWritten) {
         {66, KeyCodeF12, nullptr, ""},  // not bindable: still waiting
         {68, 0, [](int64_t) { return besideGame->Panel().Remapping(); }, "waiting for a key"},
         {70, KeyCodeShift, nullptr, ""},  // the weapon's key: swapped
-        {72, 0, [](int64_t) {
+        {72, 0,
+         [](int64_t) {
              const auto& keys = headless::Extras().keys;
-             return keys.key[ActionFire] == KeyCodeShift && keys.key[ActionWeapon] == KeyCodeControl;
-         }, "fire and weapon swapped"},
+             return keys.key[ActionFire] == KeyCodeShift &&
+                    keys.key[ActionWeapon] == KeyCodeControl;
+         },
+         "fire and weapon swapped"},
         // Remap again and cancel.
         {74, KeyCodeReturn, nullptr, ""},
         {76, KeyCodeEscape, nullptr, ""},
-        {78, 0, [](int64_t) {
+        {78, 0,
+         [](int64_t) {
              const auto& keys = headless::Extras().keys;
              return besideGame->PanelOpen() && !besideGame->Panel().Remapping() &&
                     keys.key[ActionFire] == KeyCodeShift;
-         }, "Escape cancels the remap, the panel stays"},
+         },
+         "Escape cancels the remap, the panel stays"},
         {80, KeyCodeEscape, nullptr, ""},
         {82, 0, [](int64_t) { return !besideGame->PanelOpen(); }, "closed"},
     };

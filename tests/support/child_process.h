@@ -14,8 +14,8 @@
 namespace testing_support {
 
 struct ChildResult {
-    int exitCode = -1;                // the code the child exited with
-    std::vector<std::string> log;     // the headless call log, including the tear-down at exit
+    int exitCode = -1;             // the code the child exited with
+    std::vector<std::string> log;  // the headless call log, including the tear-down at exit
 };
 
 // `body` runs in the child with the headless backend reset and its call log

@@ -20,7 +20,8 @@ inline void Look(const std::string& name) {
     rgb.reserve(320 * 200 * 3);
     for (int32_t y = 0; y < 200; ++y) {
         for (int32_t x = 0; x < 320; ++x) {
-            const platform::PaletteEntry& c = krolan::display.basePalette[*krolan::display.PixelAt(x, y)];
+            const platform::PaletteEntry& c =
+                krolan::display.basePalette[*krolan::display.PixelAt(x, y)];
             rgb.push_back(c.red);
             rgb.push_back(c.green);
             rgb.push_back(c.blue);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "video/sprite_bank.h"
 #include "video/display.h"
+#include "video/sprite_bank.h"
 
 namespace testing_support {
 

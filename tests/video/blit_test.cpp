@@ -36,7 +36,7 @@ OwnedFrame Solid(int32_t w, int32_t h, uint8_t index, int32_t offsetX = 0, int32
 }
 
 class BlitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::memset(display.bufferBase, 0xEE, size_t(display.bufferPitch) * display.bufferHeight);
     }
@@ -68,8 +68,8 @@ TEST_F(BlitTest, FramesAreDrawnWholeOrNotAtAll) {
         int32_t x, y;
         bool drawn;
     } cases[] = {
-        {-140, 0, true}, {-141, 0, false}, {444, 0, true},  {445, 0, false},
-        {0, -170, true}, {0, -171, false}, {0, 354, true},  {0, 355, false},
+        {-140, 0, true},    {-141, 0, false}, {444, 0, true},        {445, 0, false},
+        {0, -170, true},    {0, -171, false}, {0, 354, true},        {0, 355, false},
         {-140, -170, true}, {444, 354, true}, {INT32_MAX, 0, false}, {0, INT32_MIN, false},
     };
     OwnedFrame coded = Solid(16, 16, 7);
@@ -154,7 +154,6 @@ TEST_F(BlitTest, RawCopiesRowsAndNeverReadsPastShortData) {
     EXPECT_EQ(0, CountNot(0xEE));
 }
 
-
 // Runs of every length write exactly their own bytes, whatever way the copy is
 // split up for speed.
 TEST_F(BlitTest, RunsOfEveryLengthWriteExactlyTheirBytes) {
@@ -165,8 +164,10 @@ TEST_F(BlitTest, RunsOfEveryLengthWriteExactlyTheirBytes) {
         OwnedFrame frame(n + 3, 1, codes);
         for (int silhouette = 0; silhouette < 2; ++silhouette) {
             SetUp();
-            if (silhouette) display.BlitSilhouette(-130, 7, frame.frame, 250);
-            else display.BlitSprite(-130, 7, frame.frame);
+            if (silhouette)
+                display.BlitSilhouette(-130, 7, frame.frame, 250);
+            else
+                display.BlitSprite(-130, 7, frame.frame);
             ASSERT_EQ(n, CountNot(0xEE)) << n;
             ASSERT_EQ(0xEE, At(-130, 7)) << n;
             ASSERT_EQ(0xEE, At(-129 + n, 7)) << n;

@@ -1,5 +1,7 @@
 // The display over the headless device: start-up and its failure path, the
 // palette and its fades, clearing and presenting the window.
+#include "video/display.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,9 +9,8 @@
 #include <string>
 
 #include "headless/headless.h"
-#include "video/display.h"
-#include "video_fixtures.h"
 #include "seam/display.h"
+#include "video_fixtures.h"
 
 namespace krolan {
 namespace {
@@ -23,7 +24,7 @@ bool Logged(const std::string& line) {
 }
 
 class DisplayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { headless::Reset(); }
 
     // A palette whose entry i has levels (i % 64, (i + 1) % 64, 63 - i % 64).
@@ -40,8 +41,7 @@ TEST_F(DisplayTest, InitCreatesTheDeviceInOrder) {
     ASSERT_TRUE(display.Init());
     EXPECT_TRUE(headless::DisplayReady());
     const std::vector<std::string> expected = {"DisplayCreate", "DisplaySetExclusive",
-                                               "DisplaySetMode 320x200x8",
-                                               "DisplayCreateSurfaces"};
+                                               "DisplaySetMode 320x200x8", "DisplayCreateSurfaces"};
     EXPECT_EQ(expected, headless::CallLog());
     EXPECT_FALSE(headless::PaletteExists()) << "no palette before LoadPalette";
 }
@@ -143,9 +143,8 @@ TEST_F(DisplayTest, FadeFollowsTheIntegerRule) {
         int32_t level;
         uint8_t red, green;
     } cases[] = {
-        {50, 126, 0},   {150, 253, 127}, {0, 0, 0},     {100, 252, 0},
-        {200, 255, 255}, {1, 2, 0},      {199, 254, 252}, {-40, 0, 0},
-        {260, 255, 255},
+        {50, 126, 0}, {150, 253, 127}, {0, 0, 0},   {100, 252, 0},   {200, 255, 255},
+        {1, 2, 0},    {199, 254, 252}, {-40, 0, 0}, {260, 255, 255},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(display.Fade(c.level)) << c.level;
@@ -182,8 +181,10 @@ TEST_F(DisplayTest, ClearFillsOnlyTheWindow) {
         for (int32_t x = -140; x < 460; ++x) {
             bool inside = x >= 0 && x < 320 && y >= 0 && y < 200;
             uint8_t v = *display.PixelAt(x, y);
-            if (inside) window += v == 15;
-            else margin += v == 0xAB;
+            if (inside)
+                window += v == 15;
+            else
+                margin += v == 0xAB;
         }
     }
     EXPECT_EQ(64000u, window);

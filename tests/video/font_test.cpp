@@ -1,5 +1,7 @@
 // The bitmap font: glyph mapping, advances, cell centring and the number
 // printers, drawn into the global display's work buffer.
+#include "video/font.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "video/display.h"
-#include "video/font.h"
 #include "video_fixtures.h"
 
 namespace krolan {
@@ -20,10 +21,12 @@ using videotest::TempDir;
 // A font of 95 glyphs: glyph g is (g % 5 + 2) pixels wide and one row high,
 // filled with index g + 1, so what lands where tells which glyph was drawn.
 // Glyph 33 ('A') is 13 wide, glyph 22 ('6') 6 wide.
-int GlyphWidth(int g) { return g == 33 ? 13 : g == 22 ? 6 : g % 5 + 2; }
+int GlyphWidth(int g) {
+    return g == 33 ? 13 : g == 22 ? 6 : g % 5 + 2;
+}
 
 class FontTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Bytes file = Bytes().U16(95);
         for (int g = 0; g < 95; ++g) {
@@ -82,8 +85,8 @@ TEST_F(FontTest, NumbersPrintInCells) {
         int32_t value, digits;
         std::string text;
     } cases[] = {
-        {1234, 9, "000001234"}, {-5, 3, "-05"},       {0, 1, "0"},
-        {123456, 3, "123456"},  {7, 0, "7"},          {7, 12, "000000007"},
+        {1234, 9, "000001234"},        {-5, 3, "-05"}, {0, 1, "0"},
+        {123456, 3, "123456"},         {7, 0, "7"},    {7, 12, "000000007"},
         {INT32_MIN, 9, "-2147483648"},
     };
     for (const Case& c : cases) {

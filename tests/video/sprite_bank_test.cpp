@@ -1,4 +1,6 @@
 // Loading sprite banks from hand-made files, including short and lying ones.
+#include "video/sprite_bank.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 
 #include "headless/headless.h"
 #include "video/display.h"
-#include "video/sprite_bank.h"
 #include "video_fixtures.h"
 
 namespace krolan {
@@ -24,8 +25,7 @@ struct LoadedBank {
     ~LoadedBank() { FreeSpriteBank(frames, count); }
 };
 
-LoadedBank Load(const TempDir& dir, const Bytes& file,
-                FrameCoding coding = FrameCodingRuns) {
+LoadedBank Load(const TempDir& dir, const Bytes& file, FrameCoding coding = FrameCodingRuns) {
     LoadedBank bank;
     bank.frames = LoadSpriteBank(dir.Write("bank.spr", file).c_str(), &bank.count, coding);
     return bank;
@@ -149,7 +149,7 @@ TEST(SpriteBankLoad, RawBanksCheckTheirRectangleNotCodes) {
 }
 
 class SpriteBanksTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless::Reset();
         ASSERT_NE(nullptr, getcwd(previous_, sizeof previous_));

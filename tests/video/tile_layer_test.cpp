@@ -1,5 +1,7 @@
 // Tile layers: loading and pre-rendering, the scroll rules, the attribute
 // lookup, the two layer drawers, and the stage camera over them.
+#include "video/tile_layer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "video/display.h"
-#include "video/tile_layer.h"
 #include "video_fixtures.h"
 #include "world/stage.h"
 
@@ -42,7 +43,7 @@ Bytes Map(int width, int height, CellOf cell) {
 }
 
 class TileLayerTest : public ::testing::Test {
-protected:
+  protected:
     bool Load(TileLayer& layer, const Bytes& sheet, const Bytes& map) {
         return layer.LoadTiles(dir.Write("t.tle", sheet).c_str()) &&
                layer.LoadMap(dir.Write("t.map", map).c_str());
@@ -81,8 +82,8 @@ TEST_F(TileLayerTest, ScrollRules) {
     struct Case {
         int32_t wraps, from, dx, to;
     } cases[] = {
-        {1, 959, 3, 2}, {1, 1, -3, 958}, {1, 957, 3, 960}, {1, 0, 0, 0},
-        {0, 958, 5, 960}, {0, 2, -5, 0}, {0, 500, 7, 507}, {0, 960, 1, 960},
+        {1, 959, 3, 2},   {1, 1, -3, 958}, {1, 957, 3, 960}, {1, 0, 0, 0},
+        {0, 958, 5, 960}, {0, 2, -5, 0},   {0, 500, 7, 507}, {0, 960, 1, 960},
     };
     for (const Case& c : cases) {
         layer.SetWraps(c.wraps);
@@ -120,13 +121,14 @@ TEST_F(TileLayerTest, ShortOrLyingFilesLoadAsMissing) {
     }
     EXPECT_FALSE(layer.LoadMap(dir.Path("absent.map").c_str()));
     // The largest map the stores hold loads; its last pixel is inside the picture.
-    ASSERT_TRUE(layer.LoadMap(dir.Write("full.map", Map(512, 16, [](int, int) { return 9; })).c_str()));
+    ASSERT_TRUE(
+        layer.LoadMap(dir.Write("full.map", Map(512, 16, [](int, int) { return 9; })).c_str()));
     EXPECT_EQ(9, layer.picture[256 * 8192 - 1]);
 }
 
 TEST_F(TileLayerTest, AttributeLookupAndCellsBeyondTheMap) {
-    ASSERT_TRUE(Load(layer, TileSheet({{1, 7}, {2, 0}}),
-                     Map(21, 13, [](int c, int) { return c % 3; })));
+    ASSERT_TRUE(
+        Load(layer, TileSheet({{1, 7}, {2, 0}}), Map(21, 13, [](int c, int) { return c % 3; })));
     layer.scrollX = 5;
     layer.scrollY = 3;
     EXPECT_TRUE(layer.TileAttributeIs(0, 0, 3));    // pixel 5,3: column 0
@@ -146,7 +148,7 @@ TEST_F(TileLayerTest, AttributeLookupAndCellsBeyondTheMap) {
 }
 
 class LayerDrawTest : public TileLayerTest {
-protected:
+  protected:
     void SetUp() override {
         std::memset(display.bufferBase, 0xEE, size_t(display.bufferPitch) * display.bufferHeight);
     }
@@ -183,7 +185,8 @@ TEST_F(LayerDrawTest, UnknownAttributesDrawTransparent) {
 
 TEST_F(LayerDrawTest, GridStartsAtTheSubTileOffset) {
     // Every cell its own tile number, so each pixel tells which cell it shows.
-    ASSERT_TRUE(Load(layer, TileSheet({}), Map(40, 15, [](int c, int r) { return (c + 40 * r) % 200; })));
+    ASSERT_TRUE(
+        Load(layer, TileSheet({}), Map(40, 15, [](int c, int r) { return (c + 40 * r) % 200; })));
     layer.scrollX = 37;  // 37 mod 16 = 5: the grid starts 5 pixels left of the screen
     layer.scrollY = 20;  // 20 mod 16 = 4
     display.DrawLayerTiles(layer);
@@ -234,7 +237,8 @@ TEST_F(LayerDrawTest, PicturesSmallerThanTheScreenAreNotReadPast) {
 }
 
 TEST_F(LayerDrawTest, OpaqueLayerCopiesTheVisibleWindow) {
-    ASSERT_TRUE(Load(layer, TileSheet({}), Map(80, 25, [](int c, int r) { return (c + r) % 240; })));
+    ASSERT_TRUE(
+        Load(layer, TileSheet({}), Map(80, 25, [](int c, int r) { return (c + r) % 240; })));
     layer.scrollX = 21;
     layer.scrollY = 33;
     display.DrawLayerOpaque(layer);
@@ -248,7 +252,7 @@ TEST_F(LayerDrawTest, OpaqueLayerCopiesTheVisibleWindow) {
 }
 
 class StageTest : public TileLayerTest {
-protected:
+  protected:
     void LoadStage(Stage& s) {
         dir.Write("f.tle", TileSheet({}));
         dir.Write("b.tle", TileSheet({}));

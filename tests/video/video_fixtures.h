@@ -37,7 +37,7 @@ inline Bytes& Frame(Bytes& bank, int width, int height, int offsetX, int offsetY
 }
 
 class TempDir {
-public:
+  public:
     TempDir() {
         char pattern[] = "/tmp/krolan-video-XXXXXX";
         path_ = mkdtemp(pattern);
@@ -59,7 +59,7 @@ public:
     std::string Path(const std::string& name) const { return path_ + "/" + name; }
     const std::string& Root() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -1,17 +1,17 @@
-#include "world/actor.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "world/actor.h"
+
 namespace krolan {
 namespace {
 
 // A test actor whose Update runs a scripted action and records the walk.
 class Probe : public Actor {
-public:
+  public:
     Probe(ActorList& list, std::vector<int>& trace, int id) : list_(list), trace_(trace), id_(id) {}
 
     Actor* Update() override {
@@ -27,13 +27,13 @@ public:
     std::function<Actor*(Probe*)> action;
     ActorList& list_;
 
-private:
+  private:
     std::vector<int>& trace_;
     int id_;
 };
 
 class ActorListTest : public ::testing::Test {
-protected:
+  protected:
     Probe* Add(int id) { return static_cast<Probe*>(list.Append(new Probe(list, trace, id))); }
 
     // Walks the chain both ways and returns it as ids, checking the links agree.
@@ -67,9 +67,9 @@ TEST_F(ActorListTest, RemovingHeadTailAndMiddleKeepsBothDirectionsConsistent) {
     Probe* c = Add(3);
     Probe* d = Add(4);
     Probe* e = Add(5);
-    EXPECT_EQ(b, list.Remove(a));      // head
+    EXPECT_EQ(b, list.Remove(a));        // head
     EXPECT_EQ(nullptr, list.Remove(e));  // tail
-    EXPECT_EQ(d, list.Remove(c));      // middle
+    EXPECT_EQ(d, list.Remove(c));        // middle
     EXPECT_EQ((std::vector<Actor*>{b, d}), Chain());
 }
 
@@ -108,7 +108,7 @@ TEST_F(ActorListTest, ClearFreesEverythingAndAppendStartsAnew) {
 }
 
 class Box : public Actor {
-public:
+  public:
     Box(int32_t px, int32_t py, std::initializer_list<HitBox> boxes) {
         x = px;
         y = py;
@@ -124,7 +124,7 @@ TEST(CollidesWithTest, EdgesAreStrict) {
         bool hits;
     } cases[] = {
         {10, 0, false}, {9, 0, true}, {-10, 0, false}, {-9, 0, true},
-        {0, 10, false}, {0, 9, true}, {9, 9, true},   {10, 10, false},
+        {0, 10, false}, {0, 9, true}, {9, 9, true},    {10, 10, false},
     };
     Box a(0, 0, {{0, 0, 10, 10}});
     for (const Case& c : cases) {

@@ -31,8 +31,8 @@ bool PassList::Parse(const std::string& text) {
         if (dash == std::string::npos) {
             if (!ReadNumber(item, &a)) return false;
             b = a;
-        } else if (!ReadNumber(item.substr(0, dash), &a) || !ReadNumber(item.substr(dash + 1), &b) ||
-                   b < a) {
+        } else if (!ReadNumber(item.substr(0, dash), &a) ||
+                   !ReadNumber(item.substr(dash + 1), &b) || b < a) {
             return false;
         }
         ranges_.push_back({a, b});

@@ -8,11 +8,11 @@
 namespace tools {
 
 class PassList {
-public:
+  public:
     bool Parse(const std::string& text);
     bool Contains(int64_t pass) const;
 
-private:
+  private:
     bool all_ = false;
     std::vector<std::pair<int64_t, int64_t>> ranges_;
 };

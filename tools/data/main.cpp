@@ -3,7 +3,8 @@
 //   krolan-data --sheets DIR   PNG contact sheets of the pictures, layers and script
 //   krolan-data --render DIR   the songs rendered to WAV (reads them from --out, default ".")
 //   krolan-data --icons DIR    the program's icon at the sizes desktops use (DIR/NxN/)
-//   krolan-data --ogg DIR      the songs rendered to Ogg Vorbis (reads them from --out, default ".")
+//   krolan-data --ogg DIR      the songs rendered to Ogg Vorbis (reads them from --out, default
+//   ".")
 
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,9 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: krolan-data [--out DIR] [--sheets DIR] [--render DIR] [--icons DIR] [--ogg DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: krolan-data [--out DIR] [--sheets DIR] [--render DIR] [--icons DIR] [--ogg DIR]\n");
     return 2;
 }
 
@@ -27,14 +30,21 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
-        if (arg == "--out") out = argv[++i];
-        else if (arg == "--sheets") sheets = argv[++i];
-        else if (arg == "--render") render = argv[++i];
-        else if (arg == "--icons") icons = argv[++i];
-        else if (arg == "--ogg") ogg = argv[++i];
-        else return Usage();
+        if (arg == "--out")
+            out = argv[++i];
+        else if (arg == "--sheets")
+            sheets = argv[++i];
+        else if (arg == "--render")
+            render = argv[++i];
+        else if (arg == "--icons")
+            icons = argv[++i];
+        else if (arg == "--ogg")
+            ogg = argv[++i];
+        else
+            return Usage();
     }
-    if (out.empty() && sheets.empty() && render.empty() && icons.empty() && ogg.empty()) return Usage();
+    if (out.empty() && sheets.empty() && render.empty() && icons.empty() && ogg.empty())
+        return Usage();
 
     bool ok = true;
     if (!out.empty()) {

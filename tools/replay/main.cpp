@@ -16,7 +16,6 @@
 #include "common/paths.h"
 #include "common/png_writer.h"
 #include "headless/headless.h"
-#include "common/pass_list.h"
 #include "replay/state_dump.h"
 #include "shell/entry.h"
 

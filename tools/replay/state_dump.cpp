@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "replay/hit_points.h"
-#include "flow/game_flow.h"
-#include "shell/entry.h"
-#include "world/random.h"
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
+#include "flow/game_flow.h"
+#include "replay/hit_points.h"
+#include "shell/entry.h"
 #include "video/display.h"
 #include "world/actor.h"
 #include "world/game_state.h"
+#include "world/random.h"
 #include "world/stage.h"
 
 namespace replay {
@@ -18,7 +18,7 @@ namespace replay {
 namespace {
 
 class Json {
-public:
+  public:
     void Raw(const char* s) { out_ += s; }
     void Key(const char* key) {
         Separator();
@@ -46,7 +46,7 @@ public:
     }
     std::string Take() { return std::move(out_); }
 
-private:
+  private:
     void Separator() {
         if (!fresh_) out_ += ',';
         fresh_ = false;
@@ -66,30 +66,45 @@ void DumpGame(Json& j) {
     const krolan::GameState& g = krolan::gameState;
     j.Key("game");
     j.Open('{');
-    j.Key("score"); j.Int(g.score);
-    j.Key("lives"); j.Int(g.lives);
-    j.Key("currentWeapon"); j.Int(g.currentWeapon);
+    j.Key("score");
+    j.Int(g.score);
+    j.Key("lives");
+    j.Int(g.lives);
+    j.Key("currentWeapon");
+    j.Int(g.currentWeapon);
     j.Key("weaponLevel");
     j.Open('[');
     for (int32_t level : g.weaponLevel) j.Int(level);
     j.Close(']');
-    j.Key("paused"); j.Int(g.paused);
-    j.Key("pauseChoice"); j.Int(g.pauseChoice);
-    j.Key("respawnDelay"); j.Int(g.respawnDelay);
-    j.Key("shipPending"); j.Int(g.shipPending);
-    j.Key("bossDefeated"); j.Int(g.bossDefeated);
-    j.Key("playState"); j.Int(g.playState);
-    j.Key("countdown"); j.Int(g.countdown);
-    j.Key("nextPlayState"); j.Int(g.nextPlayState);
-    j.Key("frameCounter"); j.Int(g.frameCounter);
+    j.Key("paused");
+    j.Int(g.paused);
+    j.Key("pauseChoice");
+    j.Int(g.pauseChoice);
+    j.Key("respawnDelay");
+    j.Int(g.respawnDelay);
+    j.Key("shipPending");
+    j.Int(g.shipPending);
+    j.Key("bossDefeated");
+    j.Int(g.bossDefeated);
+    j.Key("playState");
+    j.Int(g.playState);
+    j.Key("countdown");
+    j.Int(g.countdown);
+    j.Key("nextPlayState");
+    j.Int(g.nextPlayState);
+    j.Key("frameCounter");
+    j.Int(g.frameCounter);
     j.Key("playerCenter");
     j.Open('[');
     j.Int(g.playerCenterX);
     j.Int(g.playerCenterY);
     j.Close(']');
-    j.Key("stagePass"); j.Int(g.stagePass);
-    j.Key("jitterCount"); j.Int(g.jitterCount);
-    j.Key("startLives"); j.Int(g.startLives);
+    j.Key("stagePass");
+    j.Int(g.stagePass);
+    j.Key("jitterCount");
+    j.Int(g.jitterCount);
+    j.Key("startLives");
+    j.Int(g.startLives);
     j.Close('}');
 }
 
@@ -98,9 +113,12 @@ void DumpActors(Json& j) {
     j.Open('[');
     for (const krolan::Actor* a = krolan::actorList.head; a != nullptr; a = a->next) {
         j.Open('{');
-        j.Key("kind"); j.Int(a->kind);
-        j.Key("x"); j.Int(a->x);
-        j.Key("y"); j.Int(a->y);
+        j.Key("kind");
+        j.Int(a->kind);
+        j.Key("x");
+        j.Int(a->x);
+        j.Key("y");
+        j.Int(a->y);
         int32_t hp = 0;
         if (replay::HitPointsOf(*a, &hp)) {
             j.Key("hp");
@@ -126,9 +144,12 @@ void DumpSounds(Json& j, const std::vector<SoundStart>& sounds) {
 void DumpMusic(Json& j) {
     j.Key("music");
     j.Open('{');
-    j.Key("state"); j.Int(krolan::musicPlayer.state);
-    j.Key("current"); j.Int(krolan::musicPlayer.current);
-    j.Key("repeat"); j.Bool(krolan::musicPlayer.repeat);
+    j.Key("state");
+    j.Int(krolan::musicPlayer.state);
+    j.Key("current");
+    j.Int(krolan::musicPlayer.current);
+    j.Key("repeat");
+    j.Bool(krolan::musicPlayer.repeat);
     j.Close('}');
 }
 
@@ -137,23 +158,30 @@ void DumpMusic(Json& j) {
 std::string DumpState(int64_t pass, const std::vector<SoundStart>& sounds) {
     Json j;
     j.Open('{');
-    j.Key("pass"); j.Int(pass);
+    j.Key("pass");
+    j.Int(pass);
     const krolan::GameFlow* flow = krolan::activeFlow;
-    j.Key("scene"); j.Int(flow ? flow->scene : -1);
-    j.Key("frameCount"); j.Int(flow ? flow->frameCount : 0);
-    j.Key("menuChoice"); j.Int(flow ? flow->menuChoice : 0);
-    j.Key("running"); j.Int(flow ? flow->running : 0);
+    j.Key("scene");
+    j.Int(flow ? flow->scene : -1);
+    j.Key("frameCount");
+    j.Int(flow ? flow->frameCount : 0);
+    j.Key("menuChoice");
+    j.Int(flow ? flow->menuChoice : 0);
+    j.Key("running");
+    j.Int(flow ? flow->running : 0);
     j.Key("camera");
     j.Open('[');
     j.Int(krolan::stage.cameraX);
     j.Int(krolan::stage.cameraY);
     j.Close(']');
     DumpGame(j);
-    j.Key("fade"); j.Int(krolan::display.fadeLevel);
+    j.Key("fade");
+    j.Int(krolan::display.fadeLevel);
     DumpActors(j);
     DumpSounds(j, sounds);
     DumpMusic(j);
-    j.Key("rand"); j.Int(krolan::RandSeed());
+    j.Key("rand");
+    j.Int(krolan::RandSeed());
     j.Close('}');
     return j.Take();
 }

@@ -13,12 +13,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "audio/sound_bank.h"
 #include "common/key_timeline.h"
 #include "common/pass_list.h"
-#include "web/web.h"
 #include "replay/state_dump.h"
 #include "shell/entry.h"
-#include "audio/sound_bank.h"
+#include "web/web.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 // Scaling is done in two passes so pixels stay sharp: nearest neighbour to a
 // whole multiple of the picture (at least the final size), then a smooth pass
 // down to the final size, which softens only the edges between pixels.
+#include "seam/display.h"
+
 #include <SDL.h>
 #include <unistd.h>
 
@@ -14,7 +16,6 @@
 #include <string>
 #include <type_traits>
 
-#include "seam/display.h"
 #include "portable/palette_lookup.h"
 #include "portable/screenshot.h"
 #include "sdl/state.h"
@@ -54,8 +55,8 @@ bool screenshotPending = false;
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
     uint32_t vsync = sdl::VsyncWanted() ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     return renderer;
 }

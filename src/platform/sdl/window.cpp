@@ -1,5 +1,7 @@
 // Window and messages over SDL2: the window, its events turned into the
 // game's messages, the hot keys and the controllers.
+#include "seam/window.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -7,19 +9,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <bitset>
+#include <cstdio>
 #include <deque>
 #include <vector>
 
-#include "seam/clock_keys.h"
-#include "seam/window.h"
 #include "portable/gamepad_map.h"
 #include "portable/png_file.h"
 #include "portable/screenshot.h"
 #include "portable/stop_signals.h"
-#include "sdl/state.h"
 #include "portable/window_mode.h"
+#include "sdl/state.h"
+#include "seam/clock_keys.h"
 #include "seam/extras.h"
 
 namespace platform {

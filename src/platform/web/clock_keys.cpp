@@ -11,6 +11,8 @@
 // Keys are read from the page's key events by their physical position, as
 // the desktop reads scancodes; controllers through the Gamepad API with the
 // desktop's mapping.
+#include "seam/clock_keys.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -18,7 +20,6 @@
 #include <cstring>
 #include <string>
 
-#include "seam/clock_keys.h"
 #include "portable/gamepad_map.h"
 #include "portable/window_mode.h"
 #include "web/web.h"

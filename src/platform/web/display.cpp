@@ -2,12 +2,13 @@
 // is kept in memory; each flip turns it into RGBA through the palette and the
 // page draws it into its canvas (library.js): enlarged with hard pixel edges
 // to a whole multiple, then shown at the 4:3 picture shape at any size.
+#include "seam/display.h"
+
 #include <emscripten.h>
 
 #include <cstring>
 #include <type_traits>
 
-#include "seam/display.h"
 #include "portable/palette_lookup.h"
 #include "web/web.h"
 #include "web/web_state.h"
@@ -106,7 +107,8 @@ int32_t DisplayFlip() {
     if (web::Scripted()) return 0;
     static const uint32_t black[256] = {};
     const uint32_t* lookup = state.paletteAttached ? state.lookup : black;
-    portable::ConvertIndexed(state.backBuffer, kWidth, lookup, state.rgba, kWidth * 4, kWidth, kHeight);
+    portable::ConvertIndexed(state.backBuffer, kWidth, lookup, state.rgba, kWidth * 4, kWidth,
+                             kHeight);
     kvCanvasPresent(reinterpret_cast<const uint8_t*>(state.rgba), kWidth, kHeight);
     return 0;
 }
@@ -148,7 +150,7 @@ void ShowLastFrame() {
     static const uint32_t black[256] = {};
     const uint32_t* lookup = state.paletteAttached ? state.lookup : black;
     platform::portable::ConvertIndexed(state.backBuffer, platform::kWidth, lookup, state.rgba,
-                                  platform::kWidth * 4, platform::kWidth, platform::kHeight);
+                                       platform::kWidth * 4, platform::kWidth, platform::kHeight);
     kvCanvasPresent(reinterpret_cast<const uint8_t*>(state.rgba), platform::kWidth,
                     platform::kHeight);
 }

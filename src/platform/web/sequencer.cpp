@@ -7,13 +7,14 @@
 //
 // A scripted run plays nothing and no song ever ends, as on the headless
 // platform.
+#include "seam/sequencer.h"
+
 #include <emscripten.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
 
-#include "seam/sequencer.h"
 #include "seam/window.h"
 #include "web/web.h"
 #include "web/web_state.h"

@@ -3,12 +3,13 @@
 // is the program losing the foreground. Blocking calls give the page its turn
 // (the build runs the game's own loop under ASYNCIFY), so a blocked WaitMessage
 // costs no processor time.
+#include "seam/window.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <deque>
 
-#include "seam/window.h"
 #include "web/web.h"
 #include "web/web_state.h"
 

@@ -16,7 +16,6 @@ const char* const kSoundSlotFiles[SoundSlotCount] = {
 
 namespace {
 
-
 bool IsTag(const uint8_t* p, const char* tag) {
     return std::memcmp(p, tag, 4) == 0;
 }
@@ -51,7 +50,8 @@ bool FindSamples(std::span<const uint8_t> file, Chunk* data) {
     size_t at = 0;
     for (;;) {
         if (!ReadChunkHeader(file, at, &riff)) return false;
-        if (IsTag(riff.id, formats::kWaveRiff) && riff.size >= 4 && file.size() >= riff.payload + 4 &&
+        if (IsTag(riff.id, formats::kWaveRiff) && riff.size >= 4 &&
+            file.size() >= riff.payload + 4 &&
             IsTag(file.data() + riff.payload, formats::kWaveForm)) {
             break;
         }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 namespace data {
 
-void Canvas::Fill(uint8_t c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+void Canvas::Fill(uint8_t c) {
+    std::fill(pixels_.begin(), pixels_.end(), c);
+}
 
 void Canvas::FillRect(int x, int y, int w, int h, uint8_t c) {
     for (int j = y; j < y + h; ++j)
@@ -27,7 +29,10 @@ void Canvas::FillEllipse(float cx, float cy, float rx, float ry, uint8_t c) {
 void Canvas::FillPolygon(const std::vector<Point>& pts, uint8_t c) {
     if (pts.size() < 3) return;
     float minY = pts[0].y, maxY = pts[0].y;
-    for (const Point& p : pts) { minY = std::min(minY, p.y); maxY = std::max(maxY, p.y); }
+    for (const Point& p : pts) {
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
     for (int j = int(std::floor(minY)); j <= int(std::ceil(maxY)); ++j) {
         float sy = j + 0.5f;
         std::vector<float> xs;
@@ -54,8 +59,14 @@ void Canvas::DrawLine(int x0, int y0, int x1, int y1, uint8_t c) {
         Set(x0, y0, c);
         if (x0 == x1 && y0 == y1) break;
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
 }
 
@@ -70,7 +81,8 @@ void Canvas::Outline(uint8_t c) {
     for (int j = 0; j < height_; ++j) {
         for (int i = 0; i < width_; ++i) {
             if (copy.Get(i, j)) continue;
-            if (copy.Get(i - 1, j) || copy.Get(i + 1, j) || copy.Get(i, j - 1) || copy.Get(i, j + 1))
+            if (copy.Get(i - 1, j) || copy.Get(i + 1, j) || copy.Get(i, j - 1) ||
+                copy.Get(i, j + 1))
                 Set(i, j, c);
         }
     }
@@ -84,7 +96,10 @@ Canvas Canvas::FromText(const std::vector<const char*>& rows,
     for (int j = 0; j < int(rows.size()); ++j) {
         for (int i = 0; rows[j][i]; ++i) {
             for (const auto& [ch, index] : legend) {
-                if (ch == rows[j][i]) { canvas.Set(i, j, index); break; }
+                if (ch == rows[j][i]) {
+                    canvas.Set(i, j, index);
+                    break;
+                }
             }
         }
     }

@@ -12,7 +12,7 @@ struct Point {
 };
 
 class Canvas {
-public:
+  public:
     Canvas() = default;
     Canvas(int width, int height, uint8_t fill = 0)
         : width_(width), height_(height), pixels_(size_t(width) * height, fill) {}
@@ -21,9 +21,7 @@ public:
     int Height() const { return height_; }
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
 
-    uint8_t Get(int x, int y) const {
-        return Inside(x, y) ? pixels_[size_t(y) * width_ + x] : 0;
-    }
+    uint8_t Get(int x, int y) const { return Inside(x, y) ? pixels_[size_t(y) * width_ + x] : 0; }
     void Set(int x, int y, uint8_t c) {
         if (Inside(x, y)) pixels_[size_t(y) * width_ + x] = c;
     }
@@ -43,7 +41,7 @@ public:
     static Canvas FromText(const std::vector<const char*>& rows,
                            const std::vector<std::pair<char, uint8_t>>& legend);
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;

@@ -112,7 +112,9 @@ bool WriteCanvasPng(const std::string& path, const Canvas& c, int background) {
                 col = PaletteRgb(i == 0 ? uint8_t(background) : i);
             }
             uint8_t* px = &rgb[(size_t(y) * c.Width() + x) * 3];
-            px[0] = col.r; px[1] = col.g; px[2] = col.b;
+            px[0] = col.r;
+            px[1] = col.g;
+            px[2] = col.b;
         }
     }
     return WritePng(path, c.Width(), c.Height(), rgb);

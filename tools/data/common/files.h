@@ -9,17 +9,25 @@
 namespace data {
 
 class ByteWriter {
-public:
+  public:
     void U8(uint8_t v) { bytes_.push_back(v); }
-    void U16(uint16_t v) { U8(uint8_t(v)); U8(uint8_t(v >> 8)); }
+    void U16(uint16_t v) {
+        U8(uint8_t(v));
+        U8(uint8_t(v >> 8));
+    }
     void S16(int16_t v) { U16(uint16_t(v)); }
-    void U32(uint32_t v) { U16(uint16_t(v)); U16(uint16_t(v >> 16)); }
+    void U32(uint32_t v) {
+        U16(uint16_t(v));
+        U16(uint16_t(v >> 16));
+    }
     void S32(int32_t v) { U32(uint32_t(v)); }
     void Bytes(const std::vector<uint8_t>& v) { bytes_.insert(bytes_.end(), v.begin(), v.end()); }
-    void Text(const char* s) { while (*s) U8(uint8_t(*s++)); }
+    void Text(const char* s) {
+        while (*s) U8(uint8_t(*s++));
+    }
     const std::vector<uint8_t>& Data() const { return bytes_; }
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
 };
 

@@ -131,14 +131,13 @@ const std::vector<int>& DesktopSizes() {
     return sizes;
 }
 
-
 }  // namespace data::icon
 
 namespace data {
 
 bool WriteWindowIcon(const std::string& dir) {
     return tools::WritePngRgba(dir + "/icon.png", icon::kIconSize, icon::kIconSize,
-                              icon::IconRgba(icon::kIconSize));
+                               icon::IconRgba(icon::kIconSize));
 }
 
 bool WriteDesktopIcons(const std::string& dir) {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "common/files.h"
+#include "formats/wave_file.h"
 #include "modules.h"
 #include "portable/soundfonts.h"
-#include "formats/wave_file.h"
 
 namespace data {
 namespace {

@@ -52,24 +52,24 @@ std::vector<Picture> StaffPictures() {
         bool heading;
     };
     static const Line kLines[18] = {
-        {"PROGRAMMING", true},               // 0
-        {"GRAPHICS", true},                  // 1
-        {"MUSIC", true},                     // 2
-        {"SOUND EFFECTS", true},             // 3
-        {"DIRECTION", true},                 // 4
-        {"SPECIAL THANKS", true},            // 5
-        {"BUILT WITH", true},                // 6
-        {"Krolan Vistre team", false},       // 7
-        {"everyone on the team", false},     // 8
-        {"to all who share", false},         // 9
-        {"code, tools and sounds", false},   // 10
-        {"and above all", false},            // 11
-        {"for everyone to use,", false},     // 12
-        {"TimGM6mb soundfont", false},       // 13
-        {"FluidSynth", false},               // 14
-        {"SDL", false},                      // 15
-        {"the people behind", false},        // 16
-        {"all free and open source", false}, // 17
+        {"PROGRAMMING", true},                // 0
+        {"GRAPHICS", true},                   // 1
+        {"MUSIC", true},                      // 2
+        {"SOUND EFFECTS", true},              // 3
+        {"DIRECTION", true},                  // 4
+        {"SPECIAL THANKS", true},             // 5
+        {"BUILT WITH", true},                 // 6
+        {"Krolan Vistre team", false},        // 7
+        {"everyone on the team", false},      // 8
+        {"to all who share", false},          // 9
+        {"code, tools and sounds", false},    // 10
+        {"and above all", false},             // 11
+        {"for everyone to use,", false},      // 12
+        {"TimGM6mb soundfont", false},        // 13
+        {"FluidSynth", false},                // 14
+        {"SDL", false},                       // 15
+        {"the people behind", false},         // 16
+        {"all free and open source", false},  // 17
     };
     std::vector<Picture> out;
     for (const Line& line : kLines) out.push_back({CreditLine(line.text, line.heading), 0, 0});
@@ -125,7 +125,8 @@ Picture Emblem() {
                 // The ring: steel, lit from the upper left.
                 float lit = (cx - x) + (cy - y);
                 float v = 8 + lit * 0.09f;
-                c.Set(x, y, InDisc(x, y, cx, cy, r) ? DitherStep(kIce, v, x, y) : uint8_t(kNight + 0));
+                c.Set(x, y,
+                      InDisc(x, y, cx, cy, r) ? DitherStep(kIce, v, x, y) : uint8_t(kNight + 0));
                 if (!InDisc(x, y, cx, cy, r - 4)) continue;
                 c.Set(x, y, uint8_t(kNight + 0));
                 continue;
@@ -191,7 +192,8 @@ Picture Logotype() {
 
 Picture SmallText(const std::string& text, int ramp, int top, int bottom, uint8_t rim, int scale) {
     Canvas mask = TrimBottom(RenderPixelText(text, scale));
-    Canvas c = ShadeLetters(mask, {ramp, top, (top + bottom) / 2, bottom, 0.5f, 0, top, bottom, rim, 0});
+    Canvas c =
+        ShadeLetters(mask, {ramp, top, (top + bottom) / 2, bottom, 0.5f, 0, top, bottom, rim, 0});
     return {c, 0, 0};
 }
 

@@ -8,9 +8,9 @@
 
 #include "common/files.h"
 #include "common/palette.h"
+#include "formats/tile_files.h"
 #include "stage/lettering.h"
 #include "stage/scenery.h"
-#include "formats/tile_files.h"
 
 namespace data::scenery {
 
@@ -34,7 +34,8 @@ uint8_t AttributeOf(const Canvas& tile) {
 
 // Cuts `pic` (bodyCols wide) into tiles, then repeats its first `wrapCols`
 // columns at the end so the layer's last 320 pixels equal its first 320.
-bool CutTiles(const Canvas& pic, int bodyCols, int wrapCols, bool front, TileSet& layer, const char* name) {
+bool CutTiles(const Canvas& pic, int bodyCols, int wrapCols, bool front, TileSet& layer,
+              const char* name) {
     layer.width = bodyCols + wrapCols;
     layer.height = pic.Height() / kT;
     layer.tiles.assign(TileSet::kTiles, Canvas(kT, kT));
@@ -66,11 +67,13 @@ bool CutTiles(const Canvas& pic, int bodyCols, int wrapCols, bool front, TileSet
             layer.cells[size_t(row) * layer.width + col] = uint8_t(std::min(id, 255));
         }
         for (int col = 0; col < wrapCols; ++col)
-            layer.cells[size_t(row) * layer.width + bodyCols + col] = layer.cells[size_t(row) * layer.width + col];
+            layer.cells[size_t(row) * layer.width + bodyCols + col] =
+                layer.cells[size_t(row) * layer.width + col];
     }
     layer.used = next;
     if (next > TileSet::kTiles) {
-        std::fprintf(stderr, "krolan-data: %s needs %d tiles, a sheet holds %d\n", name, next, TileSet::kTiles);
+        std::fprintf(stderr, "krolan-data: %s needs %d tiles, a sheet holds %d\n", name, next,
+                     TileSet::kTiles);
         return false;
     }
     return true;
@@ -78,7 +81,8 @@ bool CutTiles(const Canvas& pic, int bodyCols, int wrapCols, bool front, TileSet
 
 // ---------------------------------------------------------------- back layer
 
-constexpr int kBackBody = 113;  // columns before the wrap copy (its period must not divide the front's)
+constexpr int kBackBody =
+    113;  // columns before the wrap copy (its period must not divide the front's)
 constexpr int kBackRows = 17;
 
 float SkyStep(int y) {
@@ -110,8 +114,8 @@ void PaintStreak(Canvas& pic, int col0, int cols, int y, int thick) {
 
 // Distant blocks: a low wall of silhouettes across the horizon.
 void PaintFarBlocks(Canvas& pic, Dice& dice) {
-    static const int kShapes[5][4] = {{26, 18, 30, 12}, {8, 22, 22, 34}, {14, 14, 28, 20}, {30, 24, 10, 16},
-                                      {20, 36, 18, 12}};
+    static const int kShapes[5][4] = {
+        {26, 18, 30, 12}, {8, 22, 22, 34}, {14, 14, 28, 20}, {30, 24, 10, 16}, {20, 36, 18, 12}};
     const int base = 12 * kT + 4;  // top of the wall's lowest blocks
     for (int col = 0; col < kBackBody;) {
         int shape = dice.Below(5);
@@ -123,7 +127,8 @@ void PaintFarBlocks(Canvas& pic, Dice& dice) {
                     float v = 2.2f + (lx < 2 ? 0.8f : 0.0f) - (y >= base + 20 ? 0.4f : 0.0f);
                     uint8_t c = DitherStep(kPurple, v, x, y);
                     // A few far lights, in a fixed pattern per block.
-                    if ((y & 7) == 4 && (lx == 5 || lx == 11) && Hash2(k + shape * 4, y >> 3, 5) % 5 == 0)
+                    if ((y & 7) == 4 && (lx == 5 || lx == 11) &&
+                        Hash2(k + shape * 4, y >> 3, 5) % 5 == 0)
                         c = uint8_t(kGold + 9);
                     pic.Set(x, y, c);
                 }
@@ -138,9 +143,13 @@ void PaintBackTower(Canvas& pic, int col, int width, int topRow, int crown) {
     std::vector<int> top(size_t(x1 - x0));
     int h = 0;
     for (int i = 0; i < x1 - x0; ++i) {
-        if (crown == 0) h = (i < 3 || i > x1 - x0 - 4) ? 2 : 0;           // flat roof with a rim
-        else if (crown == 1) h = (i / 8) % 2 ? 3 : 0;                     // battlements
-        else if (i % 4 == 0) h = std::clamp(h + shape.Range(-7, 6) + (i * 12) / (x1 - x0) / 3, 0, 26);  // torn off, one side lower
+        if (crown == 0)
+            h = (i < 3 || i > x1 - x0 - 4) ? 2 : 0;  // flat roof with a rim
+        else if (crown == 1)
+            h = (i / 8) % 2 ? 3 : 0;  // battlements
+        else if (i % 4 == 0)
+            h = std::clamp(h + shape.Range(-7, 6) + (i * 12) / (x1 - x0) / 3, 0,
+                           26);  // torn off, one side lower
         top[size_t(i)] = topRow * kT + 2 + (crown == 0 ? 2 - h : h);
     }
     for (int x = x0; x < x1; ++x) {
@@ -151,7 +160,8 @@ void PaintBackTower(Canvas& pic, int col, int width, int topRow, int crown) {
             if (i < 2) v += 1.2f;
             if (i >= x1 - x0 - 2) v -= 0.8f;
             uint8_t c = DitherStep(kNight, v, x, y);
-            bool window = (ly % 8 >= 3 && ly % 8 <= 5) && (lx % 4 == 1 || lx % 4 == 2) && i > 2 && i < x1 - x0 - 3;
+            bool window = (ly % 8 >= 3 && ly % 8 <= 5) && (lx % 4 == 1 || lx % 4 == 2) && i > 2 &&
+                          i < x1 - x0 - 3;
             if (window) {
                 // Two window patterns, alternating like a checkerboard of tiles.
                 uint32_t hsh = Hash2(lx / 4 + ((x >> 4) & 3) * 4, ly / 8 + ((y >> 4) & 1) * 2, 9);
@@ -163,7 +173,8 @@ void PaintBackTower(Canvas& pic, int col, int width, int topRow, int crown) {
     }
     if (crown == 0 && width >= 3) {  // an antenna mast on the flat roofs
         int mx = x0 + kT + 7;
-        for (int y = topRow * kT - 12; y < topRow * kT + 4; ++y) pic.Set(mx, y, uint8_t(kNight + 3));
+        for (int y = topRow * kT - 12; y < topRow * kT + 4; ++y)
+            pic.Set(mx, y, uint8_t(kNight + 3));
         pic.Set(mx, topRow * kT - 13, uint8_t(kRed + 13));
     }
 }
@@ -175,15 +186,16 @@ bool BuildBackLayer(TileSet& layer) {
     Dice dice(5);
     PaintSky(pic);
     // Streaks: column, length, y, thickness (three heights, so their tiles repeat).
-    static const int kStreaks[][4] = {{3, 9, 36, 4}, {18, 6, 68, 3}, {30, 12, 100, 4}, {47, 8, 36, 4},
-                                      {60, 10, 68, 3}, {78, 7, 100, 4}, {86, 9, 68, 3}};
+    static const int kStreaks[][4] = {{3, 9, 36, 4},  {18, 6, 68, 3},  {30, 12, 100, 4},
+                                      {47, 8, 36, 4}, {60, 10, 68, 3}, {78, 7, 100, 4},
+                                      {86, 9, 68, 3}};
     for (const auto& s : kStreaks) PaintStreak(pic, s[0], s[1], s[2], s[3]);
     PaintFarBlocks(pic, dice);
     // Towers: column, width, top row, crown.
-    static const int kTowers[][4] = {{2, 3, 8, 0},   {9, 2, 10, 2},  {14, 4, 7, 2},  {22, 2, 9, 1},
-                                     {29, 3, 9, 2},  {36, 3, 6, 0},  {44, 2, 10, 1}, {50, 4, 8, 2},
-                                     {58, 2, 7, 2},  {64, 3, 9, 0},  {71, 2, 8, 2},  {76, 4, 10, 1},
-                                     {84, 3, 7, 2},  {91, 2, 9, 2},  {97, 3, 10, 2}, {103, 2, 8, 0},
+    static const int kTowers[][4] = {{2, 3, 8, 0},  {9, 2, 10, 2}, {14, 4, 7, 2},  {22, 2, 9, 1},
+                                     {29, 3, 9, 2}, {36, 3, 6, 0}, {44, 2, 10, 1}, {50, 4, 8, 2},
+                                     {58, 2, 7, 2}, {64, 3, 9, 0}, {71, 2, 8, 2},  {76, 4, 10, 1},
+                                     {84, 3, 7, 2}, {91, 2, 9, 2}, {97, 3, 10, 2}, {103, 2, 8, 0},
                                      {108, 3, 9, 2}};
     for (const auto& t : kTowers) PaintBackTower(pic, t[0], t[1], t[2], t[3]);
     // The picture must be 20 columns longer than it repeats: the screen's width.
@@ -197,7 +209,9 @@ namespace {
 constexpr int kFrontBody = 300;
 constexpr int kFrontRows = 25;
 
-uint8_t Ruin(float v, int x, int y) { return DitherStep(kRuin, v, x, y); }
+uint8_t Ruin(float v, int x, int y) {
+    return DitherStep(kRuin, v, x, y);
+}
 
 // Rubble: irregular chunks of concrete and rusted metal. Each pixel belongs
 // to the nearest of a few seeds placed on a 16 x 16 torus, so a filled tile
@@ -235,20 +249,22 @@ uint8_t Rubble(int x, int y, int variant, float base) {
         }
     }
     if (second - best < 5) return uint8_t(kRuin + 1);  // the crack between chunks
-    float v = base + float(int(Hash2(id, variant, 17) % 5) - 2) * 0.7f - float(dxBest + dyBest) * 0.25f;
+    float v =
+        base + float(int(Hash2(id, variant, 17) % 5) - 2) * 0.7f - float(dxBest + dyBest) * 0.25f;
     uint32_t kind = Hash2(id, variant, 23) % 8;
     if (kind == 0) return DitherStep(kEmber, v - 1.0f, x, y);  // rusted metal among the concrete
-    if (kind < 3) return DitherStep(kWarm, v - 2.5f, x, y);   // brick and sand
+    if (kind < 3) return DitherStep(kWarm, v - 2.5f, x, y);    // brick and sand
     return Ruin(v, x, y);
 }
 
 struct FrontPainter {
-    Canvas pic{kFrontBody * kT, kFrontRows * kT};
+    Canvas pic{kFrontBody * kT, kFrontRows* kT};
     std::vector<int> ground;  // surface y per pixel column
     // Columns whose surface stays plain, so what stands on it repeats.
     std::vector<bool> calm = std::vector<bool>(kFrontBody, false);
     void Calm(int col0, int cols) {
-        for (int c = std::max(0, col0); c < std::min(kFrontBody, col0 + cols); ++c) calm[size_t(c)] = true;
+        for (int c = std::max(0, col0); c < std::min(kFrontBody, col0 + cols); ++c)
+            calm[size_t(c)] = true;
     }
 
     // A dark rim around every shape; left and right neighbours wrap, since the
@@ -269,9 +285,11 @@ struct FrontPainter {
         static float bumps[4][17];
         for (int v = 0; v < 4; ++v) {
             Dice d(uint32_t(300 + v));
-            for (int i = 0; i <= 16; ++i) bumps[v][i] = (i == 0 || i == 16) ? 0 : float(d.Range(-4, 3));
+            for (int i = 0; i <= 16; ++i)
+                bumps[v][i] = (i == 0 || i == 16) ? 0 : float(d.Range(-4, 3));
             for (int pass = 0; pass < 2; ++pass)
-                for (int i = 1; i < 16; ++i) bumps[v][i] = (bumps[v][i - 1] + 2 * bumps[v][i] + bumps[v][i + 1]) / 4;
+                for (int i = 1; i < 16; ++i)
+                    bumps[v][i] = (bumps[v][i - 1] + 2 * bumps[v][i] + bumps[v][i + 1]) / 4;
         }
         ground.assign(size_t(pic.Width()), 0);
         int cols = int(rows.size());
@@ -313,7 +331,8 @@ struct FrontPainter {
         while (px < w) {
             int nx = std::min(w, px + d.Range(5, 14));
             int ny = topRow * kT + d.Range(-14, 14);
-            for (int i = px; i < nx; ++i) top[size_t(i)] = py + (ny - py) * (i - px) / std::max(1, nx - px);
+            for (int i = px; i < nx; ++i)
+                top[size_t(i)] = py + (ny - py) * (i - px) / std::max(1, nx - px);
             px = nx;
             py = ny;
         }
@@ -331,13 +350,18 @@ struct FrontPainter {
                     float v = 5.0f + side;
                     if (ly == 0 || (lx & 7) == 0) v += 2.0f;
                     if (ly == 3 || (lx & 7) == 2) v -= 1.2f;
-                    if (ly >= 14 && (lx & 7) >= 4 && (lx & 7) <= 6) v -= 1.5f;  // rain streaks under the sill
+                    if (ly >= 14 && (lx & 7) >= 4 && (lx & 7) <= 6)
+                        v -= 1.5f;  // rain streaks under the sill
                     c = Ruin(v, x, y);
                 } else {
                     // Window bays: a few blown through to the sky, most dark.
-                    uint32_t k = Hash2((i >> 3) & 1, ((i >> 4) + (y >> 4)) % 3, 11 + uint32_t(style)) % 4;
-                    if (k == 0) c = 0;
-                    else c = ly == 4 || (lx & 7) == 3 ? uint8_t(kRuin + 1) : uint8_t(kRuin + 2 + (k == 3));
+                    uint32_t k =
+                        Hash2((i >> 3) & 1, ((i >> 4) + (y >> 4)) % 3, 11 + uint32_t(style)) % 4;
+                    if (k == 0)
+                        c = 0;
+                    else
+                        c = ly == 4 || (lx & 7) == 3 ? uint8_t(kRuin + 1)
+                                                     : uint8_t(kRuin + 2 + (k == 3));
                 }
                 pic.Set(x, y, c);
             }
@@ -392,16 +416,19 @@ struct FrontPainter {
             for (int ly = -kT; ly < 2 * kT; ++ly) {
                 for (int lx = 0; lx < kT; ++lx) {
                     int ax = rising ? lx : kT - 1 - lx;
-                    int along = ax + (kT - 1 - ly);  // grows along the truss
+                    int along = ax + (kT - 1 - ly);   // grows along the truss
                     int across = (kT - 1 - ly) - ax;  // 0 on its centre line
                     if (across < -8 || across > 8) continue;
                     if (ly < 0 && k == len - 1) continue;
                     if (ly >= kT && k == 0) continue;
                     bool upper = across <= -6, lower = across >= 6;
                     int phase = ((along % 16) + 16) % 16;
-                    bool web = std::abs(std::abs(phase - 8) - (across + 8) / 2) <= 0 && !upper && !lower;
+                    bool web =
+                        std::abs(std::abs(phase - 8) - (across + 8) / 2) <= 0 && !upper && !lower;
                     if (!upper && !lower && !web) continue;
-                    float v = upper ? (across == -8 ? 13.0f : 10.0f) : lower ? (across == 8 ? 3.5f : 6.0f) : 8.0f;
+                    float v = upper   ? (across == -8 ? 13.0f : 10.0f)
+                              : lower ? (across == 8 ? 3.5f : 6.0f)
+                                      : 8.0f;
                     int x = tc * kT + lx, y = tr * kT + ly;
                     if (x >= 0 && x < pic.Width()) pic.Set(x, y, DitherStep(kEmber, v, x, y));
                 }
@@ -421,13 +448,18 @@ struct FrontPainter {
             int endCut = std::min(fromL, fromR);
             for (int y = 0; y < under; ++y) {
                 // The broken ends: a ragged slant, the same at every overpass.
-                if (endCut < 14 && y > 2 + endCut * 2 + int(Hash2(y, fromL < fromR ? 0 : 1, 4) % 5)) continue;
+                if (endCut < 14 && y > 2 + endCut * 2 + int(Hash2(y, fromL < fromR ? 0 : 1, 4) % 5))
+                    continue;
                 float v;
                 // Kept dark: the score line is drawn over the deck.
-                if (y < 2) v = 3;                        // the deck's upper edge, in shade
-                else if (y < 13) v = 5.0f - float(y - 2) * 0.1f;  // the deck's face
-                else if (y < 15) v = 2;                  // the joint between deck and beam
-                else v = 5.0f;
+                if (y < 2)
+                    v = 3;  // the deck's upper edge, in shade
+                else if (y < 13)
+                    v = 5.0f - float(y - 2) * 0.1f;  // the deck's face
+                else if (y < 15)
+                    v = 2;  // the joint between deck and beam
+                else
+                    v = 5.0f;
                 bool rib = lx < 3 || lx > 12;
                 if (rib && y >= 15) v = lx < 2 || lx == 15 ? 8.5f : 5.5f;
                 uint8_t c = (!rib && y >= 20) ? Rubble(x, y, 1, 4.5f) : Ruin(v, x, y);
@@ -490,7 +522,8 @@ struct FrontPainter {
             }
         // Rebar out of the broken top.
         Point tip = p[1];
-        for (int k = 0; k < 8; ++k) pic.Set(int(tip.x) + 2 + k / 3, int(tip.y) - k, uint8_t(kEmber + 8));
+        for (int k = 0; k < 8; ++k)
+            pic.Set(int(tip.x) + 2 + k / 3, int(tip.y) - k, uint8_t(kEmber + 8));
     }
 };
 
@@ -501,14 +534,15 @@ bool BuildFrontLayer(TileSet& layer) {
     // Ground height (top tile row of the rubble) by column: long runs with
     // rises and dips; the last column meets the first for the wrap.
     std::vector<int> rows(kFrontBody, 21);
-    static const int kHills[][3] = {{8, 14, 20}, {30, 38, 22}, {52, 64, 20}, {70, 74, 22}, {96, 110, 20},
-                                    {140, 150, 22}, {166, 178, 20}, {192, 200, 22},
+    static const int kHills[][3] = {{8, 14, 20},    {30, 38, 22},   {52, 64, 20},   {70, 74, 22},
+                                    {96, 110, 20},  {140, 150, 22}, {166, 178, 20}, {192, 200, 22},
                                     {214, 230, 20}, {246, 252, 22}, {262, 276, 20}};
     for (const auto& h : kHills)
         for (int c = h[0]; c < h[1]; ++c) rows[size_t(c)] = h[2];
     // Towers first, so the rubble buries their feet: column, width, top row, style.
-    static const int kTowers[][4] = {{18, 4, 9, 0},  {44, 3, 13, 1}, {82, 5, 7, 2},  {126, 3, 11, 0},
-                                     {158, 4, 14, 1}, {184, 3, 8, 2}, {236, 4, 10, 0}, {284, 3, 12, 1}};
+    static const int kTowers[][4] = {{18, 4, 9, 0},   {44, 3, 13, 1},  {82, 5, 7, 2},
+                                     {126, 3, 11, 0}, {158, 4, 14, 1}, {184, 3, 8, 2},
+                                     {236, 4, 10, 0}, {284, 3, 12, 1}};
     for (const auto& t : kTowers) p.PaintTower(t[0], t[1], t[2], t[3]);
     // Girders standing out of towers, torn at their free ends.
     p.PaintTrussRow(22, 5, 12);

@@ -16,7 +16,9 @@ struct Stroke {
     float rx = 0, ry = 0;
 };
 
-Stroke Line(float x0, float y0, float x1, float y1) { return {x0, y0, x1, y1, 0, 0}; }
+Stroke Line(float x0, float y0, float x1, float y1) {
+    return {x0, y0, x1, y1, 0, 0};
+}
 Stroke Arc(float cx, float cy, float rx, float ry, float a0, float a1) {
     return {cx, cy, a0, a1, rx, ry};
 }
@@ -31,14 +33,21 @@ const std::vector<StrokeGlyph>& Glyphs() {
     static const std::vector<StrokeGlyph> glyphs = {
         {'A', 80, {Line(0, 100, 40, 0), Line(40, 0, 80, 100), Line(16, 64, 64, 64)}},
         {'C', 76, {Arc(44, 50, 44, 50, 42, 318)}},
-        {'E', 60, {Line(0, 0, 0, 100), Line(0, 0, 60, 0), Line(0, 48, 48, 48), Line(0, 100, 60, 100)}},
+        {'E',
+         60,
+         {Line(0, 0, 0, 100), Line(0, 0, 60, 0), Line(0, 48, 48, 48), Line(0, 100, 60, 100)}},
         {'I', 0, {Line(0, 0, 0, 100)}},
         {'K', 66, {Line(0, 0, 0, 100), Line(64, 0, 6, 60), Line(24, 44, 66, 100)}},
         {'L', 58, {Line(0, 0, 0, 100), Line(0, 100, 58, 100)}},
         {'O', 88, {Arc(44, 50, 44, 50, 0, 360)}},
-        {'P', 66, {Line(0, 100, 0, 0), Line(0, 0, 38, 0), Arc(38, 27, 28, 27, -90, 90), Line(38, 54, 0, 54)}},
-        {'R', 70, {Line(0, 100, 0, 0), Line(0, 0, 38, 0), Arc(38, 27, 28, 27, -90, 90), Line(38, 54, 0, 54),
-                   Line(34, 54, 70, 100)}},
+        {'P',
+         66,
+         {Line(0, 100, 0, 0), Line(0, 0, 38, 0), Arc(38, 27, 28, 27, -90, 90),
+          Line(38, 54, 0, 54)}},
+        {'R',
+         70,
+         {Line(0, 100, 0, 0), Line(0, 0, 38, 0), Arc(38, 27, 28, 27, -90, 90), Line(38, 54, 0, 54),
+          Line(34, 54, 70, 100)}},
         {'U', 74, {Line(0, 0, 0, 62), Arc(37, 62, 37, 38, 0, 180), Line(74, 62, 74, 0)}},
         {'V', 84, {Line(0, 0, 42, 100), Line(42, 100, 84, 0)}},
         {'a', 60, {Arc(29, 69, 29, 31, 0, 360), Line(60, 38, 60, 100)}},
@@ -49,8 +58,10 @@ const std::vector<StrokeGlyph>& Glyphs() {
         {'o', 64, {Arc(32, 69, 32, 31, 0, 360)}},
         {'r', 40, {Line(0, 38, 0, 100), Arc(30, 70, 30, 32, 180, 270), Line(30, 38, 40, 38)}},
         {'s', 56, {Arc(28, 53, 26, 15, 90, 330), Arc(28, 85, 28, 15, -90, 150)}},
-        {'t', 38, {Line(14, 8, 14, 86), Arc(30, 86, 16, 14, 90, 180), Line(30, 100, 38, 100),
-                   Line(0, 40, 36, 40)}},
+        {'t',
+         38,
+         {Line(14, 8, 14, 86), Arc(30, 86, 16, 14, 90, 180), Line(30, 100, 38, 100),
+          Line(0, 40, 36, 40)}},
     };
     return glyphs;
 }
@@ -166,18 +177,25 @@ Canvas ShadeLetters(const Canvas& mask, const LetterShading& s) {
         for (int x = 0; x < mask.Width(); ++x) {
             if (!mask.Get(x, y)) continue;
             float t = float(y - top) / span;
-            float v = t < s.waist ? s.top + (s.middle - s.top) * (t / s.waist)
-                                  : s.middle + (s.bottom - s.middle) * ((t - s.waist) / (1 - s.waist));
+            float v = t < s.waist
+                          ? s.top + (s.middle - s.top) * (t / s.waist)
+                          : s.middle + (s.bottom - s.middle) * ((t - s.waist) / (1 - s.waist));
             bool lit = false, shaded = false;
             for (int k = 1; k <= s.bevel; ++k) {
-                if (!mask.Get(x - k, y - k) || !mask.Get(x - k, y) || !mask.Get(x, y - k)) lit = true;
-                if (!mask.Get(x + k, y + k) || !mask.Get(x + k, y) || !mask.Get(x, y + k)) shaded = true;
+                if (!mask.Get(x - k, y - k) || !mask.Get(x - k, y) || !mask.Get(x, y - k))
+                    lit = true;
+                if (!mask.Get(x + k, y + k) || !mask.Get(x + k, y) || !mask.Get(x, y + k))
+                    shaded = true;
             }
             uint8_t c;
-            if (lit && !shaded) c = uint8_t(s.ramp + s.light);
-            else if (shaded && !lit) c = uint8_t(s.ramp + s.shade);
-            else if (lit && shaded) c = uint8_t(s.ramp + (s.light + s.shade) / 2);
-            else c = DitherStep(s.ramp, v, x, y);
+            if (lit && !shaded)
+                c = uint8_t(s.ramp + s.light);
+            else if (shaded && !lit)
+                c = uint8_t(s.ramp + s.shade);
+            else if (lit && shaded)
+                c = uint8_t(s.ramp + (s.light + s.shade) / 2);
+            else
+                c = DitherStep(s.ramp, v, x, y);
             out.Set(x + pad, y + pad, c);
         }
     }
@@ -186,7 +204,8 @@ Canvas ShadeLetters(const Canvas& mask, const LetterShading& s) {
         Canvas body = out;
         for (int y = 0; y < out.Height(); ++y)
             for (int x = 0; x < out.Width(); ++x)
-                if (!body.Get(x, y) && body.Get(x - shadowOff, y - shadowOff)) out.Set(x, y, s.shadow);
+                if (!body.Get(x, y) && body.Get(x - shadowOff, y - shadowOff))
+                    out.Set(x, y, s.shadow);
     }
     return out;
 }

@@ -8,9 +8,9 @@
 namespace data::scenery {
 
 struct StrokeStyle {
-    float height = 100;  // cap height in pixels
-    float pen = 18;      // stroke thickness in pixels
-    float slant = 0;     // x shift per pixel of height (italic lean)
+    float height = 100;    // cap height in pixels
+    float pen = 18;        // stroke thickness in pixels
+    float slant = 0;       // x shift per pixel of height (italic lean)
     float spacing = 0.3f;  // gap between letters, in pens
 };
 
@@ -19,14 +19,14 @@ struct StrokeStyle {
 Canvas RenderStrokeText(const std::string& text, const StrokeStyle& style);
 
 struct LetterShading {
-    int ramp = 0;        // first index of a 16-step ramp
-    int top = 13;        // ramp step at the top of the letter
-    int middle = 5;      // ... at the waist
-    int bottom = 10;     // ... at the foot
+    int ramp = 0;         // first index of a 16-step ramp
+    int top = 13;         // ramp step at the top of the letter
+    int middle = 5;       // ... at the waist
+    int bottom = 10;      // ... at the foot
     float waist = 0.55f;  // where the darkest band sits (0 top, 1 bottom)
-    int bevel = 2;       // width of the lit and shaded edges
-    int light = 15;      // ramp step of the lit (upper-left) edge
-    int shade = 2;       // ramp step of the shaded (lower-right) edge
+    int bevel = 2;        // width of the lit and shaded edges
+    int light = 15;       // ramp step of the lit (upper-left) edge
+    int shade = 2;        // ramp step of the shaded (lower-right) edge
     uint8_t outline = 0;  // index of the 1-pixel outline; 0 for none
     uint8_t shadow = 0;   // index of a drop shadow 2 px down-right; 0 for none
 };

@@ -22,7 +22,8 @@ void Gradient(Canvas& c, int ramp, int y0, int y1, float v0, float v1) {
 }
 
 // Paints every inked pixel of `mask` onto `c` with the step `shade` gives for it.
-void PaintMask(Canvas& c, const Canvas& mask, int ramp, const std::function<float(int, int)>& shade) {
+void PaintMask(Canvas& c, const Canvas& mask, int ramp,
+               const std::function<float(int, int)>& shade) {
     for (int y = 0; y < c.Height(); ++y)
         for (int x = 0; x < c.Width(); ++x)
             if (mask.Get(x, y)) c.Set(x, y, DitherStep(ramp, shade(x, y), x, y));
@@ -37,7 +38,8 @@ Canvas Skyline(Dice& dice, int base, int minH, int maxH, int minW, int maxW, boo
         int top = base - h;
         if (ruined) {
             // A broken crown: a jagged line across the tower's top.
-            std::vector<Point> p = {{float(x), float(base)}, {float(x), float(top + dice.Range(0, 8))}};
+            std::vector<Point> p = {{float(x), float(base)},
+                                    {float(x), float(top + dice.Range(0, 8))}};
             for (int k = 1; k < 4; ++k)
                 p.push_back({float(x + w * k / 4), float(top + dice.Range(-4, 12))});
             p.push_back({float(x + w), float(top + dice.Range(0, 10))});
@@ -57,7 +59,8 @@ Canvas Skyline(Dice& dice, int base, int minH, int maxH, int minW, int maxW, boo
 void Windows(Canvas& c, const Canvas& mask, Dice& dice, int percent, int ramp, int step) {
     for (int y = 2; y < kH; y += 4)
         for (int x = 1; x < kW; x += 3)
-            if (mask.Get(x, y) && mask.Get(x, y - 3) && mask.Get(x + 1, y) && dice.Below(100) < percent)
+            if (mask.Get(x, y) && mask.Get(x, y - 3) && mask.Get(x + 1, y) &&
+                dice.Below(100) < percent)
                 c.Set(x, y, uint8_t(ramp + step + dice.Below(3)));
 }
 
@@ -69,12 +72,15 @@ Canvas City() {
     for (int y = 80; y < 170; ++y)
         for (int x = 150; x < 290; ++x) {
             float d = std::hypot(x + 0.5f - 220, y + 0.5f - 138);
-            if (d < 26) c.Set(x, y, DitherStep(kFire, 15 - d * 0.12f, x, y));
-            else if (d < 56) c.Set(x, y, DitherStep(kDusk, 15.5f - (d - 26) * 0.05f, x, y));
+            if (d < 26)
+                c.Set(x, y, DitherStep(kFire, 15 - d * 0.12f, x, y));
+            else if (d < 56)
+                c.Set(x, y, DitherStep(kDusk, 15.5f - (d - 26) * 0.05f, x, y));
         }
     // Long thin clouds, lit from below: a solid core with dithered edges.
     for (int k = 0; k < 6; ++k) {
-        int y = 36 + k * 16 + dice.Range(0, 6), x0 = dice.Range(-40, 200), len = dice.Range(70, 160);
+        int y = 36 + k * 16 + dice.Range(0, 6), x0 = dice.Range(-40, 200),
+            len = dice.Range(70, 160);
         for (int x = x0; x < x0 + len; ++x) {
             int fromEnd = std::min(x - x0, x0 + len - 1 - x);
             int thick = std::min(3, fromEnd / 8);
@@ -89,7 +95,9 @@ Canvas City() {
     PaintMask(c, far, kPurple, [](int, int y) { return 3.5f + float(y - 110) * 0.02f; });
     Windows(c, far, dice, 10, kGold, 6);
     Canvas near = Skyline(dice, 172, 30, 95, 16, 34, false);
-    PaintMask(c, near, kNight, [](int x, int y) { return 2.5f - float(y - 80) * 0.01f + (x % 20 < 3 ? 1.0f : 0.0f); });
+    PaintMask(c, near, kNight, [](int x, int y) {
+        return 2.5f - float(y - 80) * 0.01f + (x % 20 < 3 ? 1.0f : 0.0f);
+    });
     Windows(c, near, dice, 22, kGold, 10);
     // Still water below the city: dark, with the sun's broken reflection and
     // short glints of the lit windows.
@@ -98,7 +106,8 @@ Canvas City() {
         int depth = y - 172;
         int half = 10 + depth;
         for (int x = 220 - half; x < 220 + half; ++x)
-            if ((x * 7 + y * 13) % 17 < 9 - depth / 5) c.Set(x, y, DitherStep(kFire, 14.0f - depth * 0.25f, x, y));
+            if ((x * 7 + y * 13) % 17 < 9 - depth / 5)
+                c.Set(x, y, DitherStep(kFire, 14.0f - depth * 0.25f, x, y));
         for (int k = 0; k < 2; ++k) {
             int gx = dice.Range(0, kW - 1), len = dice.Range(2, 5);
             if (std::abs(gx - 220) < half) continue;
@@ -121,7 +130,8 @@ Canvas Ship() {
             float rx = float(dice.Range(14, 30)), ry = float(dice.Range(6, 12));
             Canvas puff(kW, kH);
             puff.FillEllipse(float(x), float(cy + dice.Range(-4, 4)), rx, ry, 1);
-            PaintMask(c, puff, kPurple, [&](int, int y) { return 9.5f - float(y - cy + 10) * 0.25f + k * 0.6f; });
+            PaintMask(c, puff, kPurple,
+                      [&](int, int y) { return 9.5f - float(y - cy + 10) * 0.25f + k * 0.6f; });
         }
     }
     // Speed lines.
@@ -132,14 +142,25 @@ Canvas Ship() {
     }
     // Hull.
     Canvas hull(kW, kH);
-    hull.FillPolygon({{40, 110}, {90, 94}, {180, 84}, {262, 92}, {300, 101}, {262, 110}, {170, 120}, {80, 122}, {44, 120}},
+    hull.FillPolygon({{40, 110},
+                      {90, 94},
+                      {180, 84},
+                      {262, 92},
+                      {300, 101},
+                      {262, 110},
+                      {170, 120},
+                      {80, 122},
+                      {44, 120}},
                      1);
     Canvas wing(kW, kH);
     wing.FillPolygon({{110, 112}, {178, 112}, {146, 150}, {116, 152}}, 1);
     Canvas fin(kW, kH);
     fin.FillPolygon({{52, 104}, {92, 96}, {70, 62}, {56, 62}}, 1);
-    auto steel = [](float lit) { return [lit](int, int y) { return lit - float(y - 84) * 0.16f; }; };
-    PaintMask(c, fin, kIce, [](int x, int y) { return 8.0f - float(y - 62) * 0.05f + float(x - 56) * 0.03f; });
+    auto steel = [](float lit) {
+        return [lit](int, int y) { return lit - float(y - 84) * 0.16f; };
+    };
+    PaintMask(c, fin, kIce,
+              [](int x, int y) { return 8.0f - float(y - 62) * 0.05f + float(x - 56) * 0.03f; });
     PaintMask(c, wing, kIce, [](int, int y) { return 6.0f - float(y - 112) * 0.1f; });
     PaintMask(c, hull, kIce, steel(14.0f));
     // Panel lines and the hull's lower shadow line.
@@ -165,12 +186,14 @@ Canvas Ship() {
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
             if (y > 92) glass.Set(x, y, 0);
-    PaintMask(c, glass, kCyan, [](int x, int y) { return 6.0f + float(92 - y) * 0.6f + float(x - 190) * 0.05f; });
+    PaintMask(c, glass, kCyan,
+              [](int x, int y) { return 6.0f + float(92 - y) * 0.6f + float(x - 190) * 0.05f; });
     // Engine glow behind.
     for (int y = 96; y < 122; ++y)
         for (int x = 4; x < 46; ++x) {
             float d = std::hypot((x - 44) * 0.6f, float(y - 110));
-            if (d < 13 && Bayer4(x, y) < 16 - int(d)) c.Set(x, y, DitherStep(kFire, 15 - d * 0.7f, x, y));
+            if (d < 13 && Bayer4(x, y) < 16 - int(d))
+                c.Set(x, y, DitherStep(kFire, 15 - d * 0.7f, x, y));
         }
     // Cannon under the nose, and a light at the wing tip.
     c.FillRect(236, 112, 44, 3, uint8_t(kIce + 3));
@@ -181,7 +204,8 @@ Canvas Ship() {
     all.Paste(fin, 0, 0);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            if (!all.Get(x, y) && (all.Get(x + 1, y) || all.Get(x - 1, y) || all.Get(x, y + 1) || all.Get(x, y - 1)))
+            if (!all.Get(x, y) &&
+                (all.Get(x + 1, y) || all.Get(x - 1, y) || all.Get(x, y + 1) || all.Get(x, y - 1)))
                 c.Set(x, y, uint8_t(kNight + 0));
     return c;
 }
@@ -203,16 +227,21 @@ Canvas Threat() {
     }
     // The machine: a long armoured hull hanging over the city.
     Canvas hull(kW, kH);
-    hull.FillPolygon({{10, 40}, {90, 18}, {230, 14}, {318, 34}, {300, 70}, {230, 92}, {90, 92}, {20, 70}}, 1);
+    hull.FillPolygon(
+        {{10, 40}, {90, 18}, {230, 14}, {318, 34}, {300, 70}, {230, 92}, {90, 92}, {20, 70}}, 1);
     hull.FillPolygon({{110, 90}, {210, 90}, {190, 120}, {130, 120}}, 1);
     // Dark armour lit faintly from above, its underside warmed by the fires.
-    PaintMask(c, hull, kGrey, [](int x, int y) { return 6.5f - float(y - 14) * 0.07f + float(160 - x) * 0.004f; });
+    PaintMask(c, hull, kGrey,
+              [](int x, int y) { return 6.5f - float(y - 14) * 0.07f + float(160 - x) * 0.004f; });
     for (int x = 0; x < kW; ++x)
         for (int y = 0; y < kH; ++y) {
             if (!hull.Get(x, y)) continue;
-            if (!hull.Get(x, y - 2)) c.Set(x, y, uint8_t(kGrey + 10));
-            else if (!hull.Get(x, y + 1)) c.Set(x, y, uint8_t(kFire + 9));
-            else if (!hull.Get(x, y + 3)) c.Set(x, y, DitherStep(kEmber, 6, x, y));
+            if (!hull.Get(x, y - 2))
+                c.Set(x, y, uint8_t(kGrey + 10));
+            else if (!hull.Get(x, y + 1))
+                c.Set(x, y, uint8_t(kFire + 9));
+            else if (!hull.Get(x, y + 3))
+                c.Set(x, y, DitherStep(kEmber, 6, x, y));
         }
     // Armour plates: a dark seam with a lit lip beside it.
     for (int k = 0; k < 9; ++k) {
@@ -241,8 +270,10 @@ Canvas Threat() {
     for (int y = 90; y < 124; ++y)
         for (int x = 140; x < 180; ++x) {
             float d = std::hypot(x + 0.5f - 160, (y + 0.5f - 106) * 1.3f);
-            if (d < 16) c.Set(x, y, DitherStep(kMagenta, 15 - d * 0.8f, x, y));
-            else if (d < 18) c.Set(x, y, uint8_t(kGrey + 1));
+            if (d < 16)
+                c.Set(x, y, DitherStep(kMagenta, 15 - d * 0.8f, x, y));
+            else if (d < 18)
+                c.Set(x, y, uint8_t(kGrey + 1));
         }
     // Searchlights sweeping the ground.
     for (int k = 0; k < 3; ++k) {
@@ -266,7 +297,11 @@ Canvas Threat() {
         int x = dice.Range(10, 300), y = dice.Range(4, 130);
         if (hull.Get(x, y)) continue;
         Canvas dart(kW, kH);
-        dart.FillPolygon({{float(x), float(y)}, {float(x + 12), float(y + 3)}, {float(x), float(y + 6)}, {float(x + 3), float(y + 3)}}, 1);
+        dart.FillPolygon({{float(x), float(y)},
+                          {float(x + 12), float(y + 3)},
+                          {float(x), float(y + 6)},
+                          {float(x + 3), float(y + 3)}},
+                         1);
         PaintMask(c, dart, kGrey, [](int, int) { return 2.0f; });
     }
     return c;
@@ -274,6 +309,8 @@ Canvas Threat() {
 
 }  // namespace
 
-std::vector<Canvas> OpeningPictures() { return {City(), Ship(), Threat()}; }
+std::vector<Canvas> OpeningPictures() {
+    return {City(), Ship(), Threat()};
+}
 
 }  // namespace data::scenery

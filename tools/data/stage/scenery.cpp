@@ -48,6 +48,8 @@ bool WriteScenery(const std::string& dir) {
     return ok;
 }
 
-bool WriteScenerySheets(const std::string& dir) { return WriteSceneSheets(dir); }
+bool WriteScenerySheets(const std::string& dir) {
+    return WriteSceneSheets(dir);
+}
 
 }  // namespace data

@@ -28,11 +28,11 @@ std::vector<Canvas> OpeningPictures();  // opening.img 0..2, 320 x 200 each
 struct TileSet {
     static constexpr int kTiles = formats::kSheetTiles;
     static constexpr int kTileSize = formats::kTileSize;
-    std::vector<Canvas> tiles;           // kTiles canvases
-    std::vector<uint8_t> attributes;     // kTiles bytes, formats::TileAttribute
-    int width = 0, height = 0;           // map size in tiles
-    std::vector<uint8_t> cells;          // width * height tile numbers
-    int used = 0;                        // distinct tiles the map needs
+    std::vector<Canvas> tiles;        // kTiles canvases
+    std::vector<uint8_t> attributes;  // kTiles bytes, formats::TileAttribute
+    int width = 0, height = 0;        // map size in tiles
+    std::vector<uint8_t> cells;       // width * height tile numbers
+    int used = 0;                     // distinct tiles the map needs
 };
 
 // Both return false (with a message) when the picture needs more tiles than a
@@ -55,7 +55,7 @@ bool WriteSceneSheets(const std::string& dir);
 
 // A small deterministic generator for the drawing (never the game's own).
 class Dice {
-public:
+  public:
     explicit Dice(uint32_t seed) : state_(seed * 2654435761u + 12345u) {}
     uint32_t Next() {
         state_ ^= state_ << 13;
@@ -67,7 +67,7 @@ public:
     int Range(int lo, int hi) { return lo + Below(hi - lo + 1); }
     float Unit() { return float(Next() % 65536u) / 65536.0f; }
 
-private:
+  private:
     uint32_t state_;
 };
 

@@ -3,8 +3,8 @@
 // enter at screen x 330..360; those that overtake from behind start left of
 // the screen. y is a world y (the world is 400 high, the screen shows 200).
 #include "common/files.h"
-#include "stage/scenery.h"
 #include "formats/script_file.h"
+#include "stage/scenery.h"
 
 namespace data::scenery {
 

@@ -17,7 +17,9 @@ constexpr uint8_t kInk = kHighlight;  // white labels
 constexpr uint8_t kGutter = kClear;
 
 // Draws a frame the way BlitSprite places it.
-void Blit(Canvas& c, const Picture& p, int x, int y) { c.Paste(p.canvas, x + p.offsetX, y + p.offsetY); }
+void Blit(Canvas& c, const Picture& p, int x, int y) {
+    c.Paste(p.canvas, x + p.offsetX, y + p.offsetY);
+}
 
 // Frames in a grid on checkerboard cells (index 0), each numbered.
 Canvas BankSheet(const std::vector<Picture>& frames, int columns) {
@@ -33,8 +35,9 @@ Canvas BankSheet(const std::vector<Picture>& frames, int columns) {
     Canvas sheet(columns * (cw + 4) + 4, rows * (ch + label + 4) + 4, kGutter);
     for (size_t i = 0; i < frames.size(); ++i) {
         int x = 4 + int(i) % columns * (cw + 4), y = 4 + int(i) / columns * (ch + label + 4);
-        DrawPixelText(sheet, x, y + 1, std::to_string(i) + "  " + std::to_string(frames[i].canvas.Width()) + "x" +
-                                           std::to_string(frames[i].canvas.Height()),
+        DrawPixelText(sheet, x, y + 1,
+                      std::to_string(i) + "  " + std::to_string(frames[i].canvas.Width()) + "x" +
+                          std::to_string(frames[i].canvas.Height()),
                       kInk);
         sheet.FillRect(x, y + label, cw, ch, 0);
         sheet.Paste(frames[i].canvas, x + 4, y + label + 4);
@@ -60,8 +63,8 @@ Canvas Stack(const std::vector<Canvas>& parts, int gap) {
 
 // One screen of play: the back layer opaque, the front layer by attribute,
 // with the scroll rules the stage uses for camera (cx, cy).
-Canvas LayerView(const TileSet& back, const Canvas& backPic, const TileSet& front, const Canvas& frontPic,
-                 int cx, int cy) {
+Canvas LayerView(const TileSet& back, const Canvas& backPic, const TileSet& front,
+                 const Canvas& frontPic, int cx, int cy) {
     Canvas view(320, 200);
     int bx = cx % (backPic.Width() - 320), by = std::min(cy / 3, backPic.Height() - 200);
     int fx = (3 * cx) % (frontPic.Width() - 320), fy = std::min(cy, frontPic.Height() - 200);
@@ -109,7 +112,8 @@ Canvas Timeline(const std::vector<ScriptRecord>& records) {
         int x = left + t / scale;
         for (int y = top; y < top + worldH; y += 2) c.Set(x, y, uint8_t(kNight + 5));
         DrawPixelText(c, x + 2, 4, std::to_string(t), kInk);
-        DrawPixelText(c, x + 2, top + worldH + 4, std::to_string(t * 14 / 1000) + "s", uint8_t(kGrey + 10));
+        DrawPixelText(c, x + 2, top + worldH + 4, std::to_string(t * 14 / 1000) + "s",
+                      uint8_t(kGrey + 10));
     }
     for (int y = 0; y <= worldH; y += 100) {
         c.FillRect(left - 4, top + y, 4, 1, kInk);
@@ -136,7 +140,9 @@ Canvas Timeline(const std::vector<ScriptRecord>& records) {
         c.FillRect(x, y, 10, 8, kTypes[i].colour);
         DrawPixelText(c, x + 14, y, kTypes[i].name, kInk);
     }
-    DrawPixelText(c, left, ly + 50, "x: trigger (camera x, 1 px = 10), y: world y; orange bar: enters from behind; thin line: a cruiser's lifetime",
+    DrawPixelText(c, left, ly + 50,
+                  "x: trigger (camera x, 1 px = 10), y: world y; orange bar: enters from behind; "
+                  "thin line: a cruiser's lifetime",
                   uint8_t(kGrey + 12));
     return c;
 }
@@ -162,13 +168,15 @@ Canvas LogoComposite(const std::vector<Picture>& logo) {
 }
 
 // A frame of the opening: the row and column of large letters with a credit.
-Canvas OpeningComposite(const std::vector<Picture>& letters, const std::vector<Picture>& staff, int counter,
-                        int credit) {
+Canvas OpeningComposite(const std::vector<Picture>& letters, const std::vector<Picture>& staff,
+                        int counter, int credit) {
     static const int kRow[6] = {4, 9, 8, 0, 5, 8}, kColumn[6] = {7, 2, 6, 1, 3, 0};
     static const int kRowOff[6] = {0, 183, 342, 502, 683, 843}, kColOff[6] = {15, 12, 0, 10, 58, 1};
     Canvas c(320 + 280, 200 + 340, kClear);  // the work buffer's margins, cropped after
     int x = 340 - (counter + 1) / 2, y = 240 - (counter + 1) / 2;
-    auto blit = [&](const Picture& p, int px, int py) { c.Paste(p.canvas, 140 + px + p.offsetX, 170 + py + p.offsetY); };
+    auto blit = [&](const Picture& p, int px, int py) {
+        c.Paste(p.canvas, 140 + px + p.offsetX, 170 + py + p.offsetY);
+    };
     for (int k = 0; k < 6; ++k) blit(letters[size_t(kRow[k])], x + kRowOff[k], 16);
     for (int k = 0; k < 6; ++k) blit(letters[size_t(kColumn[k])], 140 + kColOff[k], y + 180 * k);
     blit(staff[size_t(credit)], 40, 80);
@@ -181,7 +189,8 @@ Canvas OpeningComposite(const std::vector<Picture>& letters, const std::vector<P
 
 // The ending's credit column, all 24 lines, centred as the game draws them.
 Canvas EndingColumn(const std::vector<Picture>& staff) {
-    static const int kLines[24] = {0, 1, 2, 3, 7, -1, 4, 8, -1, 6, 15, 14, 13, 17, -1, 5, 9, 10, 12, 11, 16, 15, 14, 13};
+    static const int kLines[24] = {0,  1,  2,  3, 7, -1, 4,  8,  -1, 6,  15, 14,
+                                   13, 17, -1, 5, 9, 10, 12, 11, 16, 15, 14, 13};
     Canvas c(320, 24 * 20 + 60, kClear);
     for (int k = 0; k < 24; ++k) {
         if (kLines[k] < 0) continue;
@@ -212,7 +221,8 @@ bool WriteSceneSheets(const std::string& dir) {
         std::vector<Canvas> views;
         for (int cx : {0, 700, 1600, 3300}) {
             std::vector<Canvas> row;
-            for (int cy : {0, 100, 200}) row.push_back(LayerView(back, backPic, front, frontPic, cx, cy));
+            for (int cy : {0, 100, 200})
+                row.push_back(LayerView(back, backPic, front, frontPic, cx, cy));
             Canvas strip(3 * 324, 200, kGutter);
             for (int k = 0; k < 3; ++k) strip.Paste(row[size_t(k)], k * 324, 0);
             views.push_back(strip);
@@ -223,7 +233,8 @@ bool WriteSceneSheets(const std::string& dir) {
     ok = Png(dir, "title_screen.png", TitleComposite(logo)) && ok;
     ok = Png(dir, "logo_screen.png", LogoComposite(logo)) && ok;
     ok = Png(dir, "opening_frames.png",
-             Stack({OpeningComposite(letters, staff, 240, 0), OpeningComposite(letters, staff, 1100, 2),
+             Stack({OpeningComposite(letters, staff, 240, 0),
+                    OpeningComposite(letters, staff, 1100, 2),
                     OpeningComposite(letters, staff, 2150, 4)},
                    4)) &&
          ok;
