@@ -22,6 +22,7 @@
 #include "sdl/state.h"
 #include "seam/clock_keys.h"
 #include "seam/extras.h"
+#include "settings/key_names.h"
 
 namespace platform {
 
@@ -60,80 +61,82 @@ struct KeyPair {
 KeyPair SdlKeysOf(int code) {
     if (code >= 'A' && code <= 'Z') return {SDL_Keycode(SDLK_a + (code - 'A')), SDLK_UNKNOWN};
     if (code >= '0' && code <= '9') return {SDL_Keycode(SDLK_0 + (code - '0')), SDLK_UNKNOWN};
-    if (code >= 113 && code <= 122) return {SDL_Keycode(SDLK_F2 + (code - 113)), SDLK_UNKNOWN};
-    if (code >= 97 && code <= 105) return {SDL_Keycode(SDLK_KP_1 + (code - 97)), SDLK_UNKNOWN};
+    if (code >= krolan::KeyCodeF2 && code <= krolan::KeyCodeF2 + 9)
+        return {SDL_Keycode(SDLK_F2 + (code - krolan::KeyCodeF2)), SDLK_UNKNOWN};
+    if (code >= krolan::KeyCodeKeypad0 + 1 && code <= krolan::KeyCodeKeypad0 + 9)
+        return {SDL_Keycode(SDLK_KP_1 + (code - krolan::KeyCodeKeypad0 - 1)), SDLK_UNKNOWN};
     switch (code) {
-        case 8:
+        case krolan::KeyCodeBackspace:
             return {SDLK_BACKSPACE, SDLK_UNKNOWN};
-        case 9:
+        case krolan::KeyCodeTab:
             return {SDLK_TAB, SDLK_UNKNOWN};
-        case 13:
+        case krolan::KeyCodeReturn:
             return {SDLK_RETURN, SDLK_KP_ENTER};
-        case 16:
+        case krolan::KeyCodeShift:
             return {SDLK_LSHIFT, SDLK_RSHIFT};
-        case 17:
+        case krolan::KeyCodeControl:
             return {SDLK_LCTRL, SDLK_RCTRL};
-        case 27:
+        case krolan::KeyCodeEscape:
             return {SDLK_ESCAPE, SDLK_UNKNOWN};
-        case 32:
+        case krolan::KeyCodeSpace:
             return {SDLK_SPACE, SDLK_UNKNOWN};
-        case 33:
+        case krolan::KeyCodePageUp:
             return {SDLK_PAGEUP, SDLK_UNKNOWN};
-        case 34:
+        case krolan::KeyCodePageDown:
             return {SDLK_PAGEDOWN, SDLK_UNKNOWN};
-        case 35:
+        case krolan::KeyCodeEnd:
             return {SDLK_END, SDLK_UNKNOWN};
-        case 36:
+        case krolan::KeyCodeHome:
             return {SDLK_HOME, SDLK_UNKNOWN};
-        case 37:
+        case krolan::KeyCodeLeft:
             return {SDLK_LEFT, SDLK_UNKNOWN};
-        case 38:
+        case krolan::KeyCodeUp:
             return {SDLK_UP, SDLK_UNKNOWN};
-        case 39:
+        case krolan::KeyCodeRight:
             return {SDLK_RIGHT, SDLK_UNKNOWN};
-        case 40:
+        case krolan::KeyCodeDown:
             return {SDLK_DOWN, SDLK_UNKNOWN};
-        case 45:
+        case krolan::KeyCodeInsert:
             return {SDLK_INSERT, SDLK_UNKNOWN};
-        case 46:
+        case krolan::KeyCodeDelete:
             return {SDLK_DELETE, SDLK_UNKNOWN};
-        case 96:
+        case krolan::KeyCodeKeypad0:
             return {SDLK_KP_0, SDLK_UNKNOWN};
-        case 106:
+        case krolan::KeyCodeKeypadMultiply:
             return {SDLK_KP_MULTIPLY, SDLK_UNKNOWN};
-        case 107:
+        case krolan::KeyCodeKeypadPlus:
             return {SDLK_KP_PLUS, SDLK_UNKNOWN};
-        case 109:
+        case krolan::KeyCodeKeypadMinus:
             return {SDLK_KP_MINUS, SDLK_UNKNOWN};
-        case 110:
+        case krolan::KeyCodeKeypadPeriod:
             return {SDLK_KP_PERIOD, SDLK_UNKNOWN};
-        case 111:
+        case krolan::KeyCodeKeypadDivide:
             return {SDLK_KP_DIVIDE, SDLK_UNKNOWN};
-        case 112:
+        case krolan::KeyCodeF1:
             return {SDLK_F1, SDLK_UNKNOWN};
-        case 123:
+        case krolan::KeyCodeF12:
             return {SDLK_F12, SDLK_UNKNOWN};
-        case 186:
+        case krolan::KeyCodeSemicolon:
             return {SDLK_SEMICOLON, SDLK_UNKNOWN};
-        case 187:
+        case krolan::KeyCodeEquals:
             return {SDLK_EQUALS, SDLK_UNKNOWN};
-        case 188:
+        case krolan::KeyCodeComma:
             return {SDLK_COMMA, SDLK_UNKNOWN};
-        case 189:
+        case krolan::KeyCodeMinus:
             return {SDLK_MINUS, SDLK_UNKNOWN};
-        case 190:
+        case krolan::KeyCodePeriod:
             return {SDLK_PERIOD, SDLK_UNKNOWN};
-        case 191:
+        case krolan::KeyCodeSlash:
             return {SDLK_SLASH, SDLK_UNKNOWN};
-        case 192:
+        case krolan::KeyCodeBackquote:
             return {SDLK_BACKQUOTE, SDLK_UNKNOWN};
-        case 219:
+        case krolan::KeyCodeLeftBracket:
             return {SDLK_LEFTBRACKET, SDLK_UNKNOWN};
-        case 220:
+        case krolan::KeyCodeBackslash:
             return {SDLK_BACKSLASH, SDLK_UNKNOWN};
-        case 221:
+        case krolan::KeyCodeRightBracket:
             return {SDLK_RIGHTBRACKET, SDLK_UNKNOWN};
-        case 222:
+        case krolan::KeyCodeQuote:
             return {SDLK_QUOTE, SDLK_UNKNOWN};
         default:
             return {SDLK_UNKNOWN, SDLK_UNKNOWN};

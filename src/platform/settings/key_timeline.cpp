@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "settings/key_names.h"
+
 namespace krolan {
 
 namespace {
@@ -11,8 +13,9 @@ namespace {
 const struct {
     const char* word;
     int code;
-} kKeyWords[] = {{"enter", 13}, {"shift", 16}, {"ctrl", 17},  {"esc", 27},
-                 {"left", 37},  {"up", 38},    {"right", 39}, {"down", 40}};
+} kKeyWords[] = {{"enter", KeyCodeReturn}, {"shift", KeyCodeShift}, {"ctrl", KeyCodeControl},
+                 {"esc", KeyCodeEscape},   {"left", KeyCodeLeft},   {"up", KeyCodeUp},
+                 {"right", KeyCodeRight},  {"down", KeyCodeDown}};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "input/frame_clock.h"
 #include "seam/clock_keys.h"
 #include "seam/extras.h"
+#include "seam/files.h"
 #include "settings/key_names.h"
 #include "shell/entry.h"
 #include "world/game_state.h"
@@ -32,17 +33,6 @@ std::vector<int> HeldGameKeys() {
     return held;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* text) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
 }  // namespace
 
 BesideGame::BesideGame(const PlayerSetup& setup) : setup_(setup), panel_(&setup_.file) {}
@@ -55,12 +45,13 @@ bool BesideGame::Start() {
         return false;
     }
     if (!run.playdemoFile.empty()) {
-        std::string text;
-        if (!ReadWholeFile(run.playdemoFile, &text)) {
+        std::vector<uint8_t> bytes;
+        if (!platform::ReadWholeFile(run.playdemoFile.c_str(), &bytes)) {
             std::fprintf(stderr, "krolan-vistre: --playdemo %s: cannot be read\n%s",
                          run.playdemoFile.c_str(), UsageLine().c_str());
             return false;
         }
+        const std::string text(bytes.begin(), bytes.end());
         if (!demo_.Load(text, &error)) {
             std::fprintf(stderr, "krolan-vistre: --playdemo %s: %s\n%s", run.playdemoFile.c_str(),
                          error.c_str(), UsageLine().c_str());
