@@ -10,6 +10,12 @@
 #                   Xvfb, two window managers, the X tools that drive a
 #                   window, ImageMagick, sox (also what it does with no
 #                   argument)
+#   setup.sh web    the browser build: Emscripten, with acorn for its node
+#   setup.sh web-test   that, and Chromium driven by Selenium for make test-web
+#   setup.sh deb    building and checking the Debian package: dpkg-dev,
+#                   debhelper, fakeroot, lintian, appstream, desktop-file-utils
+#   setup.sh deb-test   that, and what playing the installed package needs
+#                   (an X server, xdotool, ImageMagick)
 #
 # Runs apt-get through sudo when not root. Says what it installs; the output of
 # apt itself goes to a log that is shown only when the install fails.
@@ -18,12 +24,20 @@ set -eu
 PLAY="build-essential cmake pkg-config libsdl2-dev libfluidsynth-dev libpng-dev libvorbis-dev timgm6mb-soundfont"
 TEST="libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev valgrind \
 xvfb xauth matchbox-window-manager openbox xdotool wmctrl x11-utils imagemagick sox desktop-file-utils"
+WEB="emscripten node-acorn python3"
+WEB_TEST="chromium chromium-driver python3-selenium"
+DEB="dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils man-db"
+DEB_TEST="xvfb xauth xdotool imagemagick"
 
 case "${1:-test}" in
     play) what="playing"; packages="$PLAY" ;;
     test) what="testing"; packages="$PLAY $TEST" ;;
+    web) what="the browser build"; packages="$WEB" ;;
+    web-test) what="testing the browser build"; packages="$WEB $WEB_TEST" ;;
+    deb) what="the Debian package"; packages="$DEB" ;;
+    deb-test) what="testing the Debian package"; packages="$DEB $DEB_TEST" ;;
     *)
-        echo "usage: $0 play|test" >&2
+        echo "usage: $0 play|test|web|web-test|deb|deb-test" >&2
         exit 2
         ;;
 esac
