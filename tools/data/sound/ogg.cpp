@@ -1,7 +1,5 @@
 #include "sound/ogg.h"
 
-#include <fluidsynth.h>
-#include <sys/stat.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -12,86 +10,15 @@
 #include <vector>
 
 #include "common/files.h"
-#include "portable/soundfonts.h"
+#include "sound/song_render.h"
 
 namespace data {
 namespace {
 
-constexpr int kRate = 44100;
-constexpr int kBlock = 512;
-constexpr double kMaxTailSeconds = 1.5;
+constexpr int kRate = kSongRenderRate;
 // Vorbis quality 0.1 (about 80 kbit/s for these songs): small to download,
 // and the synthesiser's timbres come through clean at it.
 constexpr float kQuality = 0.1f;
-
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string FindSoundfont() {
-    const char* env = std::getenv("KROLAN_SOUNDFONT");
-    if (env && *env) return env;
-    for (const char* path : platform::portable::kSoundfontCandidates) {
-        if (FileExists(path)) return path;
-    }
-    return "";
-}
-
-struct Rendered {
-    std::vector<float> left, right;
-    size_t endFrames = 0;  // where the song's last event falls
-};
-
-// The song as the game hears it: the same synthesiser settings as the sound
-// engine, rendered until its last tick, then while its notes ring out.
-bool Render(const std::string& soundfont, const std::string& midiPath, Rendered* out) {
-    if (!FileExists(midiPath)) return false;
-    fluid_settings_t* settings = new_fluid_settings();
-    if (!settings) return false;
-    fluid_settings_setnum(settings, "synth.sample-rate", kRate);
-    fluid_settings_setstr(settings, "player.timing-source", "sample");
-    fluid_settings_setint(settings, "synth.lock-memory", 0);
-    fluid_settings_setint(settings, "synth.cpu-cores", 1);
-    fluid_settings_setnum(settings, "synth.gain", platform::portable::kSynthGain);
-    bool ok = false;
-    fluid_synth_t* synth = new_fluid_synth(settings);
-    fluid_player_t* player = nullptr;
-    if (synth && fluid_synth_sfload(synth, soundfont.c_str(), 1) != FLUID_FAILED) {
-        player = new_fluid_player(synth);
-    }
-    if (player && fluid_player_add(player, midiPath.c_str()) == FLUID_OK &&
-        fluid_player_play(player) == FLUID_OK) {
-        float left[kBlock], right[kBlock];
-        auto renderBlock = [&]() {
-            fluid_synth_write_float(synth, kBlock, left, 0, 1, right, 0, 1);
-            float peak = 0;
-            for (int i = 0; i < kBlock; ++i) {
-                peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
-                out->left.push_back(std::clamp(left[i], -1.0f, 1.0f));
-                out->right.push_back(std::clamp(right[i], -1.0f, 1.0f));
-            }
-            return peak;
-        };
-        const size_t limit = size_t(kRate) * 600;  // far beyond any song
-        while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING &&
-               out->left.size() < limit) {
-            int total = fluid_player_get_total_ticks(player);
-            if (total > 0 && fluid_player_get_current_tick(player) >= total) break;
-            renderBlock();
-        }
-        out->endFrames = out->left.size();
-        const int tailBlocks = int(kMaxTailSeconds * kRate / kBlock);
-        for (int i = 0; i < tailBlocks; ++i) {
-            if (renderBlock() < 1.0f / 1000) break;  // rung out (about -60 dB)
-        }
-        ok = out->left.size() < limit && out->endFrames > 0;
-    }
-    if (player) delete_fluid_player(player);
-    if (synth) delete_fluid_synth(synth);
-    delete_fluid_settings(settings);
-    return ok;
-}
 
 void AppendPage(const ogg_page& page, std::vector<uint8_t>* bytes) {
     bytes->insert(bytes->end(), page.header, page.header + page.header_len);
@@ -100,7 +27,7 @@ void AppendPage(const ogg_page& page, std::vector<uint8_t>* bytes) {
 
 // Encodes the song; the stream's serial number is fixed so the file is the
 // same on every run.
-bool Encode(const Rendered& song, int serial, std::vector<uint8_t>* bytes) {
+bool Encode(const RenderedSong& song, int serial, std::vector<uint8_t>* bytes) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, 2, kRate, kQuality) != 0) {
@@ -175,10 +102,10 @@ bool WriteOggSongs(const std::string& dataDir, const std::string& outDir) {
     bool ok = true;
     int serial = 1;
     for (const char* name : {"opening", "stage1", "ending", "gameover"}) {
-        Rendered song;
+        RenderedSong song;
         std::vector<uint8_t> bytes;
         const std::string path = outDir + "/" + name + ".ogg";
-        if (!Render(soundfont, dataDir + "/" + name + ".mid", &song) ||
+        if (!RenderSong(soundfont, dataDir + "/" + name + ".mid", &song) || song.endFrames == 0 ||
             !Encode(song, serial++, &bytes) || !WriteFile(path, bytes)) {
             std::fprintf(stderr, "krolan-data: cannot render %s\n", path.c_str());
             ok = false;
