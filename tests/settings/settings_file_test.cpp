@@ -322,7 +322,8 @@ TEST(SettingsFile, MissingFileIsTheDefaultsAndUnreadableOneIsNamed) {
     EXPECT_EQ(ReadSettingsFile(folder.path(), &warnings), Settings{});
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0],
-              folder.path() + ": cannot be read (Is a directory); playing with the usual settings");
+              folder.path() +
+                  ": cannot be read (it is a folder, not a file); playing with the usual settings");
 }
 
 TEST(SettingsFile, WarningsFromAFileNameItsPathAndLine) {

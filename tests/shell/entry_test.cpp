@@ -359,5 +359,34 @@ TEST_F(EntryTest, AFolderHoldsTheDataOnlyWithThePaletteAndEveryBank) {
     EXPECT_FALSE(HoldsGameData(full)) << "one bank missing";
 }
 
+TEST_F(EntryTest, TheNoDataMessageNamesEachFileThatIsThereButCannotBeRead) {
+    // The folder's palette is a FIFO (opened as a file it would block the
+    // start for ever), one bank a folder, another a link loop, one missing.
+    ASSERT_EQ(0, std::remove((dir + "/" + kPaletteFile).c_str()));
+    ASSERT_EQ(0, mkfifo((dir + "/" + kPaletteFile).c_str(), 0644));
+    const std::string folderBank = kSpriteBankFiles[BankStaff];
+    const std::string loopBank = kSpriteBankFiles[0];
+    const std::string missingBank = kSpriteBankFiles[1];
+    ASSERT_EQ(0, std::remove((dir + "/" + folderBank).c_str()));
+    ASSERT_EQ(0, mkdir((dir + "/" + folderBank).c_str(), 0755));
+    ASSERT_EQ(0, std::remove((dir + "/" + loopBank).c_str()));
+    ASSERT_EQ(0, symlink(loopBank.c_str(), (dir + "/" + loopBank).c_str()));
+    ASSERT_EQ(0, std::remove((dir + "/" + missingBank).c_str()));
+    EXPECT_FALSE(HoldsGameData(dir));
+    const std::string message = NoDataMessage({dir, dir + "/none"});
+    for (const std::string& line : std::vector<std::string>{
+             "\n  " + dir + "\n", "\n    krolan.pal: it is a FIFO, not a file\n",
+             "\n    " + folderBank + ": it is a folder, not a file\n",
+             "\n    " + loopBank + ": Too many levels of symbolic links\n",
+             "\n    missing: " + missingBank + "\n", "\n  " + dir + "/none\nStart the game"}) {
+        EXPECT_NE(message.find(line), std::string::npos) << line << " in:\n" << message;
+    }
+    // The program says so and ends, without waiting on the FIFO.
+    auto result = RunProgram({"--data", dir}, [] {});
+    EXPECT_EQ(1, result.exitCode);
+    EXPECT_NE(stderrText.find("krolan.pal: it is a FIFO, not a file"), std::string::npos)
+        << stderrText;
+}
+
 }  // namespace
 }  // namespace krolan

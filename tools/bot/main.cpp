@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
     tools::KeyTimeline timeline;
     if (!timeFile.empty()) {
         std::string text, error;
-        if (!tools::ReadTextFile(timeFile, &text))
-            return Usage(("cannot read " + timeFile).c_str());
+        if (!tools::ReadTextFile(timeFile, &text, &error))
+            return Usage((timeFile + ": " + error).c_str());
         if (!timeline.Parse(text, &error)) return Usage((timeFile + ": " + error).c_str());
     }
     // Timing stops a little after the timeline's last line unless told otherwise.

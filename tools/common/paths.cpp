@@ -3,18 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include "settings/read_file.h"
 
 namespace tools {
 
-bool ReadTextFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *text = s.str();
-    return true;
+bool ReadTextFile(const std::string& path, std::string* text, std::string* why, size_t limit) {
+    krolan::ReadProblem problem;
+    if (krolan::ReadFile(path, limit, text, &problem)) return true;
+    if (why) *why = problem.reason;
+    return false;
 }
 
 std::string AbsolutePath(const std::string& path) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "settings/read_file.h"
+
 namespace tools {
 
 bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
@@ -47,7 +49,9 @@ bool WritePngRgba(const std::string& path, int width, int height,
 bool ReadPngRgb(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgb) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    std::vector<uint8_t> bytes;
+    if (!krolan::ReadFile(path, krolan::kPictureFileLimit, &bytes, nullptr)) return false;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
     image.format = PNG_FORMAT_RGB;
     rgb->assign(PNG_IMAGE_SIZE(image), 0);
     if (!png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr)) {

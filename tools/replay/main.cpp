@@ -193,8 +193,8 @@ int main(int argc, char** argv) {
     tools::KeyTimeline timeline;
     if (!options.keys.empty()) {
         std::string text, error;
-        if (!tools::ReadTextFile(options.keys, &text))
-            return Usage(("cannot read " + options.keys).c_str());
+        if (!tools::ReadTextFile(options.keys, &text, &error))
+            return Usage((options.keys + ": " + error).c_str());
         if (!timeline.Parse(text, &error)) return Usage((options.keys + ": " + error).c_str());
     }
     options.out = tools::AbsolutePath(options.out);

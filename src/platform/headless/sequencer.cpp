@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "headless/state.h"
+#include "settings/read_file.h"
 
 namespace headless {
 
@@ -32,9 +33,7 @@ namespace platform {
 SongId SequencerOpen(const char* fileName) {
     Log(std::string("SequencerOpen ") + fileName);
     if (Fails(headless::OpSequencerOpen) || S().songOpenFails) return 0;
-    FILE* f = std::fopen(fileName, "rb");
-    if (!f) return 0;
-    std::fclose(f);
+    if (!krolan::CheckReadable(fileName, krolan::kDataFileLimit, nullptr)) return 0;
     SongId id = S().nextSong++;
     headless::SongState song;
     song.fileName = fileName;

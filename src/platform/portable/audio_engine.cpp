@@ -18,6 +18,7 @@
 #include "portable/soundfonts.h"
 #include "portable/voice_mixer.h"
 #include "seam/files.h"
+#include "settings/shown_value.h"
 
 namespace platform::portable {
 
@@ -172,8 +173,19 @@ int32_t AudioEngine::ReleaseVoice(VoiceId voice) {
 
 // Songs ----------------------------------------------------------------------
 
+namespace {
+
+// FluidSynth opens the file itself, blocking on a FIFO: it is given only a
+// regular file the program's reader would open.
+bool IsSoundfont(const char* path) {
+    return krolan::CheckReadable(path, krolan::kSoundfontFileLimit, nullptr) &&
+           fluid_is_soundfont(path) != 0;
+}
+
+}  // namespace
+
 bool AudioEngine::LoadSoundfont(const char* path) {
-    if (!path || impl_->soundfontAccepted || fluid_is_soundfont(path) == 0) return false;
+    if (!path || impl_->soundfontAccepted || !IsSoundfont(path)) return false;
     return LoadFirstSoundfont({path}, false);
 }
 
@@ -182,7 +194,7 @@ namespace {
 // A synthesiser with the soundfont loaded, or null (and the reason).
 fluid_synth_t* NewSynth(const std::string& file, int32_t rate, fluid_settings_t** settingsOut,
                         const char** why) {
-    if (fluid_is_soundfont(file.c_str()) == 0) {
+    if (!IsSoundfont(file.c_str())) {
         *why = "not a SoundFont 2 file";
         return nullptr;
     }
@@ -213,11 +225,12 @@ bool AudioEngine::LoadFirstSoundfont(const std::vector<std::string>& paths, bool
     impl_->loader = std::thread([impl, paths, firstIsChosen, rate] {
         for (size_t i = 0; i < paths.size(); ++i) {
             const std::string& file = paths[i];
-            if (access(file.c_str(), F_OK) != 0) {
+            krolan::ReadProblem problem;
+            if (!krolan::CheckReadable(file, krolan::kSoundfontFileLimit, &problem)) {
                 if (i == 0 && firstIsChosen) {
                     std::fprintf(stderr,
                                  "krolan-vistre: soundfont %s: %s; trying the usual places\n",
-                                 file.c_str(), std::strerror(errno));
+                                 krolan::ShownValue(file).c_str(), problem.reason.c_str());
                 }
                 continue;
             }
@@ -225,7 +238,8 @@ bool AudioEngine::LoadFirstSoundfont(const std::vector<std::string>& paths, bool
             const char* why = "";
             fluid_synth_t* synth = NewSynth(file, rate, &settings, &why);
             if (!synth) {
-                std::fprintf(stderr, "krolan-vistre: soundfont %s: %s%s\n", file.c_str(), why,
+                std::fprintf(stderr, "krolan-vistre: soundfont %s: %s%s\n",
+                             krolan::ShownValue(file).c_str(), why,
                              i + 1 < paths.size() ? "; trying the next one" : "");
                 continue;
             }
@@ -430,7 +444,7 @@ void AudioEngine::Impl::CheckSongEnds() {
 
 const char* FindSoundfont() {
     for (const char* path : kSoundfontCandidates) {
-        if (fluid_is_soundfont(path)) return path;
+        if (IsSoundfont(path)) return path;
     }
     return nullptr;
 }

@@ -1,29 +1,30 @@
 #include "seam/files.h"
 
-#include <cstdio>
+#include <map>
+#include <string>
 
 namespace platform {
 
+namespace {
+
+// The files whose last read failed, with why; a file read well leaves it.
+thread_local std::map<std::string, std::string> failedReads;
+
+}  // namespace
+
 bool ReadWholeFile(const char* fileName, std::vector<uint8_t>* out, size_t limit) {
-    std::FILE* file = std::fopen(fileName, "rb");
-    if (!file) return false;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[16384];
-    bool fits = true;
-    for (;;) {
-        size_t got = std::fread(chunk, 1, sizeof chunk, file);
-        if (got == 0) break;
-        if (bytes.size() + got > limit) {
-            fits = false;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    krolan::ReadProblem problem;
+    if (krolan::ReadFile(fileName, limit, out, &problem)) {
+        failedReads.erase(fileName);
+        return true;
     }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (!fits || failed) return false;
-    *out = std::move(bytes);
-    return true;
+    failedReads[fileName] = problem.reason;
+    return false;
+}
+
+const char* ReadProblemOf(const char* fileName) {
+    const auto it = failedReads.find(fileName);
+    return it == failedReads.end() ? nullptr : it->second.c_str();
 }
 
 }  // namespace platform

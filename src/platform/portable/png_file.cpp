@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "settings/read_file.h"
+
 namespace platform::portable {
 
 bool WriteIndexedPng(FILE* file, int width, int height, const uint8_t* indices,
@@ -28,7 +30,9 @@ bool ReadPngRgba(const char* path, int maxSide, int* width, int* height,
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path)) return false;
+    std::vector<uint8_t> bytes;
+    if (!krolan::ReadFile(path, krolan::kPictureFileLimit, &bytes, nullptr)) return false;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
     if (image.width == 0 || image.height == 0 || image.width > png_uint_32(maxSide) ||
         image.height > png_uint_32(maxSide)) {
         png_image_free(&image);

@@ -1,6 +1,5 @@
 #include "settings/settings.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,13 +8,11 @@
 
 #include "settings/atomic_file.h"
 #include "settings/key_names.h"
+#include "settings/read_file.h"
 
 namespace krolan {
 
 namespace {
-
-// A settings file is a few kilobytes; anything past this is not one.
-constexpr size_t kMaxFileSize = 1 << 20;
 
 enum SettingId : int {
     SettingMode,
@@ -460,38 +457,35 @@ std::string FormatSettings(const Settings& settings) {
 
 Settings ReadSettingsFile(const std::string& path, std::vector<std::string>* warnings) {
     if (path.empty()) return Settings{};
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT && warnings)
-            warnings->push_back(path + ": cannot be read (" + std::strerror(errno) +
+    auto cannot = [&](const ReadProblem& problem) {
+        if (!problem.Missing() && warnings)
+            warnings->push_back(path + ": cannot be read (" + problem.reason +
                                 "); playing with the usual settings");
         return Settings{};
-    }
+    };
+    // A longer file is read as far as a settings file goes, so its size is
+    // not refused at the open.
+    InputFile file;
+    ReadProblem problem;
+    if (!file.Open(path, kAnyFileSize, &problem)) return cannot(problem);
     std::string text;
     char buffer[16384];
     bool tooLong = false;
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int code = errno;
-            close(fd);
-            if (warnings)
-                warnings->push_back(path + ": cannot be read (" + std::strerror(code) +
-                                    "); playing with the usual settings");
-            return Settings{};
-        }
+        const ssize_t n = file.Read(buffer, sizeof buffer, &problem);
+        if (n < 0) return cannot(problem);
         if (n == 0) break;
-        if (text.size() + size_t(n) > kMaxFileSize) {
-            text.append(buffer, kMaxFileSize - text.size());
+        if (text.size() + size_t(n) > kSettingsFileLimit) {
+            text.append(buffer, kSettingsFileLimit - text.size());
             tooLong = true;
             break;
         }
         text.append(buffer, size_t(n));
     }
-    close(fd);
+    file.Close();
     if (tooLong && warnings)
-        warnings->push_back(path + ": longer than 1 MiB; only its start is read");
+        warnings->push_back(path + ": longer than " + SizeText(kSettingsFileLimit) +
+                            "; only its start is read");
     return ParseSettings(text, path, warnings);
 }
 

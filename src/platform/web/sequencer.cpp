@@ -16,6 +16,7 @@
 #include <string>
 
 #include "seam/window.h"
+#include "settings/read_file.h"
 #include "web/web.h"
 #include "web/web_state.h"
 
@@ -44,10 +45,7 @@ std::string RenderedName(const char* fileName) {
 }
 
 bool FileExists(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    return krolan::CheckReadable(path, krolan::kDataFileLimit, nullptr);
 }
 
 bool ScriptedOpen(SongId song) {

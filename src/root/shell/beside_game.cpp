@@ -8,6 +8,8 @@
 #include "seam/extras.h"
 #include "seam/files.h"
 #include "settings/key_names.h"
+#include "settings/read_file.h"
+#include "settings/shown_value.h"
 #include "shell/entry.h"
 #include "world/game_state.h"
 #include "world/random.h"
@@ -45,13 +47,14 @@ bool BesideGame::Start() {
         return false;
     }
     if (!run.playdemoFile.empty()) {
-        std::vector<uint8_t> bytes;
-        if (!platform::ReadWholeFile(run.playdemoFile.c_str(), &bytes)) {
-            std::fprintf(stderr, "krolan-vistre: --playdemo %s: cannot be read\n%s",
-                         run.playdemoFile.c_str(), UsageLine().c_str());
+        std::string text;
+        ReadProblem problem;
+        if (!ReadFile(run.playdemoFile, kTimelineFileLimit, &text, &problem)) {
+            std::fprintf(stderr, "krolan-vistre: --playdemo %s: %s\n%s",
+                         ShownValue(run.playdemoFile).c_str(), problem.reason.c_str(),
+                         UsageLine().c_str());
             return false;
         }
-        const std::string text(bytes.begin(), bytes.end());
         if (!demo_.Load(text, &error)) {
             std::fprintf(stderr, "krolan-vistre: --playdemo %s: %s\n%s", run.playdemoFile.c_str(),
                          error.c_str(), UsageLine().c_str());

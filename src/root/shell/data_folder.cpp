@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "settings/read_file.h"
+#include "settings/shown_value.h"
 #include "video/sprite_bank.h"
 
 #ifndef KROLAN_INSTALLED_DATA
@@ -19,9 +21,11 @@ std::string WithoutTrailingSlash(std::string folder) {
     return folder;
 }
 
-bool Readable(const std::string& folder, const char* file) {
-    const std::string path = folder + "/" + file;
-    return access(path.c_str(), R_OK) == 0 && access((path + "/.").c_str(), F_OK) != 0;
+// The files a data folder must hold: the palette and every sprite bank.
+std::vector<const char*> NeededFiles() {
+    std::vector<const char*> files = {kPaletteFile};
+    for (const char* bank : kSpriteBankFiles) files.push_back(bank);
+    return files;
 }
 
 }  // namespace
@@ -46,12 +50,18 @@ std::vector<std::string> DataFolderCandidates(const std::string& given,
     return folders;
 }
 
-bool HoldsGameData(const std::string& folder) {
-    if (!Readable(folder, kPaletteFile)) return false;
-    for (const char* bank : kSpriteBankFiles) {
-        if (!Readable(folder, bank)) return false;
+std::vector<UnreadableFile> UnreadableDataFiles(const std::string& folder) {
+    std::vector<UnreadableFile> unreadable;
+    for (const char* file : NeededFiles()) {
+        ReadProblem problem;
+        if (!CheckReadable(folder + "/" + file, kDataFileLimit, &problem))
+            unreadable.push_back({file, problem.reason, problem.Missing()});
     }
-    return true;
+    return unreadable;
+}
+
+bool HoldsGameData(const std::string& folder) {
+    return UnreadableDataFiles(folder).empty();
 }
 
 std::string FindDataFolder(const std::vector<std::string>& candidates) {
@@ -65,7 +75,25 @@ std::string NoDataMessage(const std::vector<std::string>& tried) {
     std::string text = "Krolan Vistre cannot find its data (";
     text += kPaletteFile;
     text += " and the sprite banks). Folders tried:\n";
-    for (const std::string& folder : tried) text += "  " + folder + "\n";
+    // Each folder, then what is wrong with the files that are there but
+    // cannot be read, and which are missing beside them; a folder with none
+    // of them has no more to say.
+    const size_t needed = NeededFiles().size();
+    for (const std::string& folder : tried) {
+        text += "  " + ShownValue(folder) + "\n";
+        const std::vector<UnreadableFile> unreadable = UnreadableDataFiles(folder);
+        std::string missing;
+        size_t missingCount = 0;
+        for (const UnreadableFile& f : unreadable) {
+            if (!f.missing) {
+                text += "    " + f.name + ": " + f.reason + "\n";
+                continue;
+            }
+            missing += (missing.empty() ? "" : ", ") + f.name;
+            ++missingCount;
+        }
+        if (!missing.empty() && missingCount < needed) text += "    missing: " + missing + "\n";
+    }
     text +=
         "Start the game with --data DIR naming the folder that holds them, or from that "
         "folder; `make` builds them into build/data.";

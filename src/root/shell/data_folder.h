@@ -17,6 +17,17 @@ std::vector<std::string> DataFolderCandidates(const std::string& given,
                                               const std::string& executable,
                                               const std::string& installed);
 
+// A file of the data that a folder does not hold in a readable form.
+struct UnreadableFile {
+    std::string name;
+    std::string reason;  // "No such file or directory", "it is a FIFO, not a file"
+    bool missing = false;
+};
+
+// Which of the palette and the sprite banks cannot be read in `folder`, and
+// why (opened without blocking, as every file is read).
+std::vector<UnreadableFile> UnreadableDataFiles(const std::string& folder);
+
 // A folder holds the game's data when the palette and every sprite bank are
 // files there that can be read.
 bool HoldsGameData(const std::string& folder);
@@ -24,7 +35,8 @@ bool HoldsGameData(const std::string& folder);
 // The first candidate that holds the data, or empty.
 std::string FindDataFolder(const std::vector<std::string>& candidates);
 
-// What to tell the player when no candidate holds the data.
+// What to tell the player when no candidate holds the data: each folder tried
+// and which files in it could not be read, and why.
 std::string NoDataMessage(const std::vector<std::string>& tried);
 
 // The value of --data DIR (or --data=DIR) among the arguments, or empty; every

@@ -91,7 +91,10 @@ void LoadData() {
         if (!musicPlayer.Open(song, kSongFiles[song])) {
             std::vector<uint8_t> head;
             // Without a soundfont no song opens; only a bad file is worth a line.
-            if (!platform::ReadWholeFile(kSongFiles[song], &head) || head.size() < 14 ||
+            // A song the player refused already says why; the file is not
+            // opened again.
+            if (platform::ReadProblemOf(kSongFiles[song]) ||
+                !platform::ReadWholeFile(kSongFiles[song], &head) || head.size() < 14 ||
                 std::memcmp(head.data(), "MThd", 4) != 0) {
                 ReportDataFile(kSongFiles[song], "not a MIDI file");
             }

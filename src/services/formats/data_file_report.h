@@ -5,7 +5,7 @@
 namespace krolan {
 
 // The line for `fileName` (relative to the working folder, which is the data
-// folder while the game runs): why it could not be opened, or `refusal` when it
+// folder while the game runs): why its loader could not read it, or `refusal` when it
 // opened but its loader would not take it. No newline.
 std::string DataFileProblem(const char* fileName, const char* refusal);
 
