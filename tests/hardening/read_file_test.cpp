@@ -1,6 +1,8 @@
 // The one file reader: strange things in place of a file are refused at once
 // with their reason, sizes are held to the kind's limit, and lines stream in
 // bounded memory.
+#include "settings/read_file.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "seam/files.h"
-#include "settings/read_file.h"
 
 namespace krolan {
 namespace {
@@ -79,7 +80,10 @@ TEST(ReadFile, ReadsRegularFilesUpToTheLimitAndNoFurther) {
         size_t size;
         size_t limit;
         bool read;
-    } cases[] = {{0, 16, true}, {16, 16, true}, {17, 16, false}, {200000, 200000, true},
+    } cases[] = {{0, 16, true},
+                 {16, 16, true},
+                 {17, 16, false},
+                 {200000, 200000, true},
                  {200001, 200000, false}};
     for (const auto& c : cases) {
         std::string bytes(c.size, '\0');

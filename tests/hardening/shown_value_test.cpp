@@ -1,9 +1,9 @@
 // Values quoted in messages: one line, valid UTF-8, cut to a shown length.
+#include "settings/shown_value.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "settings/shown_value.h"
 
 namespace krolan {
 namespace {
@@ -20,9 +20,9 @@ TEST(ShownValue, EscapesWhatIsNotPrintableUtf8AndCutsLongValues) {
         {"back\\slash", 200, "back\\\\slash"},
         {std::string("nul\0x", 5), 200, "nul\\x00x"},
         {"\xff\xfe", 200, "\\xff\\xfe"},
-        {"cut \xc3", 200, "cut \\xc3"},                         // a sequence cut short
-        {"over \xc0\xaf", 200, "over \\xc0\\xaf"},               // an overlong '/'
-        {"half \xed\xa0\x80", 200, "half \\xed\\xa0\\x80"},      // a surrogate
+        {"cut \xc3", 200, "cut \\xc3"},                             // a sequence cut short
+        {"over \xc0\xaf", 200, "over \\xc0\\xaf"},                  // an overlong '/'
+        {"half \xed\xa0\x80", 200, "half \\xed\\xa0\\x80"},         // a surrogate
         {"far \xf4\x90\x80\x80", 200, "far \\xf4\\x90\\x80\\x80"},  // past U+10FFFF
         {"\x7f", 200, "\\x7f"},
         {std::string(10, 'a'), 10, std::string(10, 'a')},

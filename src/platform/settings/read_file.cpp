@@ -154,7 +154,7 @@ bool ReadAll(const std::string& path, size_t limit, Bytes* out, ReadProblem* pro
 }  // namespace
 
 bool ReadFile(const std::string& path, size_t limit, std::vector<uint8_t>* out,
-                   ReadProblem* problem) {
+              ReadProblem* problem) {
     return ReadAll(path, limit, out, problem);
 }
 

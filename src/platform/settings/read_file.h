@@ -25,7 +25,7 @@ inline constexpr size_t kAnyFileSize = SIZE_MAX / 2;
 // when the file opened but was refused (not a regular file, too large).
 struct ReadProblem {
     int code = 0;
-    std::string reason;  // "it is a FIFO, not a file", "No such file or directory", ...
+    std::string reason;    // "it is a FIFO, not a file", "No such file or directory", ...
     bool Missing() const;  // there is no such file (ENOENT)
 };
 
@@ -60,7 +60,7 @@ class InputFile {
 // The whole file. False, with `out` untouched and the reason in `problem`
 // (when given), for a file that InputFile refuses or that cannot be read.
 bool ReadFile(const std::string& path, size_t limit, std::vector<uint8_t>* out,
-                   ReadProblem* problem);
+              ReadProblem* problem);
 bool ReadFile(const std::string& path, size_t limit, std::string* out, ReadProblem* problem);
 
 // Whether `path` could be read, without reading it (open, look, close).
