@@ -188,7 +188,8 @@ TEST(ShotArt, FixedSizeBoxesMatchTheirPictures) {
         ExpectCovers(spread.frames[size_t(i)], {0, 0, 8, 8}, "pellet", 0.6);
     // The bullets' boxes are 8 x 8 for styles 0 to 4 and 5 x 5 for 5 and 6,
     // from the drawing point; a small bullet's picture is larger than its box
-    // and centred on it by its offsets, so what is seen is what hits.
+    // and centred on it by its offsets, so what is seen is what hits. Around
+    // the lit picture runs a one-pixel dark rim.
     for (int i = 0; i < 28; ++i) {
         int size = i < 20 ? 8 : 5;
         const Frame& f = balls.frames[size_t(i)];
@@ -196,8 +197,8 @@ TEST(ShotArt, FixedSizeBoxesMatchTheirPictures) {
         EXPECT_EQ(2 * f.offsetX + f.width, size)
             << "ball " << i << " is not centred across its box";
         EXPECT_EQ(2 * f.offsetY + f.height, size) << "ball " << i << " is not centred down its box";
-        EXPECT_LE(f.width, size + 2) << "ball " << i;
-        EXPECT_LE(f.height, size + 2) << "ball " << i;
+        EXPECT_LE(f.width, size + 4) << "ball " << i;
+        EXPECT_LE(f.height, size + 4) << "ball " << i;
     }
 }
 

@@ -1,6 +1,8 @@
-// Reading the screen: enemy shots that no player shot resembles, a hit flash
-// that changes colour rather than brightness, and enemies told apart by hue.
-// Everything is read back through the game's own palette and bank loaders.
+// Reading the screen: enemy shots that no player shot resembles and that hold
+// over every background, a hit flash that changes colour rather than
+// brightness, enemies out of the shots' colours and told apart, and HUD
+// pictures that read over anything. Everything is read back through the
+// game's own palette, bank and tile layer loaders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "art_files.h"
 #include "video/display.h"
+#include "video/tile_layer.h"
 
 namespace {
 
@@ -99,6 +102,54 @@ double ChromaticShare(const std::vector<const Frame*>& frames, const std::vector
     return all ? double(coloured) / all : 0;
 }
 
+// Contrast ratio of two relative luminances, as legibility guidelines use it.
+double Contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The outer ring of a picture (opaque pixels with a transparent neighbour,
+// corners included unless told otherwise, or on the picture's border) and the
+// ring just inside it.
+struct Rings {
+    std::vector<uint8_t> outer, inner;
+};
+Rings EdgeRings(const Frame& f, bool corners = true) {
+    auto opaque = [&](int x, int y) { return f.pixels.Get(x, y) != 0; };
+    auto touches = [&](int x, int y, auto pred) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if ((dx || dy) && (corners || !(dx && dy)) && pred(x + dx, y + dy)) return true;
+        return false;
+    };
+    auto isOuter = [&](int x, int y) {
+        return opaque(x, y) && touches(x, y, [&](int u, int v) { return !opaque(u, v); });
+    };
+    Rings r;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            if (!opaque(x, y)) continue;
+            if (isOuter(x, y))
+                r.outer.push_back(f.pixels.Get(x, y));
+            else if (touches(x, y, isOuter))
+                r.inner.push_back(f.pixels.Get(x, y));
+        }
+    return r;
+}
+
+double MeanLuminance(const std::vector<uint8_t>& px, const std::vector<Colour>& pal) {
+    double sum = 0;
+    for (uint8_t c : px) sum += pal[c].Luminance();
+    return px.empty() ? 0 : sum / double(px.size());
+}
+
+// How well a shot's edge stands out over one background colour: the better of
+// its outer ring (a dark rim over light ground) and the ring inside it (the
+// light halo over dark ground, where the rim melts into it).
+double EdgeContrast(const Rings& r, double background, const std::vector<Colour>& pal) {
+    return std::max(Contrast(MeanLuminance(r.outer, pal), background),
+                    Contrast(MeanLuminance(r.inner, pal), background));
+}
+
 // The violet of the upper dusk sky, which no enemy may wear.
 bool Violet(double hue) {
     return hue >= 250 && hue <= 300;
@@ -132,6 +183,23 @@ class Readability : public ::testing::Test {
             out.push_back({"laser.spr " + std::to_string(i), &lasers_.frames[i]});
         return out;
     }
+    // The dominant hue of every player shot frame, and of every enemy shot.
+    std::vector<std::pair<std::string, double>> PlayerShotHues() const {
+        std::vector<std::pair<std::string, double>> out;
+        for (const ShotFrames& s : kPlayerShots) {
+            art_test::Bank bank = LoadBank(s.file);
+            for (int i = s.first; i <= s.last && i < bank.count; ++i)
+                if (std::optional<double> hue = DominantHue({&bank.frames[size_t(i)]}, pal_))
+                    out.push_back({std::string(s.file) + " " + std::to_string(i), *hue});
+        }
+        return out;
+    }
+    std::vector<std::pair<std::string, double>> EnemyShotHues() const {
+        std::vector<std::pair<std::string, double>> out;
+        for (const auto& [name, frame] : EnemyShots())
+            if (std::optional<double> hue = DominantHue({frame}, pal_)) out.push_back({name, *hue});
+        return out;
+    }
     std::vector<Colour> pal_;
     art_test::Bank balls_, lasers_;
 };
@@ -163,35 +231,65 @@ TEST_F(Readability, EnemyShotsShareAHotFamilyFarFromEveryPlayerShot) {
         for (double b : enemyHues) EXPECT_LE(HueDistance(a, b), 30);
 }
 
-// Every enemy shot has a bright core inside it and a light halo around it:
-// the halo keeps the edge visible on the dark sky and the navy towers, where a
-// dark rim would vanish.
-TEST_F(Readability, EnemyShotsHaveABrightCoreAndALightHalo) {
+// Every enemy shot has a bright core, a light halo around it and a dark rim
+// outside the halo: the halo keeps the edge on the dark sky and the navy
+// towers, the rim on the pink horizon, the grey ruins and over explosions.
+TEST_F(Readability, EnemyShotsHaveABrightCoreALightHaloAndADarkRim) {
     for (const auto& [name, frame] : EnemyShots()) {
         const Frame& f = *frame;
-        const bool small = f.width * f.height < 64;  // the 5 x 5 styles' pictures
-        int core = 0, edges = 0;
-        double edgeLightness = 0, darkestEdge = 1;
+        const bool small = f.width * f.height < 100;  // the 5 x 5 styles' pictures
+        Rings rings = EdgeRings(f);
+        ASSERT_FALSE(rings.outer.empty()) << name;
+        ASSERT_FALSE(rings.inner.empty()) << name;
+        int core = 0;
         for (int y = 0; y < f.height; ++y)
-            for (int x = 0; x < f.width; ++x) {
-                uint8_t c = f.pixels.Get(x, y);
-                if (!c) continue;
-                bool edge = !f.pixels.Get(x - 1, y) || !f.pixels.Get(x + 1, y) ||
-                            !f.pixels.Get(x, y - 1) || !f.pixels.Get(x, y + 1);
-                double l = pal_[c].Lightness();
-                if (edge) {
-                    ++edges;
-                    edgeLightness += l;
-                    darkestEdge = std::min(darkestEdge, l);
-                } else if (l >= 0.85) {
-                    ++core;
-                }
-            }
+            for (int x = 0; x < f.width; ++x)
+                if (uint8_t c = f.pixels.Get(x, y); c && pal_[c].Lightness() >= 0.85) ++core;
         bool laser = name.rfind("laser", 0) == 0;
         EXPECT_GE(core, laser ? 20 : small ? 2 : 4) << name << ": bright core pixels";
-        ASSERT_GT(edges, 0) << name;
-        EXPECT_GE(edgeLightness / edges, 0.5) << name << ": the halo is dark";
-        EXPECT_GE(darkestEdge, 0.45) << name << ": a dark rim pixel";
+        double lightestRim = 0, halo = 0;
+        for (uint8_t c : rings.outer) lightestRim = std::max(lightestRim, pal_[c].Lightness());
+        for (uint8_t c : rings.inner) halo += pal_[c].Lightness();
+        halo /= double(rings.inner.size());
+        EXPECT_LE(lightestRim, 0.2) << name << ": a light pixel on the rim";
+        EXPECT_GE(halo, 0.5) << name << ": the halo inside the rim is dark";
+    }
+}
+
+// Every background colour of the stage: the back layer (sky bands, the far
+// skyline, the towers) and the front layer (ruins, girders, rubble), as the
+// game loads them.
+std::map<uint8_t, int> StageColours() {
+    std::map<uint8_t, int> seen;
+    for (const char* name : {"stage1_1", "stage1_2"}) {
+        krolan::TileLayer layer;
+        std::string base = art_test::DataPath(name);
+        if (!layer.LoadTiles((base + ".tle").c_str()) || !layer.LoadMap((base + ".map").c_str()))
+            return {};
+        for (int32_t i = 0; i < layer.pictureWidth * layer.pictureHeight; ++i)
+            if (uint8_t c = layer.picture[i]) ++seen[c];
+    }
+    return seen;
+}
+
+TEST_F(Readability, EnemyShotsStandOutOverEveryBackgroundAndExplosion) {
+    std::map<uint8_t, int> stage = StageColours();
+    ASSERT_FALSE(stage.empty()) << "the stage's layers did not load";
+    std::map<uint8_t, int> explosions;
+    art_test::Bank explo = LoadBank("explo.spr");
+    ASSERT_TRUE(explo.loaded);
+    for (const Frame& f : explo.frames)
+        for (uint8_t c : OpaquePixels(f)) ++explosions[c];
+    for (const auto& [name, frame] : EnemyShots()) {
+        Rings rings = EdgeRings(*frame);
+        for (const auto* ground : {&stage, &explosions})
+            for (const auto& [colour, count] : *ground) {
+                double contrast = EdgeContrast(rings, pal_[colour].Luminance(), pal_);
+                EXPECT_GE(contrast, 2.0)
+                    << name << " over colour " << int(colour)
+                    << (ground == &stage ? " of the stage" : " of an explosion") << " (" << count
+                    << " pixels)";
+            }
     }
 }
 
@@ -227,33 +325,51 @@ const EnemyKind kKinds[] = {
     {"spread gunship", {8}},
 };
 
-// The hit flash paints the whole enemy in colour 9. Against each enemy's mean
-// relative luminance it must change by less than 0.10 (a flash of 0.10 or more
-// repeated three times a second over a large area is a hazard for
-// photosensitive players); it must still read, by hue and saturation.
+// The hit flash paints the whole enemy in colour 9, up to several times a
+// second. Against each enemy's mean relative luminance it must change by less
+// than 0.10; and since a flash over more than a quarter of a ninth of the
+// screen, three times a second, is a hazard for photosensitive players, the
+// pixels whose luminance the flash moves by 0.10 or more must cover less than
+// that in any enemy, and less than a fifth of it in the boss (hit most often,
+// for the whole fight): no window can hold more changed pixels than the frame.
+// It must still read, by hue and saturation, and never look like a shot.
 TEST_F(Readability, TheHitFlashChangesColourNotBrightness) {
     art_test::Bank enemies = LoadBank("enemy.spr");
     ASSERT_EQ(enemies.count, 9);
     const Colour& flash = pal_[9];
+    const double ninth = 320.0 * 200.0 / 9;
     EXPECT_GE(flash.Saturation(), 0.6) << "the flash is a strong colour";
+    for (const auto& [name, hue] : EnemyShotHues())
+        EXPECT_GE(HueDistance(flash.Hue(), hue), 40) << "the flash looks like " << name;
+    for (const auto& [name, hue] : PlayerShotHues())
+        EXPECT_GE(HueDistance(flash.Hue(), hue), 40) << "the flash looks like " << name;
     for (const EnemyKind& kind : kKinds) {
         std::vector<const Frame*> frames;
+        const bool boss = std::string(kind.name) == "stage boss";
         for (int i : kind.frames) {
             const Frame& f = enemies.frames[size_t(i)];
             frames.push_back(&f);
             std::vector<uint8_t> px = OpaquePixels(f);
             ASSERT_FALSE(px.empty()) << kind.name;
             double mean = 0;
-            for (uint8_t c : px) mean += pal_[c].Luminance();
+            int changed = 0;
+            for (uint8_t c : px) {
+                mean += pal_[c].Luminance();
+                changed += std::fabs(pal_[c].Luminance() - flash.Luminance()) >= 0.10;
+            }
             mean /= double(px.size());
             EXPECT_LT(std::fabs(flash.Luminance() - mean), 0.10)
                 << kind.name << " frame " << i << ": mean luminance " << mean << ", flash "
                 << flash.Luminance();
+            EXPECT_LT(changed, (boss ? 0.20 : 0.25) * ninth)
+                << kind.name << " frame " << i << ": " << changed << " of " << px.size()
+                << " pixels change by 0.10 or more";
         }
         // A change of hue on every kind: far from the enemy's own colour.
         if (std::optional<double> hue = DominantHue(frames, pal_);
-            hue && ChromaticShare(frames, pal_) >= 0.3)
+            hue && ChromaticShare(frames, pal_) >= 0.3) {
             EXPECT_GE(HueDistance(*hue, flash.Hue()), 60) << kind.name;
+        }
     }
 }
 
@@ -272,31 +388,134 @@ TEST_F(Readability, NoPictureUsesTheFlashColour) {
     }
 }
 
-TEST_F(Readability, EachEnemyKindHasItsOwnHueAndNoneIsViolet) {
+// Enemies wear none of the shots' colours: neither a player shot's (the
+// player must not take an enemy for a shot) nor the bullets'. Their coloured
+// pixels keep 30 degrees from every shot hue, but for a few small lights.
+TEST_F(Readability, EnemiesKeepOutOfTheShotsHues) {
     art_test::Bank enemies = LoadBank("enemy.spr");
     ASSERT_EQ(enemies.count, 9);
-    std::vector<std::pair<const char*, double>> hues;
+    std::vector<std::pair<std::string, double>> shots = PlayerShotHues();
+    for (const auto& bullet : EnemyShotHues()) shots.push_back(bullet);
+    ASSERT_FALSE(shots.empty());
+    for (const EnemyKind& kind : kKinds) {
+        std::vector<const Frame*> frames;
+        int pixels = 0, near = 0;
+        for (int i : kind.frames) {
+            frames.push_back(&enemies.frames[size_t(i)]);
+            for (uint8_t c : OpaquePixels(enemies.frames[size_t(i)])) {
+                ++pixels;
+                if (!Chromatic(pal_[c])) continue;
+                bool close = false;
+                for (const auto& [name, hue] : shots)
+                    close = close || HueDistance(pal_[c].Hue(), hue) < 30;
+                near += close;
+            }
+        }
+        EXPECT_LE(near, pixels * 3 / 100)
+            << kind.name << ": " << near << " of " << pixels << " pixels wear a shot's hue";
+        if (ChromaticShare(frames, pal_) < 0.3) continue;  // a grey machine
+        std::optional<double> hue = DominantHue(frames, pal_);
+        ASSERT_TRUE(hue) << kind.name;
+        for (const auto& [name, shotHue] : shots)
+            EXPECT_GE(HueDistance(*hue, shotHue), 30)
+                << kind.name << " (hue " << *hue << ") looks like " << name << " (hue " << shotHue
+                << ")";
+    }
+}
+
+// Each kind is its own family: a hue of its own, or, beside a kind of a near
+// hue (or beside the other grey machine), a clearly lighter or darker body.
+TEST_F(Readability, EachEnemyKindIsToldApartAndNoneIsViolet) {
+    art_test::Bank enemies = LoadBank("enemy.spr");
+    ASSERT_EQ(enemies.count, 9);
+    struct Look {
+        const char* name;
+        std::optional<double> hue;  // empty for a grey machine
+        double lightness;
+    };
+    std::vector<Look> looks;
     int neutral = 0;
     for (const EnemyKind& kind : kKinds) {
         std::vector<const Frame*> frames;
-        for (int i : kind.frames) frames.push_back(&enemies.frames[size_t(i)]);
+        double lightness = 0;
+        int pixels = 0;
+        for (int i : kind.frames) {
+            frames.push_back(&enemies.frames[size_t(i)]);
+            for (uint8_t c : OpaquePixels(enemies.frames[size_t(i)])) {
+                lightness += pal_[c].Lightness();
+                ++pixels;
+            }
+        }
+        ASSERT_GT(pixels, 0) << kind.name;
+        lightness /= pixels;
         double share = ChromaticShare(frames, pal_);
-        if (share < 0.3) {  // a grey machine: grey is a family of its own, for one kind only
+        if (share < 0.3) {  // a grey machine
             ++neutral;
+            looks.push_back({kind.name, std::nullopt, lightness});
             continue;
         }
         EXPECT_GE(share, 0.5) << kind.name << " is neither grey nor clearly coloured";
         std::optional<double> hue = DominantHue(frames, pal_);
         ASSERT_TRUE(hue) << kind.name;
         EXPECT_FALSE(Violet(*hue)) << kind.name << " is violet on the violet sky: " << *hue;
-        hues.push_back({kind.name, *hue});
+        looks.push_back({kind.name, hue, lightness});
     }
-    EXPECT_LE(neutral, 1);
-    for (size_t a = 0; a < hues.size(); ++a)
-        for (size_t b = a + 1; b < hues.size(); ++b)
-            EXPECT_GE(HueDistance(hues[a].second, hues[b].second), 24)
-                << hues[a].first << " (" << hues[a].second << ") and " << hues[b].first << " ("
-                << hues[b].second << ") share a hue";
+    EXPECT_LE(neutral, 2);
+    for (size_t a = 0; a < looks.size(); ++a)
+        for (size_t b = a + 1; b < looks.size(); ++b) {
+            const Look &p = looks[a], &q = looks[b];
+            bool hueApart = p.hue && q.hue ? HueDistance(*p.hue, *q.hue) >= 24
+                                           : p.hue.has_value() != q.hue.has_value();
+            bool lightApart = std::fabs(p.lightness - q.lightness) >= 0.11;
+            EXPECT_TRUE(hueApart || lightApart)
+                << p.name << " (hue " << p.hue.value_or(-1) << ", lightness " << p.lightness
+                << ") and " << q.name << " (hue " << q.hue.value_or(-1) << ", lightness "
+                << q.lightness << ") look alike";
+        }
+}
+
+// The HUD reads over girders, towers and enemies: every glyph of the font is
+// its whole cell, ink on an opaque dark back, and every HUD picture the game
+// draws straight onto the stage (the weapon slots, the gauge's strip, the ship
+// icon) is either an opaque block or ringed by dark pixels on every side.
+TEST_F(Readability, TheHudCarriesItsOwnDarkBack) {
+    art_test::Bank font = LoadBank("font1.spr");
+    ASSERT_EQ(font.count, 95);
+    for (int g = 0; g < 95; ++g) {
+        const Frame& f = font.frames[size_t(g)];
+        double darkest = 1;
+        int holes = 0;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                uint8_t c = f.pixels.Get(x, y);
+                if (!c) {
+                    ++holes;
+                    continue;
+                }
+                double l = pal_[c].Luminance();
+                darkest = std::min(darkest, l);
+            }
+        EXPECT_EQ(holes, 0) << "glyph " << char(g + 32) << " lets the stage show through";
+        EXPECT_LE(darkest, 0.02) << "glyph " << char(g + 32) << " has no dark back";
+    }
+    // Each ink pixel against the back: the contrast of text on a dark label.
+    const Frame& a = font.frames['A' - 32];
+    std::vector<uint8_t> px = OpaquePixels(a);
+    double ink = 1;
+    for (uint8_t c : px)
+        if (pal_[c].Luminance() > 0.2) ink = std::min(ink, pal_[c].Luminance());
+    EXPECT_GE(Contrast(ink, pal_[a.pixels.Get(a.width - 1, 0)].Luminance()), 7.0);
+
+    art_test::Bank system = LoadBank("system.spr");
+    ASSERT_EQ(system.count, 27);
+    // 3..8 slots, 9, 13 and 17 the gauge strips, 21 the ship icon.
+    for (int i : {3, 4, 5, 6, 7, 8, 9, 13, 17, 21}) {
+        const Frame& f = system.frames[size_t(i)];
+        std::vector<uint8_t> px = OpaquePixels(f);
+        if (int(px.size()) == f.width * f.height) continue;  // an opaque block
+        for (uint8_t c : EdgeRings(f, false).outer)
+            EXPECT_LE(pal_[c].Luminance(), 0.05) << "system.spr " << i << ": a light edge";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // fills its hit box: the shapes stop a pixel short of the box so the outline
 // lands on its edge. Enemies from the right face left; the bomber, the laser
 // cruiser and the boss come from behind and face right.
+#include <algorithm>
 #include <cmath>
 
 #include "art/art.h"
@@ -21,13 +22,13 @@ Sprite Finish(const Shaded& s, std::vector<Box> boxes, int offsetY = 0) {
     return out;
 }
 
-// Engine exhaust: a short flame in the fire ramp, pointing left or right.
+// Engine exhaust: a short red-hot flame, pointing left or right.
 void Exhaust(Shaded& s, int x, int y, int length, int dir) {
     for (int k = 0; k < length; ++k) {
-        s.Dot(x + dir * k, y, Step(kFire, 14 - k * 3));
+        s.Dot(x + dir * k, y, Step(kRed, 14 - k * 3));
         if (k < length - 1) {
-            s.Dot(x + dir * k, y - 1, Step(kFire, 10 - k * 3));
-            s.Dot(x + dir * k, y + 1, Step(kFire, 9 - k * 3));
+            s.Dot(x + dir * k, y - 1, Step(kRed, 10 - k * 3));
+            s.Dot(x + dir * k, y + 1, Step(kRed, 9 - k * 3));
         }
     }
 }
@@ -36,19 +37,19 @@ void Rivets(Shaded& s, int x0, int x1, int y, int step) {
     for (int x = x0; x <= x1; x += step) s.Seam(x, y, x, y, 3);
 }
 
-// Frame 1, 33 x 13: a light green dart of a fighter, thin wings, a red canopy.
+// Frame 1, 33 x 13: a lime dart of a fighter, thin wings, a red canopy.
 Sprite DriftFighter() {
     Shaded s(33, 13);
-    s.Polygon(Pts{{13, 4}, {21, 1}, {27, 1}, {24, 5}}, kGreen, 9, 2);  // upper wing
-    s.Polygon(Pts{{1, 6.5f}, {8, 4}, {26, 3.5f}, {32, 5}, {32, 8.5f}, {26, 9.5f}, {8, 9.5f}},
-              kGreen, 8, 3);
-    s.Polygon(Pts{{12, 8.5f}, {23, 12}, {29, 12}, {25, 8.5f}}, kGreen, 5, 2);  // lower wing
-    s.Ellipse(11, 5.8f, 4.5f, 1.8f, kRed, 10, 2);                              // canopy
-    s.Dot(9, 5, kHighlight + 3);
+    s.Polygon(Pts{{13, 4}, {21, 1}, {27, 1}, {24, 5}}, kLime, 9, 2);  // upper wing
+    s.Polygon(Pts{{1, 6.5f}, {8, 4}, {26, 3.5f}, {32, 5}, {32, 8.5f}, {26, 9.5f}, {8, 9.5f}}, kLime,
+              8, 3);
+    s.Polygon(Pts{{12, 8.5f}, {23, 12}, {29, 12}, {25, 8.5f}}, kLime, 5, 2);  // lower wing
+    s.Ellipse(11, 5.8f, 4.5f, 1.8f, kGrey, 4, 2);                             // canopy
+    s.Dot(9, 5, kHighlight);
     s.Seam(18, 4, 18, 9, -3);
     s.Seam(4, 7, 16, 7, -2);
     Exhaust(s, 31, 6, 2, 1);
-    s.Dot(31, 7, Step(kFire, 12));
+    s.Dot(31, 7, Step(kRed, 12));
     return Finish(s, {{0, 0, 33, 13}});
 }
 
@@ -66,27 +67,27 @@ Sprite BacktrackGunship() {
     s.Seam(33, 3, 33, 13, -3);
     s.Seam(10, 10, 40, 10, -2);
     Rivets(s, 12, 24, 12, 3);
-    s.Dot(17, 4, kHighlight + 2);
+    s.Dot(17, 4, kHighlight);
     for (int y = 6; y <= 10; y += 2) Exhaust(s, 48, y, 2, 1);
-    // Yellow warning chevrons along the flank.
-    for (int x = 28; x <= 31; ++x) s.Dot(x, 8, Step(kGold, 12));
+    // Pale warning stripe along the flank.
+    for (int x = 28; x <= 31; ++x) s.Dot(x, 8, Step(kIce, 13));
     return Finish(s, {{0, 0, 50, 16}});
 }
 
-// Frame 8, box (0, 3)-(59, 22): the spread gunship, a broad lower wing with a
+// Frame 8, box (0, 3)-(59, 22): the spread gunship, a red hull, a broad lower wing with a
 // missile pod and the spread emitter at its nose (bullets leave at (x - 4, y + 8)).
 Sprite SpreadGunship() {
     Shaded s(59, 19);  // drawn 3 rows down: the box starts at y 3
-    s.Polygon(Pts{{22, 4}, {36, 0.5f}, {46, 0.5f}, {42, 4}}, kEmber, 11, 2);     // upper wing
-    s.Polygon(Pts{{16, 11}, {30, 18.5f}, {47, 18.5f}, {44, 11}}, kEmber, 8, 2);  // broad lower wing
-    s.Rect(27, 14, 15, 4, kGrey, 7, 1);                                          // missile pod
-    for (int x = 29; x <= 39; x += 3) s.Dot(x, 15, Step(kRed, 11));
-    s.Polygon(Pts{{7, 5}, {14, 3}, {50, 3.5f}, {58, 6}, {58, 10}, {50, 12}, {14, 12}, {7, 9}},
-              kEmber, 10, 3);
-    s.Line(24, 3, 36, 1, Step(kRed, 10));  // wing flash
-    s.Line(20, 12, 30, 17, Step(kRed, 9));
-    s.Ellipse(5.5f, 5.5f, 4.8f, 3.6f, kRed, 8, 2);  // spread emitter
-    s.Glow(5, 5.5f, 2.4f, kMagenta, 15);
+    s.Polygon(Pts{{22, 4}, {36, 0.5f}, {46, 0.5f}, {42, 4}}, kRed, 11, 2);     // upper wing
+    s.Polygon(Pts{{16, 11}, {30, 18.5f}, {47, 18.5f}, {44, 11}}, kRed, 8, 2);  // broad lower wing
+    s.Rect(27, 14, 15, 4, kGrey, 7, 1);                                        // missile pod
+    for (int x = 29; x <= 39; x += 3) s.Dot(x, 15, Step(kIce, 12));
+    s.Polygon(Pts{{7, 5}, {14, 3}, {50, 3.5f}, {58, 6}, {58, 10}, {50, 12}, {14, 12}, {7, 9}}, kRed,
+              9, 3);
+    s.Line(24, 3, 36, 1, Step(kRed, 14));  // wing flash
+    s.Line(20, 12, 30, 17, Step(kRed, 13));
+    s.Ellipse(5.5f, 5.5f, 4.8f, 3.6f, kGrey, 6, 2);  // spread emitter
+    s.Glow(5, 5.5f, 2.4f, kRed, 15);
     s.Ellipse(21, 5, 5, 1.8f, kIce, 11, 2);  // canopy
     s.Rect(50, 4, 7, 7, kGrey, 6, 2);        // engines
     s.Seam(33, 4, 33, 11, -3);
@@ -97,12 +98,12 @@ Sprite SpreadGunship() {
     return Finish(s, {{0, 3, 59, 22}}, 3);
 }
 
-// Frame 2, 71 x 24: the overtake bomber, a long heavy airframe flying right,
+// Frame 2, 71 x 24: the overtake bomber, a long heavy gunmetal airframe flying right,
 // its bomb chute at the tail where the slow bullets drop.
 Sprite OvertakeBomber() {
     Shaded s(71, 24);
-    s.Polygon(Pts{{4, 3}, {12, 1}, {18, 1}, {20, 8}, {8, 8}}, kGold, 8, 2);  // tail fin
-    s.Polygon(Pts{{22, 8}, {30, 1}, {42, 1}, {44, 8}}, kGold, 9, 2);         // upper wing
+    s.Polygon(Pts{{4, 3}, {12, 1}, {18, 1}, {20, 8}, {8, 8}}, kRuin, 7, 2);  // tail fin
+    s.Polygon(Pts{{22, 8}, {30, 1}, {42, 1}, {44, 8}}, kRuin, 8, 2);         // upper wing
     s.Polygon(Pts{{2, 10},
                   {10, 7},
                   {52, 6},
@@ -113,17 +114,17 @@ Sprite OvertakeBomber() {
                   {52, 18},
                   {10, 17},
                   {2, 14}},
-              kGold, 6, 3);
-    s.Polygon(Pts{{20, 15}, {44, 15}, {40, 23}, {26, 23}}, kGold, 4, 2);   // lower wing
+              kRuin, 6, 3);
+    s.Polygon(Pts{{20, 15}, {44, 15}, {40, 23}, {26, 23}}, kRuin, 4, 2);   // lower wing
     s.Polygon(Pts{{56, 8.5f}, {64, 9}, {68, 12}, {60, 12}}, kIce, 11, 1);  // cockpit glass
     s.Rect(1, 10, 6, 5, kGrey, 5, 1);                                      // bomb chute
-    s.Glow(3, 12, 1.6f, kFire, 13);
+    s.Glow(3, 12, 1.6f, kRed, 13);
     s.Seam(16, 8, 16, 17, -3);
     s.Seam(48, 7, 48, 18, -3);
     s.Seam(8, 14, 60, 14, -2);
     Rivets(s, 18, 46, 9, 4);
     for (int x = 24; x <= 40; x += 4) s.Rect(x, 16, 2, 2, kGrey, 4, 0);  // bomb racks
-    s.Dot(62, 9, kHighlight + 2);
+    s.Dot(62, 9, kHighlight);
     return Finish(s, {{0, 0, 71, 24}});
 }
 
@@ -137,8 +138,8 @@ Sprite FanCruiser() {
               kNight, 10, 3);
     s.Polygon(Pts{{24, 34}, {70, 34}, {64, 41}, {30, 41}}, kNight, 7, 2);  // keel
     s.Ellipse(10, 21, 9, 11, kIce, 7, 3);                                  // emitter housing
-    s.Ellipse(9, 21, 5, 7, kGold, 6, 1);
-    s.Glow(9, 21, 4.2f, kGold, 15);
+    s.Ellipse(9, 21, 5, 7, kRed, 6, 1);
+    s.Glow(9, 21, 4.2f, kRed, 15);
     s.Rect(72, 12, 13, 18, kRuin, 6, 2);  // engine bank
     for (int y = 14; y <= 27; y += 4) s.Seam(73, y, 84, y, -4);
     // Armour plates: horizontal belts and vertical joints.
@@ -152,27 +153,27 @@ Sprite FanCruiser() {
     return Finish(s, {{0, 0, 87, 42}});
 }
 
-// Frame 4, 82 x 47: the laser cruiser, flying right with a long laser barrel at
+// Frame 4, 82 x 47: the laser cruiser, a pale steel hull flying right with a long laser barrel at
 // (x + 70, y + 23), turrets above and below, and a fan emitter at its stern.
 Sprite LaserCruiser() {
     Shaded s(82, 47);
-    s.Polygon(Pts{{36, 10}, {40, 2}, {52, 2}, {56, 10}}, kCyan, 7, 2);  // upper turret
-    s.Rect(44, 1, 12, 3, kGrey, 9, 1);                                  // its barrels
-    s.Polygon(Pts{{1, 14}, {12, 8}, {60, 8}, {72, 14}, {72, 34}, {60, 40}, {12, 40}, {1, 34}},
-              kCyan, 5, 3);
-    s.Polygon(Pts{{10, 38}, {26, 38}, {24, 46}, {12, 46}}, kCyan, 3, 2);  // lower turret
-    s.Rect(66, 20, 15, 7, kGrey, 8, 2);                                   // laser barrel
-    s.Glow(78, 23.5f, 2.8f, kMagenta, 15);                                // muzzle
-    s.Ellipse(6, 22, 5, 7, kRuin, 6, 2);                                  // stern emitter
-    s.Glow(5, 22, 3, kMagenta, 13);
-    s.Polygon(Pts{{54, 12}, {66, 14}, {66, 19}, {54, 19}}, kIce, 11, 1);  // bridge glass
+    s.Polygon(Pts{{36, 10}, {40, 2}, {52, 2}, {56, 10}}, kIce, 9, 2);  // upper turret
+    s.Rect(44, 1, 12, 3, kGrey, 9, 1);                                 // its barrels
+    s.Polygon(Pts{{1, 14}, {12, 8}, {60, 8}, {72, 14}, {72, 34}, {60, 40}, {12, 40}, {1, 34}}, kIce,
+              8, 3);
+    s.Polygon(Pts{{10, 38}, {26, 38}, {24, 46}, {12, 46}}, kIce, 6, 2);  // lower turret
+    s.Rect(66, 20, 15, 7, kGrey, 8, 2);                                  // laser barrel
+    s.Glow(78, 23.5f, 2.8f, kIce, 15);                                   // muzzle
+    s.Ellipse(6, 22, 5, 7, kRuin, 6, 2);                                 // stern emitter
+    s.Glow(5, 22, 3, kIce, 14);
+    s.Polygon(Pts{{54, 12}, {66, 14}, {66, 19}, {54, 19}}, kNight, 12, 1);  // bridge glass
     s.Seam(14, 24, 62, 24, -3);
     for (int x = 20; x <= 52; x += 8) s.Seam(x, 9, x, 39, -3);
     Rivets(s, 16, 60, 12, 4);
     Rivets(s, 16, 60, 36, 4);
     // A glowing conduit feeding the barrel.
-    for (int x = 24; x <= 64; ++x) s.Dot(x, 30, Step(kMagenta, 9 + (x / 3) % 3 * 2));
-    s.Dot(56, 13, kHighlight + 3);
+    for (int x = 24; x <= 64; ++x) s.Dot(x, 30, Step(kNight, 9 + (x / 3) % 3 * 2));
+    s.Dot(56, 13, kHighlight);
     return Finish(s, {{0, 0, 82, 47}});
 }
 
@@ -181,10 +182,24 @@ Sprite LaserCruiser() {
 // armoured prow to the right carrying two laser guns.
 enum class BossPhase { Intact, PodLost, ProwLost };
 
+// The boss's plating keeps to the middle grey steps (its outline stays black):
+// a hit paints the whole frame in one colour many times a second, and a hull
+// whose greys stay near that colour's brightness changes hue when it is hit,
+// not brightness.
+void NarrowGreys(Canvas& c) {
+    constexpr int kDarkest = 5, kLightest = 8;
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            int v = c.Get(x, y);
+            if (v <= kGrey || v >= kGrey + kRampSteps) continue;
+            c.Set(x, y, uint8_t(kGrey + std::clamp(v - kGrey, kDarkest, kLightest)));
+        }
+}
+
 void BossCore(Shaded& s) {
-    s.Polygon(Pts{{20, 17}, {28, 8}, {56, 8}, {64, 17}}, kGrey, 9, 2);    // command tower
-    for (int x = 31; x <= 51; x += 4) s.Rect(x, 11, 3, 3, kGold, 11, 0);  // tower windows
-    s.Dot(41, 8, Step(kRed, 13));                                         // beacon
+    s.Polygon(Pts{{20, 17}, {28, 8}, {56, 8}, {64, 17}}, kGrey, 9, 2);   // command tower
+    for (int x = 31; x <= 51; x += 4) s.Rect(x, 11, 3, 3, kIce, 11, 0);  // tower windows
+    s.Dot(41, 8, Step(kRed, 13));                                        // beacon
     s.Polygon(Pts{{7, 26}, {18, 18}, {84, 18}, {84, 56}, {16, 56}, {7, 48}}, kGrey, 8, 3);
     s.Polygon(Pts{{12, 27}, {20, 21}, {80, 21}, {80, 29}, {12, 29}}, kGrey, 10,
               2);  // upper armour belt
@@ -194,20 +209,20 @@ void BossCore(Shaded& s) {
     for (int x = 30; x <= 70; x += 16) s.Rect(x, 35, 6, 6, kGrey, 4, 1);  // hatches
     Rivets(s, 14, 80, 24, 4);
     Rivets(s, 14, 80, 52, 4);
-    for (int x = 16; x <= 76; x += 6) s.Dot(x, 47, Step(kGold, 12));  // running lights
-    s.Rect(1, 37, 8, 6, kGrey, 7, 1);                                 // stern gun (aimed spread)
-    s.Dot(1, 39, Step(kMagenta, 13));
+    for (int x = 16; x <= 76; x += 6) s.Dot(x, 47, Step(kIce, 13));  // running lights
+    s.Rect(1, 37, 8, 6, kGrey, 7, 1);                                // stern gun (aimed spread)
+    s.Dot(1, 39, Step(kRed, 13));
 }
 
 void BossPod(Shaded& s) {
     s.Polygon(Pts{{8, 58}, {84, 58}, {84, 86}, {76, 96}, {64, 101}, {28, 101}, {16, 96}, {8, 88}},
               kGrey, 6, 3);
     s.Rect(1, 71, 9, 6, kGrey, 7, 1);  // the left laser's emitter
-    s.Dot(1, 73, Step(kMagenta, 14));
-    s.Dot(1, 74, Step(kMagenta, 12));
+    s.Dot(1, 73, Step(kRed, 14));
+    s.Dot(1, 74, Step(kRed, 12));
     // The reactor: a glowing heart behind a grille, the weak point of the first phase.
     s.Ellipse(46, 79, 18, 14, kRed, 4, 1);
-    s.Glow(46, 79, 12.5f, kFire, 15);
+    s.Glow(46, 79, 12.5f, kRed, 15);
     for (int x = 31; x <= 61; x += 5) s.Line(x, 67, x, 91, Step(kNight, 3));
     s.Line(28, 79, 64, 79, Step(kNight, 3));
     s.Seam(10, 62, 82, 62, 3);
@@ -230,10 +245,10 @@ void BossProw(Shaded& s, bool exposed) {
         s.Seam(x, 41, x, 45, -4);
         s.Seam(x, 59, x, 63, -4);
     }  // cooling fins
-    s.Glow(160, 43.5f, 2.6f, kMagenta, 15);
-    s.Glow(160, 61.5f, 2.6f, kMagenta, 15);
+    s.Glow(160, 43.5f, 2.6f, kRed, 15);
+    s.Glow(160, 61.5f, 2.6f, kRed, 15);
     s.Ellipse(142, 52, 4, 3, kRed, 9, 1);  // sensor eye
-    s.Dot(141, 51, kHighlight + 3);
+    s.Dot(141, 51, kHighlight);
     s.Seam(86, 50, 130, 50, -3);
     for (int x = 100; x <= 124; x += 12) s.Seam(x, 37, x, 69, -3);
     Rivets(s, 92, 124, 74, 4);
@@ -241,7 +256,7 @@ void BossProw(Shaded& s, bool exposed) {
     if (exposed) {
         // With the pod gone the prow's shutters open on its power cells.
         s.Ellipse(112, 58, 13, 11, kRed, 4, 1);
-        s.Glow(112, 58, 9.5f, kFire, 15);
+        s.Glow(112, 58, 9.5f, kRed, 15);
         for (int y = 50; y <= 66; y += 4) s.Line(100, y, 124, y, Step(kNight, 3));
     } else {
         s.Rect(100, 50, 25, 17, kGrey, 4, 2);  // closed shutters
@@ -265,8 +280,8 @@ void BossPodStump(Shaded& s) {
                   {8, 74}},
               kGrey, 4, 2);
     s.Rect(1, 72, 9, 5, kGrey, 6, 1);
-    s.Line(20, 64, 34, 70, Step(kEmber, 10));
-    s.Line(56, 62, 70, 66, Step(kEmber, 9));
+    s.Line(20, 64, 34, 70, Step(kRed, 9));
+    s.Line(56, 62, 70, 66, Step(kRed, 8));
 }
 
 // What is left once the prow is gone: torn girders, and the core burning in the open.
@@ -282,8 +297,8 @@ void BossProwStump(Shaded& s) {
                   {108, 82},
                   {84, 82}},
               kGrey, 5, 2);
-    for (int k = 0; k < 6; ++k) s.Dot(88 + k * 3, 30 + (k * 7) % 40, Step(kFire, 12));
-    s.Line(84, 40, 96, 46, Step(kEmber, 10));
+    for (int k = 0; k < 6; ++k) s.Dot(88 + k * 3, 30 + (k * 7) % 40, Step(kRed, 13));
+    s.Line(84, 40, 96, 46, Step(kRed, 9));
 }
 
 Sprite Boss(BossPhase phase) {
@@ -300,7 +315,7 @@ Sprite Boss(BossPhase phase) {
     if (phase == BossPhase::ProwLost) {
         // The last weak point: the heart of the body, laid bare.
         s.Ellipse(50, 40, 15, 12, kRed, 5, 1);
-        s.Glow(50, 40, 11, kFire, 15);
+        s.Glow(50, 40, 11, kRed, 15);
     }
     std::vector<Box> boxes;
     switch (phase) {
@@ -314,7 +329,9 @@ Sprite Boss(BossPhase phase) {
             boxes = {{6, 17, 110, 83}};
             break;
     }
-    return Finish(s, boxes);
+    Sprite out = Finish(s, boxes);
+    NarrowGreys(out.canvas);
+    return out;
 }
 
 }  // namespace

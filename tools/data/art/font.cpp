@@ -1,7 +1,8 @@
 // The small font: characters 32 to 126, proportional. Capitals are 7 pixels
 // tall, lower case has a 5-pixel x-height with ascenders and 2-pixel
-// descenders. Each glyph carries a one-pixel shadow to its lower right, which
-// is also the spacing to the next glyph, so text reads on the sky and on ruins.
+// descenders. Each glyph's picture is its whole cell, the ink on an opaque
+// dark back with a one-pixel column of spacing to its right and a row below,
+// so text reads over girders, towers and enemies alike.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -119,9 +120,9 @@ constexpr int kInkRows = 9;
 // Ink shaded from white at the top to pale steel at the baseline and below.
 uint8_t InkColour(int row) {
     if (row < 2) return kHighlight;
-    if (row < 5) return uint8_t(kIce + 14);
-    if (row < 7) return uint8_t(kIce + 12);
-    return uint8_t(kIce + 11);
+    if (row < 5) return uint8_t(kIce + 15);
+    if (row < 7) return uint8_t(kIce + 14);
+    return uint8_t(kIce + 13);
 }
 
 Sprite Glyph(const char* layout) {
@@ -142,13 +143,9 @@ Sprite Glyph(const char* layout) {
     for (int y = 0; y < int(rows.size()); ++y)
         for (int x = 0; x < int(rows[y].size()); ++x)
             if (rows[y][x] == '#') c.Set(x, y, InkColour(y));
-    Canvas shadow(c.Width(), c.Height());
     for (int y = 0; y < c.Height(); ++y)
         for (int x = 0; x < c.Width(); ++x)
-            if (c.Get(x, y) && !c.Get(x + 1, y + 1)) shadow.Set(x + 1, y + 1, kNight + 1);
-    for (int y = 0; y < c.Height(); ++y)
-        for (int x = 0; x < c.Width(); ++x)
-            if (!c.Get(x, y) && shadow.Get(x, y)) c.Set(x, y, shadow.Get(x, y));
+            if (!c.Get(x, y)) c.Set(x, y, kNight + 1);
     Sprite s;
     s.canvas = c;
     return s;

@@ -124,7 +124,7 @@ const std::vector<const char*> kShipIcon = {
     "oy45666666cc7oo ",
     "oyrrR444455566oo",
     "oo3333333444oo  ",
-    "  oo2222ooo     ",
+    "  oo2222oooo    ",
     "    oooo        ",
 };
 // clang-format on

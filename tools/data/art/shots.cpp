@@ -217,9 +217,10 @@ Bank BackLaserBank() {
 namespace {
 
 // Enemy shots share one look of their own: hot magenta-pink, far in hue from
-// every player shot (cyan, green, gold), with a white core and a light pink
-// halo, so they read on the dark sky, the navy towers and the bright horizon
-// alike. The styles differ in shape; the four frames of each pulse.
+// every player shot (cyan, green, gold), with a white core, a light pink halo
+// and a dark rim outside it: the halo reads on the dark sky and the navy
+// towers, the rim on the pink horizon, the grey ruins and over explosions.
+// The styles differ in shape; the four frames of each pulse.
 //
 // Levels in the grids: '1' the halo, '2' the hot ring, '3' pale pink, '4' white.
 // clang-format off
@@ -258,6 +259,24 @@ uint8_t ShotLevel(char level, int frame) {
     }
 }
 
+// The rim: the darkest step of the bullets' ramp on every pixel around the
+// shape (corners too). The picture grows by one pixel on each side, so the
+// caller moves its offsets one pixel up and left.
+Canvas Rimmed(const Canvas& c) {
+    Canvas out(c.Width() + 2, c.Height() + 2);
+    out.Paste(c, 1, 1);
+    const uint8_t rim = Step(kMagenta, 0);
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x) {
+            if (out.Get(x, y)) continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = c.Get(x - 1 + dx, y - 1 + dy) != 0;
+            if (near) out.Set(x, y, rim);
+        }
+    return out;
+}
+
 Sprite Ball(int style, int frame) {
     const int box = style < 5 ? 8 : 5;
     const auto& rows = kBallShapes[style];
@@ -266,15 +285,18 @@ Sprite Ball(int style, int frame) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) c.Set(x, y, ShotLevel(rows[size_t(y)][x], frame));
     Sprite s;
-    s.canvas = c;
+    s.canvas = Rimmed(c);
     // The picture is centred on the hit box, which starts at the drawing point.
-    s.offsetX = (box - size) / 2;
-    s.offsetY = (box - size) / 2;
+    s.offsetX = (box - size) / 2 - 1;
+    s.offsetY = (box - size) / 2 - 1;
     s.boxes = {{0, 0, box, box}};
     return s;
 }
 
-// A laser piece: white along its axis, pale then hot pink toward its edges.
+// A laser piece: white along its axis, pale then hot pink toward its edges,
+// tapered at its ends, and the dark rim on its outermost pixels. The game uses
+// the piece's size as its hit box, so the rim is drawn inside the piece, not
+// around it.
 Sprite Beam(int width, int height, int phase) {
     Canvas c(width, height);
     for (int y = 0; y < height; ++y) {
@@ -293,8 +315,18 @@ Sprite Beam(int width, int height, int phase) {
             c.Set(x, y, v);
         }
     }
+    const uint8_t rim = Step(kMagenta, 0);
+    Canvas rimmed = c;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!c.Get(x, y)) continue;
+            bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            for (int dy = -1; dy <= 1 && !edge; ++dy)
+                for (int dx = -1; dx <= 1 && !edge; ++dx) edge = !c.Get(x + dx, y + dy);
+            if (edge) rimmed.Set(x, y, rim);
+        }
     Sprite s;
-    s.canvas = c;
+    s.canvas = rimmed;
     s.boxes = {{0, 0, width, height}};
     return s;
 }

@@ -38,10 +38,11 @@ std::array<Rgb6, 256> Build() {
     std::array<Rgb6, 256> p{};
     p[kBlack] = {0, 0, 0};
     Ramp(p, kSteel, kSteelSteps, {{0, 4, 6, 10}, {0.5f, 20, 26, 36}, {1, 50, 56, 62}});
-    // The hit flash paints a whole enemy in this one colour: a vivid magenta as
-    // dark as the enemies are on average, so a hit reads as a change of colour,
-    // never as a bright strobe.
-    p[kWhiteHot] = {52, 4, 46};
+    // The hit flash paints a whole enemy in this one colour: a vivid violet as
+    // bright as the middle of the enemies' (above all the boss's) pixels, so a
+    // hit reads as a change of colour, never as a bright strobe; its hue is far
+    // from the bullets' pinks and from every player shot.
+    p[kWhiteHot] = {44, 14, 54};
     p[kHighlight + 0] = {63, 63, 63};
     p[kHighlight + 1] = {48, 63, 63};
     p[kHighlight + 2] = {63, 58, 40};
@@ -57,12 +58,12 @@ std::array<Rgb6, 256> Build() {
     Ramp(p, kGreen, 16, {{0, 2, 10, 4}, {0.5f, 14, 40, 14}, {1, 46, 63, 40}});
     Ramp(p, kGold, 16, {{0, 14, 8, 0}, {0.5f, 48, 34, 4}, {1, 63, 60, 36}});
     Ramp(p, kNight, 16, {{0, 1, 2, 6}, {0.5f, 8, 14, 30}, {1, 30, 40, 58}});
-    Ramp(p, kWarm, 16, {{0, 14, 8, 4}, {0.5f, 44, 30, 20}, {1, 63, 54, 44}});
-    Ramp(p, kRed, 16, {{0, 12, 0, 1}, {0.5f, 44, 4, 6}, {1, 63, 36, 32}});
+    Ramp(p, kLime, 16, {{0, 7, 10, 1}, {0.5f, 31, 42, 7}, {1, 54, 63, 34}});
+    Ramp(p, kRed, 16, {{0, 12, 1, 0}, {0.5f, 46, 6, 3}, {1, 63, 36, 34}});
     Ramp(p, kPurple, 16, {{0, 6, 2, 12}, {0.5f, 28, 12, 40}, {1, 54, 44, 63}});
     Ramp(p, kGrey, 16, {{0, 0, 0, 0}, {1, 63, 63, 63}});
-    Ramp(p, kTeal, 16, {{0, 2, 8, 6}, {0.5f, 12, 32, 24}, {1, 40, 60, 52}});
-    Ramp(p, kIce, 16, {{0, 10, 14, 22}, {0.5f, 30, 38, 48}, {1, 56, 60, 63}});
+    Ramp(p, kTeal, 16, {{0, 2, 8, 5}, {0.5f, 10, 32, 21}, {1, 40, 60, 50}});
+    Ramp(p, kIce, 16, {{0, 10, 13, 22}, {0.5f, 30, 35, 48}, {1, 54, 57, 63}});
     return p;
 }
 

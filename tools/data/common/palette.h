@@ -10,7 +10,7 @@ namespace data {
 constexpr uint8_t kBlack = 0;
 constexpr int kSteel = 1;  // 1..8 steel blue, dark to light
 constexpr int kSteelSteps = 8;
-constexpr uint8_t kWhiteHot = 9;  // the hit flash (a vivid magenta, not a white)
+constexpr uint8_t kWhiteHot = 9;  // the hit flash (a vivid violet, not a white)
 constexpr int kHighlight =
     10;  // 10..14 spare highlights (white, pale cyan, pale gold, pale pink, pale green)
 constexpr uint8_t kClear = 15;  // near black, the clear colour of every scene
@@ -23,11 +23,11 @@ constexpr int kMagenta = 96;    // 96..111 magenta and pink: enemy bullets
 constexpr int kGreen = 112;     // 112..127 green
 constexpr int kGold = 128;      // 128..143 gold
 constexpr int kNight = 144;     // 144..159 night blue
-constexpr int kWarm = 160;      // 160..175 warm skin/sand tones
+constexpr int kLime = 160;      // 160..175 lime, yellow-green
 constexpr int kRed = 176;       // 176..191 red
 constexpr int kPurple = 192;    // 192..207 purple
 constexpr int kGrey = 208;      // 208..223 neutral grey, black -> white
-constexpr int kTeal = 224;      // 224..239 teal / olive
+constexpr int kTeal = 224;      // 224..239 sea green
 constexpr int kIce = 240;       // 240..255 pale blue steel
 constexpr int kRampSteps = 16;  // every ramp from kDusk on has 16 steps
 

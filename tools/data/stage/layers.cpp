@@ -253,7 +253,7 @@ uint8_t Rubble(int x, int y, int variant, float base) {
         base + float(int(Hash2(id, variant, 17) % 5) - 2) * 0.7f - float(dxBest + dyBest) * 0.25f;
     uint32_t kind = Hash2(id, variant, 23) % 8;
     if (kind == 0) return DitherStep(kEmber, v - 1.0f, x, y);  // rusted metal among the concrete
-    if (kind < 3) return DitherStep(kWarm, v - 2.5f, x, y);    // brick and sand
+    if (kind < 3) return DitherStep(kEmber, v - 2.5f, x, y);   // brick and sand
     return Ruin(v, x, y);
 }
 
