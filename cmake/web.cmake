@@ -73,6 +73,7 @@ set_target_properties(krolan-vistre PROPERTIES
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/platform/web/index.html ${KROLAN_SITE_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/platform/web/page.js ${KROLAN_SITE_DIR}/page.js
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/platform/web/manifest.webmanifest ${KROLAN_SITE_DIR}/manifest.webmanifest
   DEPENDS web_data)
 
 # The game's own loop runs as it is: its waits give the page its turn through
@@ -101,4 +102,13 @@ target_link_options(krolan-vistre PRIVATE
 # The page around the canvas, and the icon as its favicon.
 add_custom_command(TARGET krolan-vistre POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${KROLAN_WEB_ICONS}/32x32/krolan-vistre.png ${KROLAN_SITE_DIR}/icon-32.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${KROLAN_WEB_ICONS}/32x32/krolan-vistre.png ${KROLAN_SITE_DIR}/favicon.ico
   COMMAND ${CMAKE_COMMAND} -E copy ${KROLAN_WEB_ICONS}/256x256/krolan-vistre.png ${KROLAN_SITE_DIR}/icon-256.png)
+
+# The service worker that keeps the site for visits without the network, with
+# the version of this build's files.
+add_custom_target(web_offline ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${KROLAN_SITE_DIR}
+    -DTEMPLATE=${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.js.in
+    -P ${CMAKE_SOURCE_DIR}/cmake/web_site_version.cmake
+  DEPENDS krolan-vistre web_page)

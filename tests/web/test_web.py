@@ -109,12 +109,22 @@ def hold_until(driver, key, what, probe, seconds):
 
 
 def canvas_brightness(driver):
+    # Read through a small copy made for reading, so the browser does not
+    # warn about the page's canvas being read back again and again.
     return driver.execute_script('''
         var c = document.getElementById('screen');
-        var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        var copy = window.krolanTestCopy;
+        if (!copy) {
+          copy = window.krolanTestCopy = document.createElement('canvas');
+          copy.width = 320;
+          copy.height = 200;
+        }
+        var context = copy.getContext('2d', {willReadFrequently: true});
+        context.drawImage(c, 0, 0, 320, 200);
+        var d = context.getImageData(0, 0, 320, 200).data;
         var sum = 0;
-        for (var i = 0; i < d.length; i += 4 * 97) sum += d[i] + d[i + 1] + d[i + 2];
-        return sum / (d.length / (4 * 97)) / 3;''')
+        for (var i = 0; i < d.length; i += 4 * 7) sum += d[i] + d[i + 1] + d[i + 2];
+        return sum / (d.length / (4 * 7)) / 3;''')
 
 
 PLAYING_SONG = '''
@@ -133,10 +143,11 @@ def playing_song(driver):
 
 
 def page_errors(driver):
+    """The page's own errors and every error or warning in the console."""
     errors = list(driver.execute_script('return window.krolanErrors || [];'))
     for entry in driver.get_log('browser'):
-        if entry.get('level') == 'SEVERE':
-            errors.append(entry.get('message'))
+        if entry.get('level') in ('SEVERE', 'WARNING'):
+            errors.append('%s: %s' % (entry.get('level'), entry.get('message')))
     return errors
 
 
@@ -212,7 +223,9 @@ def play_checks(checks, driver, base, shots):
     def stage():
         hold_until(driver, Keys.ENTER, 'the stage after Enter',
                    lambda: scene_is(driver, SCENE_STAGE), 10)
-        wait_for('the ship on the stage', lambda: ship(driver), 15)
+        first = wait_for('the ship on the stage', lambda: ship(driver), 15)
+        # In play the hook numbers the passes as a replay does.
+        wait_for('the pass count going on', lambda: state(driver)['pass'] > first['pass'] > 0, 10)
 
     def moves():
         s = ship(driver)
@@ -269,7 +282,13 @@ def play_checks(checks, driver, base, shots):
     def audio():
         running = wait_for('the audio context running', lambda: driver.execute_script(
             'return Module.krolanAudio && Module.krolanAudio.state === "running";'), 5)
-        return 'before the first key: %s, after: running' % facts.get('audio_before_key')
+        # Chromium has AudioWorklet: the old ScriptProcessorNode stays unused.
+        output = wait_for('the audio output connected', lambda: driver.execute_script(
+            'var o = Module.krolanSound.output; return o !== "none" && o;'), 10)
+        if output != 'worklet':
+            raise Failure('the output is a %s node, not the AudioWorklet' % output)
+        return 'before the first key: %s, after: running, through the %s' % (
+            facts.get('audio_before_key'), output)
 
     def effects():
         # The pause menu's sound (it has just opened and closed) is mixed
@@ -398,6 +417,105 @@ def quit_check(checks, driver, base):
     checks.run('Quit Game ends the game and the page says so', quit_game)
 
 
+CACHED_SITE = '''
+    var done = arguments[arguments.length - 1];
+    if (window.krolanOffline !== 'ready' || !navigator.serviceWorker.controller) { done(null); return; }
+    caches.keys().then(function(names) {
+      return Promise.all(names.map(function(name) {
+        return caches.open(name).then(function(c) { return c.keys(); }).then(function(requests) {
+          return [name, requests.map(function(r) { return new URL(r.url).pathname; })];
+        });
+      }));
+    }).then(done, function() { done(null); });'''
+
+
+def cached_site(driver):
+    """{cache name: [paths]} once the page is kept by its worker, else None."""
+    found = driver.execute_async_script(CACHED_SITE)
+    return dict(found) if found else None
+
+
+def offline_checks(checks, driver, site):
+    """The site kept on the first visit plays again with the network gone, and
+    a new build replaces what was kept."""
+    copy = tempfile.mkdtemp(prefix='krolan-site-')
+    shutil.rmtree(copy)
+    shutil.copytree(site, copy)
+    server = serve(copy)
+    base = 'http://127.0.0.1:%d/' % server.server_address[1]
+    files = sorted(f for f in os.listdir(copy))
+    paths = set(['/'] + ['/' + f for f in files if f != 'service_worker.js'])
+
+    def kept(driver):
+        cache = cached_site(driver)
+        return cache and len(cache) == 1 and set(next(iter(cache.values()))) >= paths and cache
+
+    def play_offline():
+        driver.get(base)
+        wait_for('the site kept by its worker', lambda: kept(driver), 60)
+        server.shutdown()
+        server.server_close()
+        driver.execute_cdp_cmd('Network.enable', {})
+        driver.execute_cdp_cmd('Network.emulateNetworkConditions', {
+            'offline': True, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+        try:
+            driver.get('about:blank')
+            driver.get(base)
+            wait_for('the opening with no network', lambda: scene_is(driver, SCENE_OPENING), 20)
+            hold_until(driver, Keys.ESCAPE, 'the title with no network',
+                       lambda: scene_is(driver, SCENE_TITLE), 10)
+            hold_until(driver, Keys.ENTER, 'the stage with no network',
+                       lambda: scene_is(driver, SCENE_STAGE), 10)
+            s = wait_for('the ship with no network', lambda: ship(driver), 15)
+            y0 = s['game']['playerCenter'][1]
+            hold_until(driver, Keys.ARROW_DOWN, 'the ship moving with no network',
+                       lambda: (ship(driver) or s)['game']['playerCenter'][1] >= y0 + 8, 10)
+        finally:
+            driver.execute_cdp_cmd('Network.emulateNetworkConditions', {
+                'offline': False, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+        errors = page_errors(driver)
+        if errors:
+            raise Failure('; '.join(errors))
+
+    def new_build():
+        again = serve(copy)
+        try:
+            here = 'http://127.0.0.1:%d/' % again.server_address[1]
+            driver.get(here)
+            first = wait_for('the first build kept', lambda: kept(driver), 60)
+            # A new build: other files, and so a worker of another version.
+            worker = os.path.join(copy, 'service_worker.js')
+            text = open(worker).read()
+            version = text.split("VERSION = '")[1].split("'")[0]
+            with open(worker, 'w') as f:
+                f.write(text.replace(version, 'rebuilt' + version[7:]))
+            page = os.path.join(copy, 'index.html')
+            text = open(page).read()
+            with open(page, 'w') as f:
+                f.write(text.replace('<title>', '<meta name="krolan-build" content="rebuilt"><title>'))
+            driver.get(here)
+            wait_for('the new build kept in place of the old', lambda: (
+                lambda c: c and list(c) == ['krolan-vistre-rebuilt' + version[7:]])(kept(driver)), 60)
+            driver.get(here)
+            wait_for('the new build playing', lambda: driver.execute_script(
+                'return !!document.querySelector("meta[name=krolan-build]") && '
+                'window.krolanState && window.krolanState() !== null;'), 20)
+            if list(first) != ['krolan-vistre-' + version]:
+                raise Failure('the first build was kept as %s' % list(first))
+            errors = page_errors(driver)
+            if errors:
+                raise Failure('; '.join(errors))
+        finally:
+            again.shutdown()
+            again.server_close()
+
+    try:
+        checks.run('a second visit plays with the network cut', play_offline)
+        checks.run('a new build replaces the kept site', new_build)
+    finally:
+        shutil.rmtree(copy, ignore_errors=True)
+
+
 def last_pass(keys_text):
     passes = [int(line.split()[0]) for line in keys_text.splitlines()
               if line.strip() and not line.lstrip().startswith('#')]
@@ -431,6 +549,11 @@ def determinism_check(checks, driver, base, args, shots):
                 raise Failure('pass %s differs:\n  native %s\n  page   %s' % (pass_no, n[:400], p[:400]))
         if len(page) != len(expected):
             raise Failure('the page gave %d lines, krolan-replay %d' % (len(page), len(expected)))
+        # The state hook reads the same dump of the last pass in a replay.
+        hooked = driver.execute_script('return window.krolanState();')
+        if hooked != json.loads(expected[-2]):
+            raise Failure('the state hook after the replay differs:\n  native %s\n  hook   %s' % (
+                expected[-2][:400], json.dumps(hooked)[:400]))
         errors = page_errors(driver)
         if errors:
             raise Failure('; '.join(errors))
@@ -534,6 +657,7 @@ def main():
     try:
         play_checks(checks, driver, base, shots)
         quit_check(checks, driver, base)
+        offline_checks(checks, driver, args.site)
         determinism_check(checks, driver, base, args, shots)
         if args.figures:
             figures(driver, base, args, args.figures)

@@ -17,12 +17,22 @@
 #include "common/key_timeline.h"
 #include "common/pass_list.h"
 #include "replay/state_dump.h"
+#include "shell/beside_game.h"
 #include "shell/entry.h"
 #include "web/web.h"
 
 namespace {
 
 constexpr int64_t kDefaultMaxPasses = 1000000;
+
+// The last pass a replay completed, for the page's state hook.
+int64_t replayPass = 0;
+
+std::vector<replay::SoundStart> EffectsStarted() {
+    std::vector<replay::SoundStart> sounds;
+    for (const web::EffectStart& s : web::EffectStarts()) sounds.push_back({s.original, s.pan});
+    return sounds;
+}
 
 // Follows the main loop through the idle and wait hooks, as the replay tool
 // does on the headless platform: the loop peeks at the (empty) queue before
@@ -117,10 +127,8 @@ class Driver {
     }
 
     void AfterPass(int64_t pass) {
-        if (!dump_.Contains(pass)) return;
-        std::vector<replay::SoundStart> sounds;
-        for (const web::EffectStart& s : web::EffectStarts()) sounds.push_back({s.original, s.pan});
-        web::ReportLine(replay::DumpState(pass, sounds));
+        replayPass = pass;
+        if (dump_.Contains(pass)) web::ReportLine(replay::DumpState(pass, EffectsStarted()));
     }
 
     const tools::KeyTimeline& timeline_;
@@ -173,18 +181,24 @@ int Replay() {
 
 }  // namespace
 
-// The game's state now, in the replay tool's JSON (without the effects, which
-// only a scripted run records): the page's tests follow the game with it.
+// The game's state after the last pass, as krolan-replay --dump prints it:
+// the page's tests follow the game with it in play and in a replay. Only a
+// replay records the effects a pass started; in play the list is empty.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_state() {
     static std::string line;
-    line = replay::DumpState(-1, {});
+    if (web::Scripted()) {
+        line = replay::DumpState(replayPass, EffectsStarted());
+    } else {
+        line = replay::DumpState(krolan::besideGame ? krolan::besideGame->Passes() : 0, {});
+    }
     return line.c_str();
 }
 
 int main() {
     std::string ignored;
     if (web::PageParameter("replay", &ignored)) return Replay();
-    const int exitCode = krolan::GameMain();
+    krolan::PlayerSetup setup;
+    const int exitCode = krolan::GameMain(setup);
     web::ReportEnd(exitCode);
     return exitCode;
 }

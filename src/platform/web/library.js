@@ -181,6 +181,27 @@ mergeInto(LibraryManager.library, {
       return -1;
     },
 
+    rate: 48000,
+    musicGain: 1,
+    released: false,
+
+    // A song's samples, once the output exists.
+    decode: function(song) {
+      var a = kvAudio;
+      if (!a.context || !song.bytes) return;
+      var bytes = song.bytes;
+      song.bytes = null;
+      var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+      a.context.decodeAudioData(copy, function(buffer) {
+        song.buffer = buffer;
+        // A song asked to play while it was being decoded starts now.
+        if (song.playing && !song.source && a.songs[song.id]) a.start(song);
+      }, function() {
+        if (Module.krolanPage) Module.krolanPage.showMessage('Cannot decode ' + song.name +
+                                                             '; that song stays silent', 'Sound');
+      });
+    },
+
     start: function(song) {
       var a = kvAudio;
       var source = a.context.createBufferSource();
@@ -223,6 +244,106 @@ mergeInto(LibraryManager.library, {
       song.playing = false;
     },
 
+    // The effect mix is made here, on the page's thread, in blocks of
+    // `frames`; the songs play from their own buffer sources.
+    render: function(frames) {
+      var a = kvAudio;
+      var at = Module['_kv_audio_render'](frames) >> 2;
+      var left = HEAPF32.slice(at, at + frames), right = HEAPF32.slice(at + 4096, at + 4096 + frames);
+      for (var i = 0; i < frames; i += 8) {
+        a.effectPeak = Math.max(a.effectPeak, Math.abs(left[i]), Math.abs(right[i]));
+      }
+      a.checkEnds();
+      return [left, right];
+    },
+
+    // The output node. An AudioWorklet where the browser has one (it needs a
+    // secure page: https or this machine): the worklet plays the blocks the
+    // page sends it and asks for the next one while it still holds about
+    // 40 ms. Elsewhere the older ScriptProcessorNode pulls the mix itself.
+    // The two mix the same blocks; only who asks for them differs.
+    workletBlock: 512,
+    workletAhead: 2048,
+    output: 'none',  // 'worklet' or 'script', for the page's tests
+    underruns: 0,
+    workletSource: function() {
+      return [
+        'class KrolanOutput extends AudioWorkletProcessor {',
+        '  constructor(options) {',
+        '    super();',
+        '    var o = options.processorOptions;',
+        '    this.block = o.block; this.ahead = o.ahead;',
+        '    this.blocks = []; this.at = 0; this.held = 0; this.asked = 0; this.started = false;',
+        '    this.port.onmessage = (e) => {',
+        '      this.blocks.push(e.data); this.held += e.data[0].length; this.asked -= 1;',
+        '    };',
+        '    this.ask();',
+        '  }',
+        '  ask() {',
+        '    while (this.held + this.asked * this.block < this.ahead) {',
+        '      this.asked += 1; this.port.postMessage(this.block);',
+        '    }',
+        '  }',
+        '  process(inputs, outputs) {',
+        '    var out = outputs[0], left = out[0], right = out[1] || out[0], n = left.length, f = 0;',
+        '    while (f < n && this.blocks.length) {',
+        '      var b = this.blocks[0], take = Math.min(n - f, b[0].length - this.at);',
+        '      left.set(b[0].subarray(this.at, this.at + take), f);',
+        '      right.set(b[1].subarray(this.at, this.at + take), f);',
+        '      f += take; this.at += take; this.held -= take;',
+        '      if (this.at === b[0].length) { this.blocks.shift(); this.at = 0; }',
+        '    }',
+        '    if (f < n && this.started) this.port.postMessage(-1);',
+        '    if (f > 0) this.started = true;',
+        '    this.ask();',
+        '    return true;',
+        '  }',
+        '}',
+        'registerProcessor("krolan-output", KrolanOutput);',
+      ].join('\n');
+    },
+
+    connectScript: function() {
+      var a = kvAudio;
+      a.processor = a.context.createScriptProcessor(1024, 0, 2);
+      a.processor.onaudioprocess = function(e) {
+        var out = e.outputBuffer;
+        var block = a.render(out.length);
+        out.getChannelData(0).set(block[0]);
+        out.getChannelData(1).set(block[1]);
+      };
+      a.processor.connect(a.context.destination);
+      a.output = 'script';
+    },
+
+    connectOutput: function() {
+      var a = kvAudio;
+      var context = a.context;
+      if (!context.audioWorklet || typeof AudioWorkletNode === 'undefined') {
+        a.connectScript();
+        return;
+      }
+      var url = URL.createObjectURL(new Blob([a.workletSource()], {type: 'text/javascript'}));
+      context.audioWorklet.addModule(url).then(function() {
+        URL.revokeObjectURL(url);
+        if (a.context !== context) return;
+        var node = new AudioWorkletNode(context, 'krolan-output', {
+          numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
+          processorOptions: {block: a.workletBlock, ahead: a.workletAhead}});
+        node.port.onmessage = function(e) {
+          if (e.data < 0) { a.underruns += 1; return; }
+          var block = a.render(e.data);
+          node.port.postMessage(block, [block[0].buffer, block[1].buffer]);
+        };
+        node.connect(context.destination);
+        a.processor = node;
+        a.output = 'worklet';
+      }, function() {
+        URL.revokeObjectURL(url);
+        if (a.context === context) a.connectScript();
+      });
+    },
+
     notices: 0,  // end-of-song notices posted, for the page's tests
     effectPeak: 0,  // the loudest effect sample mixed, for the page's tests
 
@@ -261,46 +382,48 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The output runs at one rate whatever the device's (the browser resamples
+  // it). Browsers let a page start audio only from the player's own key,
+  // click or touch, and warn about a context made before one; so the context
+  // is made at the first of them, and until then the game mixes for it
+  // unheard (no voice starts while the output is not running).
   kvAudioCreate__deps: ['$kvAudio'],
   kvAudioCreate: function() {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
     var a = kvAudio;
-    try {
-      a.context = new Context();
-    } catch (e) {
-      return 0;
-    }
-    a.songGain = a.context.createGain();
-    a.songGain.connect(a.context.destination);
-    a.processor = a.context.createScriptProcessor(1024, 0, 2);
-    a.processor.onaudioprocess = function(e) {
-      var out = e.outputBuffer;
-      var frames = out.length;
-      var at = Module['_kv_audio_render'](frames) >> 2;
-      var left = HEAPF32.subarray(at, at + frames), right = HEAPF32.subarray(at + 4096, at + 4096 + frames);
-      out.getChannelData(0).set(left);
-      out.getChannelData(1).set(right);
-      for (var i = 0; i < frames; i += 8) {
-        a.effectPeak = Math.max(a.effectPeak, Math.abs(left[i]), Math.abs(right[i]));
+    var report = function(state) {
+      if (Module.krolanPage) Module.krolanPage.audioState(state);
+    };
+    var start = function() {
+      // Escape, for one, is a key press that lets nothing start.
+      if (a.released || (navigator.userActivation && !navigator.userActivation.isActive)) return;
+      if (a.context) {
+        if (a.context.state === 'suspended') a.context.resume();
+        return;
       }
-      a.checkEnds();
+      var context;
+      try {
+        context = new Context({sampleRate: a.rate});
+      } catch (e) {
+        return;
+      }
+      a.context = context;
+      a.songGain = context.createGain();
+      a.songGain.gain.value = a.musicGain;
+      a.songGain.connect(context.destination);
+      a.connectOutput();
+      context.onstatechange = function() { report(context.state); };
+      Module.krolanAudio = context;
+      for (var id in a.songs) a.decode(a.songs[id]);
+      report(context.state);
     };
-    a.processor.connect(a.context.destination);
-    // Browsers start audio only from the player's own key or click.
-    var resume = function() {
-      if (a.context && a.context.state !== 'running') a.context.resume();
-    };
-    ['keydown', 'mousedown', 'pointerdown', 'touchstart'].forEach(function(type) {
-      window.addEventListener(type, resume, true);
+    ['keydown', 'keyup', 'mousedown', 'pointerdown', 'pointerup', 'touchend'].forEach(function(type) {
+      window.addEventListener(type, start, true);
     });
-    a.context.onstatechange = function() {
-      if (Module.krolanPage) Module.krolanPage.audioState(a.context.state);
-    };
-    Module.krolanAudio = a.context;
     Module.krolanSound = a;  // the songs, for the page's tests
-    if (Module.krolanPage) Module.krolanPage.audioState(a.context.state);
-    return a.context.sampleRate;
+    report('suspended');
+    return a.rate;
   },
 
   kvAudioRunning__deps: ['$kvAudio'],
@@ -310,6 +433,7 @@ mergeInto(LibraryManager.library, {
 
   kvAudioRelease__deps: ['$kvAudio'],
   kvAudioRelease: function() {
+    kvAudio.released = true;
     if (kvAudio.context) kvAudio.context.close();
     kvAudio.context = null;
   },
@@ -325,18 +449,9 @@ mergeInto(LibraryManager.library, {
     var a = kvAudio;
     var id = a.nextSong++;
     var song = {id: id, buffer: null, end: a.songEnd(bytes), position: 0, playing: false,
-                source: null, startedAt: 0};
+                source: null, startedAt: 0, bytes: bytes, name: UTF8ToString(path)};
     a.songs[id] = song;
-    if (a.context) {
-      var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-      a.context.decodeAudioData(copy, function(buffer) {
-        song.buffer = buffer;
-        // A song asked to play while it was being decoded starts now.
-        if (song.playing && !song.source && a.songs[id]) a.start(song);
-      }, function() {
-        console.warn('Cannot decode ' + UTF8ToString(path) + '; that song stays silent');
-      });
-    }
+    a.decode(song);
     return id;
   },
 

@@ -177,6 +177,21 @@
     return Module.calledRun && Module._kv_state ? JSON.parse(Module.UTF8ToString(Module._kv_state())) : null;
   };
 
+  // The site is kept for visits without the network (service_worker.js). A
+  // page that cannot have a worker (an address that is not secure) plays all
+  // the same, from the network.
+  window.krolanOffline = 'none';
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service_worker.js').then(function(registration) {
+      return navigator.serviceWorker.ready;
+    }).then(function() {
+      window.krolanOffline = 'ready';
+    }, function(e) {
+      window.krolanOffline = 'failed';
+      message.textContent = 'This page cannot be kept for playing offline: ' + (e && e.message || e);
+    });
+  }
+
   window.addEventListener('resize', layout);
   if (window.ResizeObserver) new ResizeObserver(layout).observe(stage);
   layout();
