@@ -80,6 +80,13 @@ def wait_for(what, probe, seconds):
         time.sleep(0.05)
 
 
+def wait_for_or_none(probe, seconds):
+    try:
+        return wait_for('', probe, seconds)
+    except Failure:
+        return None
+
+
 def state(driver):
     return driver.execute_script('return window.krolanState ? window.krolanState() : null;')
 
@@ -493,9 +500,13 @@ def offline_checks(checks, driver, site):
             text = open(page).read()
             with open(page, 'w') as f:
                 f.write(text.replace('<title>', '<meta name="krolan-build" content="rebuilt"><title>'))
-            driver.get(here)
-            wait_for('the new build kept in place of the old', lambda: (
-                lambda c: c and list(c) == ['krolan-vistre-rebuilt' + version[7:]])(kept(driver)), 60)
+            # The browser looks for a new worker when the page is opened: the
+            # page is opened again until the new build is in place.
+            def replaced():
+                driver.get(here)
+                return wait_for_or_none(lambda: (lambda c: c and list(c) == [
+                    'krolan-vistre-rebuilt' + version[7:]])(kept(driver)), 10)
+            wait_for('the new build kept in place of the old', replaced, 90)
             driver.get(here)
             wait_for('the new build playing', lambda: driver.execute_script(
                 'return !!document.querySelector("meta[name=krolan-build]") && '

@@ -25,8 +25,10 @@ namespace {
 
 constexpr int64_t kDefaultMaxPasses = 1000000;
 
-// The last pass a replay completed, for the page's state hook.
+// The last pass a replay completed, and the dump of its last pass once the
+// game is over, for the page's state hook.
 int64_t replayPass = 0;
+std::string replayLast;
 
 std::vector<replay::SoundStart> EffectsStarted() {
     std::vector<replay::SoundStart> sounds;
@@ -128,7 +130,10 @@ class Driver {
 
     void AfterPass(int64_t pass) {
         replayPass = pass;
-        if (dump_.Contains(pass)) web::ReportLine(replay::DumpState(pass, EffectsStarted()));
+        if (dump_.Contains(pass) || pass >= passes_) {
+            replayLast = replay::DumpState(pass, EffectsStarted());
+            if (dump_.Contains(pass)) web::ReportLine(replayLast);
+        }
     }
 
     const tools::KeyTimeline& timeline_;
@@ -186,7 +191,9 @@ int Replay() {
 // replay records the effects a pass started; in play the list is empty.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_state() {
     static std::string line;
-    if (web::Scripted()) {
+    if (web::Scripted() && !krolan::activeFlow && !replayLast.empty()) {
+        return replayLast.c_str();
+    } else if (web::Scripted()) {
         line = replay::DumpState(replayPass, EffectsStarted());
     } else {
         line = replay::DumpState(krolan::besideGame ? krolan::besideGame->Passes() : 0, {});
