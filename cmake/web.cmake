@@ -86,7 +86,7 @@ add_custom_target(web_page ALL
 target_link_options(krolan-vistre PRIVATE
   -sASYNCIFY=1
   -sASYNCIFY_IGNORE_INDIRECT=1
-  "-sASYNCIFY_IMPORTS=['kvSleepTimer','kvSleepFrame','kvWaitForWake','kvYield']"
+  "-sASYNCIFY_IMPORTS=['kvSleepTimer','kvSleepFor','kvSleepFrame','kvWaitForWake','kvYield']"
   -sASYNCIFY_STACK_SIZE=16384
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432

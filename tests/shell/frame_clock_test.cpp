@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "headless/headless.h"
@@ -70,35 +71,50 @@ TEST_F(FrameClockTest, ClockWrapAroundIsHarmless) {
     EXPECT_EQ(10, clock.elapsed);
 }
 
-// The wait sleeps while more than the margin remains and spins the rest: a
-// system that wakes on time ends the step exactly; one that wakes late leaves
-// the overrun in elapsed, as a late pass does.
-TEST_F(FrameClockTest, WaitSleepsAllButTheLastMillisecondsAndKeepsAnOverrun) {
+// The wait sleeps on the fine clock to a little before the millisecond its
+// step ends at, then spins on the millisecond clock: a system that wakes on
+// time ends the step exactly; one that wakes late leaves the overrun in
+// elapsed, as a late pass does. Near the wrap of the millisecond clock too.
+TEST_F(FrameClockTest, WaitSleepsToJustBeforeTheStepsEndAndKeepsAnOverrun) {
     const struct {
-        uint32_t oversleep;
+        uint32_t start;
+        uint32_t workMs;       // the pass's own work before the wait
+        uint32_t oversleepUs;  // how late the system wakes the sleeper
+        bool sleeps;
         int32_t elapsedAfter;
-    } cases[] = {{0, 0}, {1, 0}, {5, 4}};
+    } cases[] = {
+        {5000, 2, 0, true, 0},    {5000, 2, 200, true, 0},      {5000, 2, 300, true, 0},
+        {5000, 2, 5000, true, 4}, {5000, 13, 0, true, 0},       {5000, 14, 0, false, 0},
+        {5000, 20, 0, false, 6},  {0xFFFFFFF8u, 2, 0, true, 0}, {0xFFFFFFF8u, 2, 5000, true, 4},
+    };
     for (const auto& c : cases) {
         headless::SetAdvancePerRead(0);
-        headless::SetTime(5000);
+        headless::SetTime(c.start);
         clock.Restart();
-        headless::SetAdvancePerRead(1);  // the spin sees the clock move
-        std::vector<uint32_t> sleeps;
-        headless::SetSleepHook([&](uint32_t ms) {
-            sleeps.push_back(ms);
-            headless::AdvanceTime(ms + c.oversleep);
+        headless::AdvanceTime(c.workMs);
+        // Before the sleep the clock stands still, so a reading that comes
+        // before it cannot end the step; after it every reading moves it on,
+        // as a spin on a real clock sees it move.
+        std::vector<uint64_t> deadlines;
+        headless::SetSleepUntilHook([&](uint64_t deadline) {
+            deadlines.push_back(deadline);
+            headless::SetTime(uint32_t((deadline + c.oversleepUs) / 1000));
+            headless::SetAdvancePerRead(1);
         });
-        headless::AdvanceTime(2);  // the pass's own work
         clock.Wait();
-        ASSERT_FALSE(sleeps.empty()) << "oversleep " << c.oversleep;
-        EXPECT_EQ(sleeps[0], uint32_t(14 - 2 - FrameClock::kSpinMargin))
-            << "oversleep " << c.oversleep;
-        for (uint32_t ms : sleeps) EXPECT_GT(ms, 0u);
-        EXPECT_EQ(clock.elapsed, c.elapsedAfter) << "oversleep " << c.oversleep;
-        EXPECT_EQ(clock.lastTime, 5000u + 14 + uint32_t(c.elapsedAfter))
-            << "oversleep " << c.oversleep;
+        headless::SetSleepUntilHook(nullptr);
+        const uint64_t stepEndUs = (uint64_t(c.start) + 14) * 1000;
+        const std::string at = "start " + std::to_string(c.start) + " work " +
+                               std::to_string(c.workMs) + " oversleep " +
+                               std::to_string(c.oversleepUs);
+        ASSERT_EQ(!deadlines.empty(), c.sleeps) << at;
+        if (c.sleeps) {
+            EXPECT_EQ(1u, deadlines.size()) << at;
+            EXPECT_EQ(stepEndUs - FrameClock::kSpinMicroseconds, deadlines[0]) << at;
+        }
+        EXPECT_EQ(c.elapsedAfter, clock.elapsed) << at;
+        EXPECT_EQ(uint32_t(c.start + 14 + uint32_t(c.elapsedAfter)), clock.lastTime) << at;
     }
-    headless::SetSleepHook(nullptr);
     headless::SetAdvancePerRead(0);
 }
 

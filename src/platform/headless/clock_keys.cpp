@@ -21,6 +21,9 @@ void SetClockHook(std::function<void()> hook) {
 void SetSleepHook(std::function<void(uint32_t)> hook) {
     S().sleepHook = std::move(hook);
 }
+void SetSleepUntilHook(std::function<void(uint64_t)> hook) {
+    S().sleepUntilHook = std::move(hook);
+}
 
 void SetKey(int virtualKey, bool held) {
     if (virtualKey >= 0 && virtualKey < 256) S().keys[virtualKey] = held;
@@ -35,6 +38,17 @@ namespace platform {
 
 void Sleep(uint32_t ms) {
     if (S().sleepHook) S().sleepHook(ms);
+}
+
+void SleepUntil(uint64_t deadline) {
+    if (S().sleepUntilHook) S().sleepUntilHook(deadline);
+}
+
+// The virtual clock has whole milliseconds; a fine reading neither runs the
+// hook nor advances it, so the readings of the millisecond clock (and every
+// replay) are what they were before there was a fine one.
+uint64_t Microseconds() {
+    return uint64_t(S().now) * 1000u;
 }
 
 uint32_t Milliseconds() {

@@ -68,6 +68,10 @@ void SetClockHook(std::function<void()> hook);
 // sleep is free and moves nothing, so the number of clock readings (and every
 // replay) is the same as with a wait that only spins.
 void SetSleepHook(std::function<void(uint32_t ms)> hook);
+// Called by platform::SleepUntil with the deadline in microseconds (the
+// virtual clock's milliseconds times 1000); without a hook it is free and
+// moves nothing, as a sleep.
+void SetSleepUntilHook(std::function<void(uint64_t deadline)> hook);
 
 // Keys.
 void SetKey(int virtualKey, bool held);

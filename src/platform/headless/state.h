@@ -35,6 +35,7 @@ struct State {
     uint32_t advancePerRead = 0;
     std::function<void()> clockHook;
     std::function<void(uint32_t)> sleepHook;
+    std::function<void(uint64_t)> sleepUntilHook;
 
     bool keys[256] = {};
 

@@ -1,5 +1,7 @@
-// The clock over SDL2: SDL's millisecond ticks. The held state of the game's
-// keys (keyboard, bindings, controllers) is in window.cpp with the events.
+// The clock: the system's monotonic clock, counted from the first reading, in
+// microseconds and milliseconds, and sleeps to a deadline on it. The held
+// state of the game's keys (keyboard, bindings, controllers) is in window.cpp
+// with the events.
 #include "seam/clock_keys.h"
 
 #include <SDL.h>
@@ -11,8 +13,38 @@
 
 namespace platform {
 
+namespace {
+
+uint64_t SystemMicroseconds() {
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
+}
+
+// The clock's zero: its first reading.
+uint64_t Start() {
+    static const uint64_t start = SystemMicroseconds();
+    return start;
+}
+
+}  // namespace
+
+uint64_t Microseconds() {
+    return SystemMicroseconds() - Start();
+}
+
 uint32_t Milliseconds() {
-    return SDL_GetTicks();
+    return uint32_t(Microseconds() / 1000u);
+}
+
+void SleepUntil(uint64_t deadline) {
+    const uint64_t at = Start() + deadline;
+    struct timespec wake {};
+    wake.tv_sec = time_t(at / 1000000u);
+    wake.tv_nsec = long(at % 1000000u) * 1000L;
+    // An absolute deadline: a wake-up that comes late does not push the next
+    // one later. A signal ends it early; the caller reads the clock again.
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr);
 }
 
 void Sleep(uint32_t ms) {

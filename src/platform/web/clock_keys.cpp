@@ -1,10 +1,12 @@
-// The millisecond clock and the key state in a browser page.
+// The clock and the key state in a browser page.
 //
-// The game paces itself with a busy wait on the clock. A page cannot spin: it
-// would never draw or hear a key. So a clock reading that follows two others
-// with nothing else in between (the wait's loop) first gives the page its
-// turn: by default for about a millisecond (a timer), or, with ?wait=frame in
-// the address, until the page's next display frame. Either way the wait still
+// The game paces itself with a sleep to shortly before the step's end and a
+// busy wait on the clock for the rest. A page cannot spin: it would never draw
+// or hear a key. So the sleep is one of the page's timers, and a clock reading
+// that follows two others with nothing else in between (the wait's loop)
+// first gives the page its turn: by default for about a millisecond (a
+// timer), or, with ?wait=frame in the address, until the page's next display
+// frame (the sleep is then left to those turns). Either way the wait still
 // ends at the first reading past the step, so the step and its rules (late
 // passes skip drawing, a restart drops the backlog) are the game's own.
 //
@@ -27,9 +29,10 @@
 
 extern "C" {
 // library.js
-void kvSleepTimer();  // asynchronous
-void kvSleepFrame();  // asynchronous
-void kvYield();       // asynchronous
+void kvSleepTimer();         // asynchronous
+void kvSleepFor(double ms);  // asynchronous
+void kvSleepFrame();         // asynchronous
+void kvYield();              // asynchronous
 void kvToggleFullScreen();
 }
 
@@ -221,14 +224,19 @@ void GiveTurnNow() {
     stats.yields += 1;
 }
 
-void GiveTurnInWait() {
+// Whether the page's address asks the waits to follow its display frames.
+bool WaitsForFrames() {
     if (!waitModeKnown) {
         std::string mode;
         waitForFrame = web::PageParameter("wait", &mode) && mode == "frame";
         waitModeKnown = true;
     }
+    return waitForFrame;
+}
+
+void GiveTurnInWait() {
     const uint32_t before = page::RealTime();
-    if (waitForFrame) {
+    if (WaitsForFrames()) {
         kvSleepFrame();
     } else {
         kvSleepTimer();
@@ -269,6 +277,23 @@ void StartInput() {
 // The page's turns are given from the clock's readings in a wait, so the wait
 // keeps reading the clock here instead of sleeping.
 void Sleep(uint32_t) {}
+
+// A replay does not wait; a page that waits for its display frames takes its
+// turns in the readings of the wait.
+void SleepUntil(uint64_t deadline) {
+    if (web::Scripted() || WaitsForFrames()) return;
+    const double ms = (double(deadline) - emscripten_get_now() * 1000.0) / 1000.0;
+    if (ms <= 0) return;
+    const uint32_t before = page::RealTime();
+    kvSleepFor(ms);
+    stats.yields += 1;
+    stats.yieldMs += page::RealTime() - before;
+}
+
+uint64_t Microseconds() {
+    if (web::Scripted()) return uint64_t(virtualNow) * 1000u;
+    return uint64_t(emscripten_get_now() * 1000.0);
+}
 
 uint32_t Milliseconds() {
     if (web::Scripted()) {

@@ -36,6 +36,13 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  kvSleepFor__deps: ['$kvTurns'],
+  kvSleepFor: function(ms) {
+    Asyncify.handleSleep(function(wakeUp) {
+      setTimeout(function() { kvTurns.post(wakeUp); }, ms);
+    });
+  },
+
   // Until the page's next display frame; a hidden page draws no frames, so a
   // timer ends the wait there (the game then sees that it lost the focus).
   kvSleepFrame__deps: ['$kvTurns'],

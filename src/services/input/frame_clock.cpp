@@ -25,10 +25,16 @@ bool FrameClock::HasTime() {
 void FrameClock::Wait() {
     Tick();
     while (elapsed < step) {
-        // Sleep away all but the last few milliseconds, which are spun: a
-        // sleeping thread may wake late, a spinning one sees the step end.
-        const int32_t remaining = step - elapsed;
-        if (remaining > kSpinMargin) platform::Sleep(uint32_t(remaining - kSpinMargin));
+        // The step ends when the millisecond clock reads lastTime plus what
+        // remains of it; the fine clock is the same clock, so that is a
+        // moment on it too. Sleep to a little before that moment and spin the
+        // rest: a sleeping thread may wake late, a spinning one sees the step end.
+        const uint64_t now = platform::Microseconds();
+        const int32_t aheadMs = int32_t(lastTime + uint32_t(step - elapsed) - uint32_t(now / 1000));
+        const int64_t untilEnd = int64_t(aheadMs) * 1000 - int64_t(now % 1000);
+        if (untilEnd > kSpinMicroseconds) {
+            platform::SleepUntil(now + uint64_t(untilEnd - kSpinMicroseconds));
+        }
         Tick();
     }
     elapsed -= step;

@@ -1,6 +1,8 @@
 // The fixed 14 ms logic step: every pass advances the game one step, draws only
-// when the pass is not late, then waits for the step to end: asleep while more
-// than kSpinMargin ms remain, spinning on the clock for the rest.
+// when the pass is not late, then waits for the step to end. The step is
+// counted in whole milliseconds; the wait sleeps on the finer clock to
+// kSpinMicroseconds before the millisecond the step ends at, and spins on the
+// clock for the rest.
 #pragma once
 #include <cstdint>
 
@@ -8,7 +10,7 @@ namespace krolan {
 
 class FrameClock {
   public:
-    static constexpr int32_t kSpinMargin = 2;
+    static constexpr int32_t kSpinMicroseconds = 300;
 
     FrameClock() { Restart(); }
 

@@ -126,20 +126,29 @@ uint8_t* Display::Place(int32_t x, int32_t y, const SpriteFrame& frame) {
 
 namespace {
 
-// Copies or fills a run of n bytes (n >= 1) with fixed-size moves that overlap
-// in the middle instead of a call per run: sprite runs are short, and a call
-// and its size dispatch would cost more than the bytes.
+// Copies a run of n bytes (n >= 1) with fixed-size moves that overlap at the
+// end instead of a call per run: a call and its size dispatch would cost more
+// than the bytes of the short runs (bullets, edges), and for a long one (the
+// rows of the large ships, a hundred pixels and more) a loop of the widest
+// moves the processor has runs at the speed of the memory.
 inline void CopyRun(uint8_t* dest, const uint8_t* source, uint32_t n) {
-    if (n >= 16) {
-        // Sixteen at a time, the last move ending exactly at the run's end. (A
-        // plain memcpy here becomes a string move, slow for runs this short.)
-        uint64_t a[2];
-        for (uint32_t i = 0; i + 16 < n; i += 16) {
-            std::memcpy(a, source + i, 16);
-            std::memcpy(dest + i, a, 16);
+    if (n > 32) {
+        // The blocks are vector registers; a plain memcpy of the run would
+        // become a string move, slow for runs this short.
+        typedef uint8_t Block __attribute__((vector_size(32)));
+        Block a;
+        for (uint32_t i = 0; i + 32 < n; i += 32) {
+            std::memcpy(&a, source + i, 32);
+            std::memcpy(dest + i, &a, 32);
         }
-        std::memcpy(a, source + n - 16, 16);
-        std::memcpy(dest + n - 16, a, 16);
+        std::memcpy(&a, source + n - 32, 32);
+        std::memcpy(dest + n - 32, &a, 32);
+    } else if (n >= 16) {
+        uint64_t a[2], b[2];
+        std::memcpy(a, source, 16);
+        std::memcpy(b, source + n - 16, 16);
+        std::memcpy(dest, a, 16);
+        std::memcpy(dest + n - 16, b, 16);
     } else if (n >= 8) {
         uint64_t a, b;
         std::memcpy(&a, source, 8);
@@ -196,13 +205,25 @@ inline void WalkRuns(uint8_t* dest, int32_t pitch, const SpriteFrame& frame, Opa
     }
 }
 
+// On x86-64 the copy is built twice, for processors with 32-byte registers
+// (AVX2) and for the rest, and the loader picks one at start-up.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define KROLAN_WIDEST_MOVES __attribute__((target_clones("avx2", "default")))
+#else
+#define KROLAN_WIDEST_MOVES
+#endif
+
+KROLAN_WIDEST_MOVES void CopySprite(uint8_t* dest, int32_t pitch, const SpriteFrame& frame) {
+    WalkRuns(dest, pitch, frame,
+             [](uint8_t* d, const uint8_t* s, uint32_t n) { CopyRun(d, s, n); });
+}
+
 }  // namespace
 
 void Display::BlitSprite(int32_t x, int32_t y, const SpriteFrame& frame) {
     uint8_t* dest = Place(x, y, frame);
     if (!dest) return;
-    WalkRuns(dest, bufferPitch, frame,
-             [](uint8_t* d, const uint8_t* s, uint32_t n) { CopyRun(d, s, n); });
+    CopySprite(dest, bufferPitch, frame);
 }
 
 void Display::BlitSilhouette(int32_t x, int32_t y, const SpriteFrame& frame, int32_t colourIndex) {
