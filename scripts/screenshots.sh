@@ -12,9 +12,9 @@ trap 'rm -rf "$TMP"' EXIT
 
 "$BUILD/krolan-replay" --data "$BUILD/data" --passes 2990 --frames 2990 --out "$TMP" >/dev/null
 "$BUILD/krolan-replay" --data "$BUILD/data" --keys "$ROOT/tests/replays/clear.keys" \
-    --passes 21850 --frames 9842,21850 --out "$TMP" >/dev/null
+    --passes 21600 --frames 9960,21600 --out "$TMP" >/dev/null
 mkdir -p "$OUT"
 convert "$TMP/pass-002990.png" -filter point -resize 200% "$OUT/title.png"
-convert "$TMP/pass-009842.png" -filter point -resize 200% "$OUT/stage.png"
-convert "$TMP/pass-021850.png" -filter point -resize 200% "$OUT/boss.png"
+convert "$TMP/pass-009960.png" -filter point -resize 200% "$OUT/stage.png"
+convert "$TMP/pass-021600.png" -filter point -resize 200% "$OUT/boss.png"
 echo "wrote $OUT/title.png stage.png boss.png"

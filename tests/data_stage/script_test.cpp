@@ -126,6 +126,56 @@ TEST_F(Script, CruisersFightWithOnlyLightFightersAndCarriersBesideThem) {
     EXPECT_LE(fighters, 2);
 }
 
+// The laser cruiser is the stage's hardest enemy: it comes after a quiet
+// moment with a carrier in it, has the sky to itself at first, and then only
+// single light fighters join it, on a beat that goes on whether it still
+// fights or went down early, so the stretch is never empty.
+TEST_F(Script, TheLaserCruiserIsEasedInAndItsStretchNeverEmpties) {
+    const int32_t laser = FirstTrigger(35);
+    ASSERT_GT(laser, 0);
+    const int32_t busyEnd = laser + kCruiserBusy.at(35);
+    bool carrierBefore = false;
+    std::vector<int32_t> hostile;  // what comes to fight from its arrival on
+    for (const auto& e : events_) {
+        const bool carrier = e.type >= 6 && e.type <= 9;
+        if (e.triggerX >= laser - 250 && e.triggerX < laser) {
+            EXPECT_TRUE(carrier) << "type " << e.type << " at " << e.triggerX
+                                 << " just before the laser cruiser";
+            carrierBefore = carrierBefore || carrier;
+        }
+        if (e.triggerX > laser && e.triggerX < laser + 800) {
+            EXPECT_TRUE(carrier) << "type " << e.type << " at " << e.triggerX
+                                 << " joins the laser cruiser as it arrives";
+        }
+        if (!carrier && e.type != 35 && e.triggerX > laser && e.triggerX <= busyEnd + 400)
+            hostile.push_back(e.triggerX);
+    }
+    EXPECT_TRUE(carrierBefore) << "no carrier before the laser cruiser";
+    ASSERT_FALSE(hostile.empty());
+    // Once a quick player could have shot it down (about 900 steps), something
+    // hostile comes at least every 400 steps, one at a time.
+    EXPECT_LE(hostile.front(), laser + 900 + 400);
+    for (size_t i = 1; i < hostile.size(); ++i) {
+        EXPECT_LE(hostile[i] - hostile[i - 1], 400) << "a lull after " << hostile[i - 1];
+        if (hostile[i] <= busyEnd) {
+            EXPECT_GE(hostile[i] - hostile[i - 1], 100) << "two at once at " << hostile[i];
+        }
+    }
+    EXPECT_GT(hostile.back(), busyEnd) << "nothing hostile follows the cruiser's stretch";
+}
+
+// Before the boss the breather's two fighters come one at a time, so the sky
+// is not empty for long while the carriers are shot.
+TEST_F(Script, TheBreathersFightersComeApart) {
+    const int32_t boss = FirstTrigger(36);
+    std::vector<int32_t> fighters;
+    for (const auto& e : events_)
+        if (e.type == 31 && e.triggerX >= boss - 900) fighters.push_back(e.triggerX);
+    ASSERT_EQ(fighters.size(), 2u);
+    EXPECT_GE(fighters[1] - fighters[0], 250);
+    EXPECT_LE(boss - fighters[1], 400);
+}
+
 // The first 15 seconds (1072 steps) teach: no enemy that aims at the ship
 // fires in them, and no bomber drops its bullets across the screen's middle.
 TEST_F(Script, NoAimedFireInTheFirstFifteenSeconds) {
@@ -142,19 +192,23 @@ TEST_F(Script, NoAimedFireInTheFirstFifteenSeconds) {
     EXPECT_LT(std::min({FirstTrigger(6), FirstTrigger(7), FirstTrigger(8)}), 600);
 }
 
-// Something to shoot comes on at least every 500 steps (7 s) until the boss.
+// Something to shoot comes on at least every 500 steps (7 s) until the boss;
+// a cruiser is itself a target for longer: even a quick player needs about
+// 900 steps to bring one down.
 TEST_F(Script, NoLongStretchWithNothingToShoot) {
-    std::vector<int32_t> targets;
+    std::vector<std::pair<int32_t, int32_t>> targets;  // trigger, type
     for (const auto& e : events_)
         if ((e.type >= 6 && e.type <= 9) || (e.type >= 30 && e.type <= 35))
-            targets.push_back(e.triggerX);
+            targets.push_back({e.triggerX, e.type});
     std::sort(targets.begin(), targets.end());
     ASSERT_FALSE(targets.empty());
-    EXPECT_LE(targets.front(), 200);
-    for (size_t i = 1; i < targets.size(); ++i)
-        EXPECT_LE(targets[i] - targets[i - 1], 500)
-            << "nothing new from " << targets[i - 1] << " to " << targets[i];
-    EXPECT_LE(FirstTrigger(36) - targets.back(), 500);
+    EXPECT_LE(targets.front().first, 200);
+    for (size_t i = 1; i < targets.size(); ++i) {
+        const bool cruiser = kCruiserBusy.count(targets[i - 1].second) > 0;
+        EXPECT_LE(targets[i].first - targets[i - 1].first, cruiser ? 900 : 500)
+            << "nothing new from " << targets[i - 1].first << " to " << targets[i].first;
+    }
+    EXPECT_LE(FirstTrigger(36) - targets.back().first, 500);
 }
 
 // A ship lost in a hard stretch takes its weapon's levels with it: carriers

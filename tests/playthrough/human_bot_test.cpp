@@ -1,6 +1,8 @@
 // krolan-bot --human 250: a player that sees the game a quarter of a second
 // late and never looks ahead. On this stage it reaches the boss, is not hit in
-// the quiet first 15 seconds, and never waits 8 seconds for something to shoot.
+// the quiet first 15 seconds, never waits 8 seconds for something to shoot,
+// and after the first 8 seconds never flies 6 seconds with nothing hostile on
+// screen (carriers do not count).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -51,6 +53,8 @@ TEST_P(HumanPlay, AQuarterSecondLateStillReachesTheBoss) {
         << "a ship lost in the quiet start: " << run.json;
     EXPECT_GE(Number(run.json, "longestEmptySeconds"), 0) << run.json;
     EXPECT_LT(Number(run.json, "longestEmptySeconds"), 8) << run.json;
+    EXPECT_GE(Number(run.json, "longestNoHostileAfter8Seconds"), 0) << run.json;
+    EXPECT_LE(Number(run.json, "longestNoHostileAfter8Seconds"), 6) << run.json;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, HumanPlay, ::testing::Values(1, 2, 3));

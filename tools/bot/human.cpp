@@ -160,18 +160,25 @@ uint8_t HumanPlayer::Steer(int64_t pass) {
     if (hadShip_ && !ship && !g.bossDefeated) {
         ++shipsLost_;
         losses_.push_back(pass);
+        if (laserCruiserOnScreen_) ++lossesBesideLaserCruiser_;
     }
     hadShip_ = ship;
     furthestCamera_ = std::max(furthestCamera_, krolan::stage.cameraX);
     bool boss = false;
-    int onScreen = 0;
+    int onScreen = 0, hostile = 0;
+    laserCruiserOnScreen_ = false;
     for (const krolan::Actor* a = krolan::actorList.head; a != nullptr; a = a->next) {
         if (a->kind == krolan::KindStageBoss) boss = true;
         if (a->group == krolan::GroupEnemy) {
             const int32_t sx = a->x - krolan::stage.cameraX;
-            if (sx < 340 && sx > -100) ++onScreen;
+            if (sx < 340 && sx > -100) {
+                ++onScreen;
+                hostile += a->kind != krolan::KindItemCarrier;
+                if (a->kind == krolan::KindLaserCruiser) laserCruiserOnScreen_ = true;
+            }
         }
     }
+    laserCruiserPasses_ += laserCruiserOnScreen_;
     if (boss && bossSeen_ == 0) bossSeen_ = pass;
     if (g.bossDefeated && bossDown_ == 0) {
         bossDown_ = pass;
@@ -188,6 +195,16 @@ uint8_t HumanPlayer::Steer(int64_t pass) {
             }
         } else {
             emptyRun_ = 0;
+        }
+        // Nothing hostile: no enemy but carriers, after the quiet first 8 s.
+        const bool late = stageStart_ != 0 && Seconds(pass - stageStart_) > 8.0;
+        if (hostile == 0 && late) {
+            if (++lateEmptyRun_ > longestLateEmpty_) {
+                longestLateEmpty_ = lateEmptyRun_;
+                longestLateEmptyEnd_ = krolan::stage.cameraX;
+            }
+        } else {
+            lateEmptyRun_ = 0;
         }
     }
 
@@ -302,11 +319,15 @@ int HumanPlayer::Finish(const char* how) {
         "{\"end\":\"%s\",\"delayMs\":%d,\"seed\":%u,\"shipsLost\":%d,\"furthestCameraX\":%d,"
         "\"firstLossSeconds\":%.2f,\"bossSeenSeconds\":%.2f,\"bossDownSeconds\":%.2f,"
         "\"score\":%d,\"longestEmptySeconds\":%.2f,\"longestEmptyEndsAtCameraX\":%d,"
-        "\"emptyShare\":%.3f,\"losses\":[",
+        "\"emptyShare\":%.3f,\"longestNoHostileAfter8Seconds\":%.2f,"
+        "\"longestNoHostileEndsAtCameraX\":%d,\"laserCruiserSeconds\":%.2f,"
+        "\"lossesBesideLaserCruiser\":%d,\"losses\":[",
         how, options_.delayMs, options_.seed, shipsLost_, furthestCamera_,
         losses_.empty() ? -1.0 : since(losses_[0]), since(bossSeen_), since(bossDown_),
         krolan::gameState.score, Seconds(longestEmpty_), longestEmptyEnd_,
-        scrollPasses_ ? double(emptyPasses_) / double(scrollPasses_) : 0.0);
+        scrollPasses_ ? double(emptyPasses_) / double(scrollPasses_) : 0.0,
+        Seconds(longestLateEmpty_), longestLateEmptyEnd_, Seconds(laserCruiserPasses_),
+        lossesBesideLaserCruiser_);
     for (size_t i = 0; i < losses_.size(); ++i)
         std::printf("%s%.2f", i ? "," : "", since(losses_[i]));
     std::printf("]}\n");

@@ -67,6 +67,14 @@ class HumanPlayer {
     bool hadShip_ = false;
     std::vector<int64_t> losses_;
     int64_t emptyRun_ = 0, longestEmpty_ = 0, emptyPasses_ = 0, scrollPasses_ = 0;
+    // Stretches with no enemy but carriers on screen, after the stage's first
+    // 8 seconds (quiet on purpose).
+    int64_t lateEmptyRun_ = 0, longestLateEmpty_ = 0;
+    int32_t longestLateEmptyEnd_ = 0;
+    // Passes with the laser cruiser on screen, and ships lost while it was.
+    int64_t laserCruiserPasses_ = 0;
+    int32_t lossesBesideLaserCruiser_ = 0;
+    bool laserCruiserOnScreen_ = false;
     int32_t longestEmptyEnd_ = 0;
 };
 

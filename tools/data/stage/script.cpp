@@ -80,6 +80,7 @@ const std::vector<ScriptRecord> kStage = {
     {FanCruiser, 350, 170, 4400},
     {DriftFighter, 340, 40, 4800},
     {DriftFighter, 340, 330, 4816},
+    {DriftFighter, 340, 200, 5050},
     {FrontCannonCarrier, 340, 300, 5100},
     {DriftFighter, 340, 60, 5350},
     {DriftFighter, 340, 320, 5366},
@@ -120,23 +121,22 @@ const std::vector<ScriptRecord> kStage = {
     {BacktrackGunship, 340, 200, 8420},
     {DriftFighter, 340, 60, 8550},
     {DriftFighter, 340, 90, 8566},
-    {OvertakeBomber, -120, 360, 8700},
-    {BacktrackGunship, 340, 140, 8850},
-    {BacktrackGunship, 340, 260, 8880},
+    {OvertakeBomber, -120, 360, 8650},
+    {BacktrackGunship, 340, 260, 8850},
+    // Quieter before the laser cruiser: a carrier to arm the ship for it.
     {BackLaserCarrier, 340, 190, 9000},
 
-    // The laser cruiser comes from behind along the top; fighters and a
-    // carrier while it fights.
+    // The laser cruiser comes from behind along the top and has the sky to
+    // itself for a while; then a carrier and single fighters along the bottom,
+    // on the same beat whether it still fights or has gone down early.
     {LaserCruiser, -120, 30, 9250},
-    {DriftFighter, 340, 300, 9700},
-    {DriftFighter, 340, 330, 9716},
     {SpreadGunCarrier, 340, 250, 10100},
-    {DriftFighter, 340, 200, 10500},
-    {DriftFighter, 340, 230, 10516},
-    {DriftFighter, 340, 80, 10900},
-    {DriftFighter, 340, 50, 10916},
+    {DriftFighter, 340, 320, 10250},
+    {DriftFighter, 340, 180, 10550},
+    {DriftFighter, 340, 290, 10850},
     // Carriers to make up for it, then the densest waves.
     {OptionCarrier, 340, 180, 11150},
+    {BacktrackGunship, 340, 300, 11250},
     {SpreadGunCarrier, 340, 120, 11350},
     {SpreadGunship, 340, 290, 11500},
     {BacktrackGunship, 340, 100, 11530},
@@ -161,12 +161,12 @@ const std::vector<ScriptRecord> kStage = {
     {DriftFighter, 340, 220, 12900},
     {DriftFighter, 340, 250, 12916},
 
-    // A breather: carriers and two light fighters, then the boss from behind,
-    // along the bottom of the world.
+    // A breather: carriers and two light fighters, one at a time so the sky
+    // never empties, then the boss from behind, along the bottom of the world.
     {BackLaserCarrier, 340, 190, 13100},
-    {DriftFighter, 340, 80, 13350},
-    {DriftFighter, 340, 300, 13366},
-    {SpreadGunCarrier, 340, 150, 13600},
+    {DriftFighter, 340, 80, 13300},
+    {SpreadGunCarrier, 340, 150, 13550},
+    {DriftFighter, 340, 300, 13650},
     {StageBoss, -180, 280, 13950},
 };
 
