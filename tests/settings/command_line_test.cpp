@@ -60,6 +60,7 @@ TEST(CommandLine, EveryOptionSetsItsField) {
         {{"--record", "-"}, with([](CommandLine& o) { o.recordFile = "-"; })},
         {{"--playdemo", "d.keys"}, with([](CommandLine& o) { o.playdemoFile = "d.keys"; })},
         {{"--playdemo=d.keys"}, with([](CommandLine& o) { o.playdemoFile = "d.keys"; })},
+        {{"--verify", "g.replay"}, with([](CommandLine& o) { o.verifyFile = "g.replay"; })},
         {{"--playdemo", "a", "--record", "b"}, with([](CommandLine& o) {
              o.playdemoFile = "a";
              o.recordFile = "b";
@@ -98,6 +99,7 @@ TEST(CommandLine, EveryMistakeIsNamed) {
         {{"--soundfont"}, "--soundfont needs a soundfont file"},
         {{"--record"}, "--record needs a file to write"},
         {{"--playdemo"}, "--playdemo needs a demo file"},
+        {{"--verify"}, "--verify needs a replay file"},
         {{"--data="}, "--data needs a folder"},
         {{"--data", ""}, "--data needs a folder"},
         // The next option is a forgotten value, not a file name.

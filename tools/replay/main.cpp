@@ -2,10 +2,17 @@
 // platform, one pass per 14 ms of virtual time, from a key timeline; prints the
 // game's state as JSON lines and writes presented frames as PNG.
 //
-//   krolan-replay [--data DIR] [--keys FILE] [--passes N] [--dump LIST]
-//                 [--frames LIST --out DIR]
+//   krolan-replay [--data DIR] [--keys FILE | --replay FILE] [--passes N]
+//                 [--dump LIST] [--frames LIST --out DIR] [--save-replays DIR]
+//
+// --replay plays a replay file: the game is put where the replay's game
+// began (the pass after "Game Start") and pass 1 is the stage's first; it
+// stops after the replay's last pass unless --passes says otherwise.
+// --save-replays writes a replay of every game played into DIR, as the game
+// keeps them (game-1.replay, game-2.replay, ...).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,7 +24,10 @@
 #include "common/png_writer.h"
 #include "headless/headless.h"
 #include "replay/state_dump.h"
+#include "settings/atomic_file.h"
 #include "shell/entry.h"
+#include "shell/game_records.h"
+#include "shell/replay_run.h"
 
 namespace {
 
@@ -30,13 +40,16 @@ struct Options {
     tools::PassList dump;
     tools::PassList frames;
     std::string out;
+    std::string replay;
+    std::string saveReplays;
+    bool passesGiven = false;
 };
 
 int Usage(const char* why) {
     std::fprintf(stderr, "krolan-replay: %s\n", why);
     std::fprintf(stderr,
-                 "usage: krolan-replay [--data DIR] [--keys FILE] [--passes N] [--dump LIST]"
-                 " [--frames LIST --out DIR]\n");
+                 "usage: krolan-replay [--data DIR] [--keys FILE | --replay FILE] [--passes N]"
+                 " [--dump LIST] [--frames LIST --out DIR] [--save-replays DIR]\n");
     return 2;
 }
 
@@ -45,8 +58,8 @@ int Usage(const char* why) {
 // a pass has started means that pass is complete.
 class Driver {
   public:
-    Driver(const Options& options, const tools::KeyTimeline& timeline)
-        : options_(options), timeline_(timeline) {}
+    Driver(const Options& options, const tools::KeyTimeline& timeline, const krolan::Replay* replay)
+        : options_(options), timeline_(timeline), replay_(replay) {}
 
     void Install() {
         headless::SetIdleHook([this] { OnIdle(); });
@@ -57,6 +70,7 @@ class Driver {
     // hook, so it is completed here.
     void Finish(const char* how, int exitCode) {
         if (passes_.EndPass()) AfterPass(passes_.Completed());
+        if (!options_.saveReplays.empty() && games_.CloseMidGame()) SaveReplay();
         std::printf("{\"end\":\"%s\",\"exitCode\":%d,\"passes\":%lld}\n", how, exitCode,
                     static_cast<long long>(passes_.Completed()));
         std::fflush(stdout);
@@ -71,12 +85,18 @@ class Driver {
                 std::exit(0);  // the game's objects are torn down by the exit list
             }
         }
+        if (replay_ && !replayEntered_ && krolan::activeFlow) {
+            replayEntered_ = true;
+            krolan::EnterRecordedStart(*krolan::activeFlow, replay_->header.start);
+        }
         if (!prepared_) {
             prepared_ = true;
             headless::ClearEffectStarts();
             if (DeliverLinesUpTo(passes_.Next())) return;  // events first, then the pass
         }
         prepared_ = false;
+        if (!options_.saveReplays.empty() && krolan::activeFlow)
+            games_.BeforePass(*krolan::activeFlow, krolan::HeldGameKeys());
         passes_.BeginPass();
     }
 
@@ -103,8 +123,9 @@ class Driver {
         return queued;
     }
 
-    static bool QueueEvents(const tools::TimelineLine& line) {
+    bool QueueEvents(const tools::TimelineLine& line) {
         for (tools::TimelineEvent e : line.events) {
+            if (!options_.saveReplays.empty()) games_.Event(e);
             switch (e) {
                 case tools::EventDeactivate:
                     headless::QueueMessage(platform::kMsgActivateApp, 0, 0);
@@ -130,6 +151,27 @@ class Driver {
             std::fputc('\n', stdout);
         }
         if (options_.frames.Contains(pass)) WriteFrame(pass);
+        if (!options_.saveReplays.empty() && krolan::activeFlow &&
+            games_.AfterPass(*krolan::activeFlow)) {
+            SaveReplay();
+        }
+    }
+
+    // The header as the game fills it; the name says which tool played.
+    void SaveReplay() {
+        krolan::Replay replay = games_.TakeReplay();
+        krolan::ReplayHeader& h = replay.header;
+        h.version = krolan::ProgramVersion();
+        h.revision = krolan::SourceRevision();
+        h.data = krolan::DataDigest();
+        h.date = krolan::DateNow();
+        h.name = "krolan-replay";
+        const std::string path =
+            options_.saveReplays + "/game-" + std::to_string(++savedGames_) + ".replay";
+        std::string error;
+        if (!krolan::WriteFileAtomically(path, krolan::FormatReplay(replay), &error))
+            std::fprintf(stderr, "krolan-replay: cannot write %s: %s\n", path.c_str(),
+                         error.c_str());
     }
 
     void WriteFrame(int64_t pass) {
@@ -154,6 +196,10 @@ class Driver {
 
     const Options& options_;
     const tools::KeyTimeline& timeline_;
+    const krolan::Replay* replay_;
+    bool replayEntered_ = false;
+    krolan::GameRecorder games_;
+    int savedGames_ = 0;
     size_t cursor_ = 0;
     tools::PassCounter passes_;
     bool prepared_ = false;
@@ -177,6 +223,11 @@ int main(int argc, char** argv) {
             long long n = std::strtoll(value.c_str(), &end, 10);
             if (*end != '\0' || n < 1) return Usage("--passes needs a number >= 1");
             options.passes = n;
+            options.passesGiven = true;
+        } else if (arg == "--replay") {
+            options.replay = value;
+        } else if (arg == "--save-replays") {
+            options.saveReplays = value;
         } else if (arg == "--dump") {
             if (!options.dump.Parse(value)) return Usage("bad --dump list");
         } else if (arg == "--frames") {
@@ -189,6 +240,8 @@ int main(int argc, char** argv) {
         }
     }
     if (haveFrames && options.out.empty()) return Usage("--frames needs --out");
+    if (!options.replay.empty() && !options.keys.empty())
+        return Usage("--keys and --replay both give the keys");
 
     tools::KeyTimeline timeline;
     if (!options.keys.empty()) {
@@ -197,14 +250,26 @@ int main(int argc, char** argv) {
             return Usage((options.keys + ": " + error).c_str());
         if (!timeline.Parse(text, &error)) return Usage((options.keys + ": " + error).c_str());
     }
+    krolan::Replay replay;
+    if (!options.replay.empty()) {
+        std::string error;
+        bool unreadable = false;
+        if (!krolan::ReadReplayFile(options.replay, &replay, &error, &unreadable))
+            return Usage((options.replay + ": " + error).c_str());
+        timeline = replay.keys;
+        if (!options.passesGiven)
+            options.passes = std::max<int64_t>(replay.header.result.passes, 1);
+    }
     options.out = tools::AbsolutePath(options.out);
+    if (!options.saveReplays.empty())
+        options.saveReplays = tools::AbsolutePath(options.saveReplays);
     if (!options.data.empty() && chdir(options.data.c_str()) != 0) {
         return Usage(("cannot enter " + options.data).c_str());
     }
 
     headless::SetLogging(false);
     headless::SetAdvancePerRead(1);  // every pass then takes 14 ms of virtual time and draws
-    Driver driver(options, timeline);
+    Driver driver(options, timeline, options.replay.empty() ? nullptr : &replay);
     driver.Install();
     int exitCode = krolan::GameMain();
     driver.Finish(krolan::lastEnding == krolan::Ending::QuitGame ? "quit" : "closed", exitCode);

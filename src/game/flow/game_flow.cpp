@@ -162,11 +162,7 @@ void GameFlow::RunTitle() {
         if (keyboard.IsDown(KeyEnter)) {
             actorList.Clear();
             if (menuChoice == 1) {
-                soundBank.Play(SoundMenu, false);
-                gameState.NewGame();
-                gameState.stagePass = 1;
-                scene = SceneStage;
-                EnterStage();
+                StartGame();
             } else {
                 running = 0;
             }
@@ -195,6 +191,14 @@ void GameFlow::RunTitle() {
         display.Present();
     }
     frameClock.Wait();
+}
+
+void GameFlow::StartGame() {
+    soundBank.Play(SoundMenu, false);
+    gameState.NewGame();
+    gameState.stagePass = 1;
+    scene = SceneStage;
+    EnterStage();
 }
 
 void GameFlow::EnterEnding() {

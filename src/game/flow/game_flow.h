@@ -49,6 +49,9 @@ class GameFlow {
     void RunStage();
     void RunEnding();
 
+    // "Game Start": a new game record and the stage's first pass, from
+    // whatever scene (the title, or a replay's start).
+    void StartGame();
     // The stage scene: a new stage pass, and one step of play control (true
     // when the world is to move in this pass).
     void StartStage();

@@ -25,7 +25,8 @@ enum class Option {
     NoMusic,
     NoSound,
     Record,
-    Playdemo
+    Playdemo,
+    Verify
 };
 
 struct OptionInfo {
@@ -45,6 +46,7 @@ constexpr OptionInfo kOptions[] = {
     {"--no-sound", Option::NoSound, nullptr},
     {"--record", Option::Record, "a file to write"},
     {"--playdemo", Option::Playdemo, "a demo file"},
+    {"--verify", Option::Verify, "a replay file"},
 };
 
 // An argument as it may be shown in a message: at most 60 bytes, with
@@ -170,6 +172,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
             case Option::Playdemo:
                 options.playdemoFile = value;
                 break;
+            case Option::Verify:
+                options.verifyFile = value;
+                break;
         }
     }
     // --record with --playdemo writes the demo again as it plays.
@@ -197,7 +202,8 @@ bool CheckCommandLinePaths(const CommandLine& options, std::string* error) {
 
 std::string UsageLine() {
     return "usage: krolan-vistre [--help] [--version] [--window | --fullscreen] [--data DIR]"
-           " [--soundfont FILE] [--no-music] [--no-sound] [--record FILE] [--playdemo FILE]\n";
+           " [--soundfont FILE] [--no-music] [--no-sound] [--record FILE] [--playdemo FILE]"
+           " [--verify FILE]\n";
 }
 
 std::string HelpText(const std::string& settingsPath) {
@@ -218,10 +224,14 @@ std::string HelpText(const std::string& settingsPath) {
         "  --no-music         play without the songs\n"
         "  --no-sound         play without any sound\n"
         "  --record FILE      write the keys played to FILE as a demo\n"
-        "  --playdemo FILE    play the demo in FILE; Escape stops it\n"
+        "  --playdemo FILE    play the demo (or the replay) in FILE; Escape stops it\n"
+        "  --verify FILE      play the replay in FILE again without a window and say\n"
+        "                     whether it gives the score it claims (exit 0), does\n"
+        "                     not (1), or cannot be read (2)\n"
         "\n"
         "In the game F1 shows the controls and changes the volume, the window and\n"
-        "the keys.\n";
+        "the keys, and the best scores. Every game is kept as a replay in\n"
+        "$XDG_DATA_HOME/krolan-vistre/replays (else ~/.local/share/...).\n";
     text += "Settings file: ";
     text += settingsPath.empty() ? std::string("none (neither XDG_CONFIG_HOME nor HOME is set)")
                                  : settingsPath;

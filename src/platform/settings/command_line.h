@@ -18,6 +18,7 @@ struct CommandLine {
     bool noSound = false;  // no effects and no music
     std::string recordFile;
     std::string playdemoFile;
+    std::string verifyFile;  // --verify FILE: check a replay and end
 
     bool operator==(const CommandLine&) const = default;
 };

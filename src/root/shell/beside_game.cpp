@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "audio/music_player.h"
+#include "flow/game_flow.h"
 #include "input/frame_clock.h"
 #include "seam/clock_keys.h"
 #include "seam/extras.h"
@@ -18,26 +19,8 @@ namespace krolan {
 
 BesideGame* besideGame = nullptr;
 
-namespace {
-
-// The game's eight keys, in the order a demo's lines name them.
-constexpr int kGameKeys[] = {platform::KeyEnter,  platform::KeyShift, platform::KeyControl,
-                             platform::KeyEscape, platform::KeyLeft,  platform::KeyUp,
-                             platform::KeyRight,  platform::KeyDown};
-
-// The keys the pass about to run will poll. Read just before it, as its poll
-// will read them: after the pass the keyboard's table may have been cleared
-// by a scene's entry.
-std::vector<int> HeldGameKeys() {
-    std::vector<int> held;
-    for (int key : kGameKeys)
-        if (platform::AsyncKeyState(key) & 0x8000) held.push_back(key);
-    return held;
-}
-
-}  // namespace
-
-BesideGame::BesideGame(const PlayerSetup& setup) : setup_(setup), panel_(&setup_.file) {}
+BesideGame::BesideGame(const PlayerSetup& setup)
+    : setup_(setup), panel_(&setup_.file), records_(setup.recordsFolder) {}
 
 bool BesideGame::Start() {
     const RunSettings& run = setup_.run;
@@ -62,6 +45,12 @@ bool BesideGame::Start() {
         }
         platform::SetScriptedKeys(true, nullptr, 0);
     }
+    keepGames_ = run.playdemoFile.empty() && records_.Enabled();
+    if (keepGames_) {
+        std::vector<std::string> warnings;
+        records_.Load(run.dataDir, &warnings);
+        PrintWarnings(warnings, stderr);
+    }
     const Settings& s = run.settings;
     platform::SetWindowOptions({s.fullScreen, s.windowWidth, s.windowHeight, s.vsync});
     platform::SetSoundOptions(s.soundfont.c_str(), run.soundfontFromCommandLine, run.music,
@@ -73,12 +62,32 @@ bool BesideGame::Start() {
 
 void BesideGame::Finish() {
     recorder_.Finish(passes_, gameState.score, RandSeed());
+    if (keepGames_ && games_.CloseMidGame()) KeepGame(games_.TakeReplay());
     // Alt+Enter changes the window mode too; the next run starts in the last one.
     if (platform::IsFullScreen() != setup_.run.settings.fullScreen &&
         platform::IsFullScreen() != setup_.file.fullScreen) {
         setup_.file.fullScreen = platform::IsFullScreen();
         SaveSettings();
     }
+}
+
+void BesideGame::NoteEvent(TimelineEvent event) {
+    recorder_.Event(passes_ + 1, event);
+    if (keepGames_) games_.Event(event);
+}
+
+void BesideGame::KeepGame(Replay replay) {
+    // The working folder is the data folder while the game runs and after.
+    if (dataDigest_.empty()) dataDigest_ = DataDigest();
+    ReplayHeader& h = replay.header;
+    h.version = ProgramVersion();
+    h.revision = SourceRevision();
+    h.data = dataDigest_;
+    h.date = DateNow();
+    h.name = setup_.playerName;
+    std::string error;
+    if (!records_.Keep(replay, &error))
+        std::fprintf(stderr, "krolan-vistre: the game's replay was not saved: %s\n", error.c_str());
 }
 
 void BesideGame::SaveSettings() {
@@ -93,7 +102,7 @@ void BesideGame::OpenPanel() {
     // menu and the song pauses.
     gameState.Pause();
     musicPlayer.Pause();
-    recorder_.Event(passes_ + 1, EventDeactivate);
+    NoteEvent(EventDeactivate);
     panel_.Open();
 }
 
@@ -102,7 +111,7 @@ void BesideGame::AfterPanelClosed() {
     musicPlayer.Resume();
     // The key that closed the panel must not reach the game.
     platform::HoldBackHeldKeys();
-    recorder_.Event(passes_ + 1, EventActivate);
+    NoteEvent(EventActivate);
     if (panel_.Changed()) {
         SaveSettings();
         panel_.ClearChanged();
@@ -133,7 +142,7 @@ bool BesideGame::TakesMessage(const platform::Message& m) {
             applicationActive = int32_t(m.wParam);
             return true;
         }
-        if (m.message == platform::kMsgClose) recorder_.Event(passes_ + 1, EventClose);
+        if (m.message == platform::kMsgClose) NoteEvent(EventClose);
         return false;
     }
     if (keyDown && m.wParam == KeyCodeF1 && m.lParam == 0 && applicationActive != 0) {
@@ -142,8 +151,8 @@ bool BesideGame::TakesMessage(const platform::Message& m) {
     }
     if (keyDown || padDown) return true;  // the game reads held keys, not these
     if (m.message == platform::kMsgActivateApp)
-        recorder_.Event(passes_ + 1, m.wParam ? EventActivate : EventDeactivate);
-    if (m.message == platform::kMsgClose) recorder_.Event(passes_ + 1, EventClose);
+        NoteEvent(m.wParam ? EventActivate : EventDeactivate);
+    if (m.message == platform::kMsgClose) NoteEvent(EventClose);
     return false;
 }
 
@@ -153,7 +162,7 @@ void BesideGame::PanelPass() {
 }
 
 bool BesideGame::DeliverDemoEvent(TimelineEvent event) {
-    recorder_.Event(passes_ + 1, event);
+    NoteEvent(event);
     switch (event) {
         case EventDeactivate:
             WindowProcedure(platform::kMsgActivateApp, 0, 0);
@@ -173,12 +182,14 @@ bool BesideGame::BeforePass() {
         return false;
     if (applicationActive == 0 || !platform::MainWindowExists()) return false;
     ++passes_;
-    if (recorder_.IsOpen()) held_ = HeldGameKeys();
+    if (recorder_.IsOpen() || keepGames_) held_ = HeldGameKeys();
+    if (keepGames_ && activeFlow) games_.BeforePass(*activeFlow, held_);
     return true;
 }
 
 void BesideGame::AfterPass() {
     recorder_.AfterPass(passes_, held_);
+    if (keepGames_ && activeFlow && games_.AfterPass(*activeFlow)) KeepGame(games_.TakeReplay());
 }
 
 bool BesideGame::Wake() {

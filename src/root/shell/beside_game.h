@@ -11,14 +11,18 @@
 #include "seam/window.h"
 #include "settings/settings.h"
 #include "shell/demo.h"
+#include "shell/game_records.h"
+#include "shell/replay_run.h"
 #include "shell/settings_panel.h"
 
 namespace krolan {
 
 struct PlayerSetup {
-    Settings file;             // as read from the settings file; written back when changed here
-    std::string settingsPath;  // where it lives; empty: nowhere to write it
-    RunSettings run;           // what this run plays with: the file and the command line
+    Settings file;              // as read from the settings file; written back when changed here
+    std::string settingsPath;   // where it lives; empty: nowhere to write it
+    RunSettings run;            // what this run plays with: the file and the command line
+    std::string recordsFolder;  // where replays and scores are kept; empty: nowhere
+    std::string playerName;     // as replays and the score table name the player
 };
 
 // Runs the game with the player's setup (see GameMain). Gives 2 when a demo
@@ -49,6 +53,7 @@ class BesideGame {
     bool Wake();
 
     const SettingsPanel& Panel() const { return panel_; }
+    const GameRecords& Records() const { return records_; }
     int64_t Passes() const { return passes_; }
 
   private:
@@ -56,11 +61,18 @@ class BesideGame {
     void AfterPanelClosed();
     void SaveSettings();
     bool DeliverDemoEvent(TimelineEvent event);
+    // A window event before the next pass, for the demo and the game's replay.
+    void NoteEvent(TimelineEvent event);
+    void KeepGame(Replay replay);
 
     PlayerSetup setup_;
     SettingsPanel panel_;
     DemoRecorder recorder_;
     DemoPlayer demo_;
+    GameRecorder games_;
+    GameRecords records_;
+    bool keepGames_ = false;  // not while a demo plays: those games are not the player's
+    std::string dataDigest_;
     int64_t passes_ = 0;
     std::vector<int> held_;  // what the pass in flight polls
 };

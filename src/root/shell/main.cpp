@@ -12,6 +12,7 @@
 #include "settings/command_line.h"
 #include "settings/settings.h"
 #include "shell/beside_game.h"
+#include "shell/replay_run.h"
 
 int main(int argc, char** argv) {
     using namespace krolan;
@@ -20,11 +21,14 @@ int main(int argc, char** argv) {
     CommandLine options;
     const int early = HandleCommandLine(argc, argv, setup.settingsPath, &options, stdout, stderr);
     if (early >= 0) return early;
+    if (!options.verifyFile.empty()) return VerifyMain(options.verifyFile, options.dataDir, stdout);
 
     std::vector<std::string> warnings;
     setup.file = ReadSettingsFile(setup.settingsPath, &warnings);
     PrintWarnings(warnings, stderr);
     setup.run = MergeSettings(setup.file, options);
+    setup.recordsFolder = GameRecordsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    setup.playerName = PlayerName("");
     // The data folder: --data, else the working folder, "data" beside the
     // program, the installed folder.
     return GameMain(setup);
