@@ -75,11 +75,8 @@ TEST(ReplayFile, OnlyThePlayersOwnPlayGoesInThePlainTable) {
         const char* field;
         bool keptOut;
     } cases[] = {
-        {nullptr, false},
-        {"play.speed", true},
-        {"play.ships", true},
-        {"practice", true},
-        {"viewer.note", false},  // a remark about the run changes nothing
+        {nullptr, false},   {"play.speed", true},   {"play.ships", true},
+        {"practice", true}, {"viewer.note", false},  // a remark about the run changes nothing
     };
     for (const auto& c : cases) {
         Replay r = Sample();
@@ -144,8 +141,8 @@ TEST(ReplayFile, DamageIsRefusedWithItsReason) {
         Replay read;
         std::string error;
         EXPECT_FALSE(ParseReplay(c.text, &read, &error)) << c.reason;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << "wanted '" << c.reason << "', got '"
-                                                           << error << "'";
+        EXPECT_NE(error.find(c.reason), std::string::npos)
+            << "wanted '" << c.reason << "', got '" << error << "'";
     }
 }
 

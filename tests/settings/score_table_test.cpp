@@ -31,7 +31,7 @@ TEST(ScoreTable, KeepsTheTenBestWithTheEarlierOfEqualScoresFirst) {
     const struct {
         int32_t score;
         int place;
-    } offers[] = {{500, 0}, {900, 0}, {500, 2}, {100, 3}, {700, 1}, {0, 5},   {300, 4},
+    } offers[] = {{500, 0}, {900, 0}, {500, 2}, {100, 3}, {700, 1}, {0, 5},    {300, 4},
                   {200, 5}, {800, 1}, {600, 3}, {50, 9},  {10, -1}, {1000, 0}, {0, -1}};
     int n = 0;
     for (const auto& o : offers) {
@@ -74,7 +74,7 @@ TEST(ScoreTable, AFileItDidNotWriteIsDamaged) {
         first + "100 2026-12-25T04:30:00Z gameover plain a.keys ann\n",
         first + "100 2026-12-25T04:30:00Z gameover\n",
         first + line + "200 2026-12-25T04:30:00Z gameover plain b.replay ann\n",  // order
-        good + line,  // eleven
+        good + line,                                                              // eleven
         std::string(kScoresMaxBytes + 1, '\n'),
     };
     for (const std::string& text : cases) {

@@ -2,9 +2,8 @@
 // one the score table names, within a few megabytes.
 #include "shell/game_records.h"
 
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -33,15 +32,13 @@ TEST(GameRecords, TheFolderFollowsTheXdgRules) {
 
 TEST(GameRecords, NamesSortInTheOrderTheGamesEnded) {
     EXPECT_EQ(ReplayFileName("2026-12-25T04:30:07Z", 1), "2026-12-25-043007-01.replay");
-    std::vector<std::string> names = {ReplayFileName("2026-12-25T04:30:07Z", 10),
-                                      ReplayFileName("2026-12-25T04:30:08Z", 1),
-                                      ReplayFileName("2026-12-25T04:30:07Z", 2),
-                                      ReplayFileName("2026-12-25T04:30:07Z", 1)};
+    std::vector<std::string> names = {
+        ReplayFileName("2026-12-25T04:30:07Z", 10), ReplayFileName("2026-12-25T04:30:08Z", 1),
+        ReplayFileName("2026-12-25T04:30:07Z", 2), ReplayFileName("2026-12-25T04:30:07Z", 1)};
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"2026-12-25-043007-01.replay",
-                                               "2026-12-25-043007-02.replay",
-                                               "2026-12-25-043007-10.replay",
-                                               "2026-12-25-043008-01.replay"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "2026-12-25-043007-01.replay", "2026-12-25-043007-02.replay",
+                         "2026-12-25-043007-10.replay", "2026-12-25-043008-01.replay"}));
 }
 
 TEST(GameRecords, KeepsTheNewestAndTheTablesReplaysWithinTheirRoom) {
@@ -57,10 +54,12 @@ TEST(GameRecords, KeepsTheNewestAndTheTablesReplaysWithinTheirRoom) {
         {"two too many", 102, 1000, {}, {"g1000", "g1001"}},
         {"the table's oldest stays", 102, 1000, {"g1000"}, {"g1001"}},
         // 100 files of 100 KiB are more than the room: the oldest go.
-        {"too large", 100, 100u << 10, {"g1000"}, {"g1001", "g1002", "g1003", "g1004", "g1005",
-                                                    "g1006", "g1007", "g1008", "g1009", "g1010",
-                                                    "g1011", "g1012", "g1013", "g1014", "g1015",
-                                                    "g1016", "g1017", "g1018", "g1019"}},
+        {"too large",
+         100,
+         100u << 10,
+         {"g1000"},
+         {"g1001", "g1002", "g1003", "g1004", "g1005", "g1006", "g1007", "g1008", "g1009", "g1010",
+          "g1011", "g1012", "g1013", "g1014", "g1015", "g1016", "g1017", "g1018", "g1019"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GameRecords::ToRemove(Files(c.files, c.bytes), c.kept), c.removed) << c.what;
@@ -97,7 +96,8 @@ Replay Game(int32_t score, GameEnd ended, const std::string& date) {
 TEST_F(ScratchHome, AFinishedPlainGameGoesInTheTableAndEveryGameLeavesItsReplay) {
     GameRecords records(folder_ + "/krolan-vistre");
     std::string error;
-    ASSERT_TRUE(records.Keep(Game(500, GameEnd::GameOver, "2026-12-25T04:30:00Z"), &error)) << error;
+    ASSERT_TRUE(records.Keep(Game(500, GameEnd::GameOver, "2026-12-25T04:30:00Z"), &error))
+        << error;
     EXPECT_EQ(records.NewEntry(), 0);
     ASSERT_TRUE(records.Keep(Game(900, GameEnd::Closed, "2026-12-25T04:30:00Z"), &error)) << error;
     EXPECT_EQ(records.NewEntry(), -1);  // a game the program's closing cut short

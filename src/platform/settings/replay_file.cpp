@@ -150,8 +150,8 @@ bool ReplayHeader::KeptOutOfPlainTable() const {
 bool IsReplayFieldName(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-                        c == '_';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -159,8 +159,7 @@ bool IsReplayFieldName(std::string_view name) {
 
 std::string ReplayFieldValue(std::string_view text) {
     std::string value;
-    for (char c : text.substr(0, kMaxValueLength))
-        value += (c >= 0x20 && c < 0x7F) ? c : '?';
+    for (char c : text.substr(0, kMaxValueLength)) value += (c >= 0x20 && c < 0x7F) ? c : '?';
     return value;
 }
 
@@ -254,8 +253,8 @@ bool ParseReplay(std::string_view bytes, Replay* replay, std::string* error) {
         }
         if (lineNumber == 1) {
             if (line != kReplayFirstLine) {
-                *error = "not a replay: the first line is not \"" + std::string(kReplayFirstLine) +
-                         "\"";
+                *error =
+                    "not a replay: the first line is not \"" + std::string(kReplayFirstLine) + "\"";
                 return false;
             }
             continue;

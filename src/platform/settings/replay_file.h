@@ -46,9 +46,9 @@ inline bool GameFinished(GameEnd end) {
 // What the game's state was after the "Game Start" pass that the start of the
 // stage leaves as the previous scenes (or the previous game) left it.
 struct ReplayStart {
-    uint32_t rand = 1;        // the random generator's state
-    int32_t jitter = 0;       // the game record's spread counter
-    int32_t playerX = 0;      // the ship's last published centre
+    uint32_t rand = 1;    // the random generator's state
+    int32_t jitter = 0;   // the game record's spread counter
+    int32_t playerX = 0;  // the ship's last published centre
     int32_t playerY = 0;
     int32_t pauseChoice = 0;  // the pause menu's last choice
     std::vector<int> held;    // game keys held when the stage cleared the keyboard

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -116,8 +116,8 @@ void GameRecords::Load(const std::string& dataOption, std::vector<std::string>* 
     } else if (ParseScoreTable(text, &table_, &error)) {
         return;
     }
-    warnings->push_back("the score table " + ShownValue(path) + " is damaged (" + ShownValue(error) +
-                        "); it is made again from the replays that verify");
+    warnings->push_back("the score table " + ShownValue(path) + " is damaged (" +
+                        ShownValue(error) + "); it is made again from the replays that verify");
     Rebuild(dataOption);
     std::string saveError;
     if (!SaveTable(&saveError)) warnings->push_back("the score table was not saved: " + saveError);
@@ -233,8 +233,7 @@ bool GameRecords::Keep(const Replay& replay, std::string* error) {
 void GameRecords::Prune() {
     std::vector<std::string> kept;
     for (const ScoreEntry& e : table_.entries) kept.push_back(e.replay);
-    for (const std::string& name : ToRemove(ReplayFiles(), kept))
-        unlink(ReplayPath(name).c_str());
+    for (const std::string& name : ToRemove(ReplayFiles(), kept)) unlink(ReplayPath(name).c_str());
 }
 
 }  // namespace krolan

@@ -138,11 +138,10 @@ GameWatch::Change GameWatch::AfterPass(const GameFlow& flow) {
     const GameState& g = gameState;
     // Only the game-over countdown runs this long; End Game's is short.
     if (g.nextPlayState == PlayStateQuit && g.countdown > 600) gameOverShown_ = true;
-    const int64_t digest[] = {g.score,        g.lives,         int64_t(RandSeed()),
-                              g.playerCenterX, g.playerCenterY, g.currentWeapon,
-                              g.weaponLevel[0], g.weaponLevel[1], g.weaponLevel[2],
-                              g.paused,        g.playState,     g.countdown,
-                              g.frameCounter};
+    const int64_t digest[] = {
+        g.score,         g.lives,          int64_t(RandSeed()), g.playerCenterX,  g.playerCenterY,
+        g.currentWeapon, g.weaponLevel[0], g.weaponLevel[1],    g.weaponLevel[2], g.paused,
+        g.playState,     g.countdown,      g.frameCounter};
     for (int64_t v : digest) MixWord(&trace_, v);
     if (flow.scene == SceneStage) return Nothing;
     inGame_ = false;
@@ -320,8 +319,7 @@ std::string SourceRevision() {
     return KROLAN_REVISION;
 }
 
-bool ReadReplayFile(const std::string& path, Replay* replay, std::string* error,
-                    bool* unreadable) {
+bool ReadReplayFile(const std::string& path, Replay* replay, std::string* error, bool* unreadable) {
     *unreadable = false;
     std::string text;
     ReadProblem problem;
