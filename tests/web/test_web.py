@@ -527,6 +527,120 @@ def offline_checks(checks, driver, site):
         shutil.rmtree(copy, ignore_errors=True)
 
 
+def touch_point(driver, key):
+    """The centre of the touch button that holds `key`, in page pixels."""
+    return driver.execute_script(
+        'var r = document.querySelector(\'#touch .button[data-key="\' + arguments[0] + \'"]\')'
+        '.getBoundingClientRect();'
+        'return r.width > 0 ? [r.left + r.width / 2, r.top + r.height / 2] : null;', key)
+
+
+TOUCH_LAYOUT = '''
+    var c = document.getElementById('screen').getBoundingClientRect();
+    return {page: [innerWidth, innerHeight, document.documentElement.scrollHeight,
+                   document.documentElement.scrollWidth],
+            picture: [c.left, c.top, c.width, c.height],
+            buttons: Array.prototype.map.call(document.querySelectorAll('#touch .button'),
+                function(b) { var r = b.getBoundingClientRect();
+                              return [r.left, r.top, r.width, r.height]; })};'''
+
+
+def touch_checks(checks, driver, base, shots):
+    """A phone held sideways: the virtual stick and the buttons play the game
+    through touch events, two fingers at once; held upright, the page asks to
+    turn it."""
+    KEY_ENTER, KEY_CONTROL, KEY_ESCAPE = 13, 17, 27
+    cdp = driver.execute_cdp_cmd
+
+    def touches(kind, points):
+        cdp('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': [
+            {'x': x, 'y': y, 'id': n, 'radiusX': 4, 'radiusY': 4, 'force': 1}
+            for n, (x, y) in sorted(points.items())]})
+
+    def hold_button(key, what, probe, seconds):
+        x, y = touch_point(driver, key)
+        touches('touchStart', {1: (x, y)})
+        try:
+            return wait_for(what, probe, seconds)
+        finally:
+            touches('touchEnd', {})
+
+    def phone(width, height):
+        cdp('Emulation.setDeviceMetricsOverride', {'width': width, 'height': height,
+                                                    'deviceScaleFactor': 2, 'mobile': True})
+
+    def ship_x(s):
+        return s['game']['playerCenter'][0] - s['camera'][0]
+
+    def shots_in(s):
+        return any(a['kind'] == KIND_STRAIGHT_SHOT for a in s['actors'])
+
+    def landscape():
+        phone(844, 390)
+        cdp('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        driver.get(base)
+        wait_for('the touch controls shown', lambda: driver.execute_script(
+            'return window.krolanTouch === true && !!window.krolanState && '
+            'window.krolanState() !== null;'), 10)
+        layout = driver.execute_script(TOUCH_LAYOUT)
+        px, py, pw, ph = layout['picture']
+        width, height, scroll_h, scroll_w = layout['page']
+        if abs(ph - height) > 1 or scroll_h > height or scroll_w > width:
+            raise Failure('the picture does not fill the phone: %s' % layout)
+        for bx, by, bw, bh in layout['buttons']:
+            if bx < px + pw and bx + bw > px:
+                raise Failure('a button over the picture though the letterbox has room: %s' % layout)
+        wait_for('the opening', lambda: scene_is(driver, SCENE_OPENING), 20)
+        hold_button(KEY_ESCAPE, 'the title after the pause button',
+                    lambda: scene_is(driver, SCENE_TITLE), 10)
+        hold_button(KEY_ENTER, 'the stage after the Enter button',
+                    lambda: scene_is(driver, SCENE_STAGE), 10)
+        wait_for('the ship on the stage', lambda: ship(driver), 15)
+        wait_for('the cannon quiet', lambda: not shots_in(state(driver)), 10)
+        x0 = ship_x(ship(driver))
+        # The left thumb lands, the right one holds fire, then the left one
+        # pushes right: the ship flies right and fires at once.
+        thumb = (px / 2 + 80, height * 0.6)
+        fire = tuple(touch_point(driver, KEY_CONTROL))
+        touches('touchStart', {1: thumb})
+        touches('touchStart', {1: thumb, 2: fire})
+        touches('touchMove', {1: (thumb[0] + 60, thumb[1]), 2: fire})
+        try:
+            both = wait_for('the ship moving right and firing together', lambda: (
+                lambda t: t and ship_x(t) >= x0 + 8 and shots_in(t) and t)(ship(driver)), 10)
+            if shots:
+                driver.save_screenshot(os.path.join(shots, 'phone_landscape.png'))
+        finally:
+            touches('touchEnd', {})
+        # Let go, nothing stays held: the keys the touches held are let go too.
+        wait_for('every touch key let go', lambda: driver.execute_script(
+            'return document.querySelector("#touch .held, #touch .stick:not(.hidden)") === null;'), 10)
+        wait_for('the cannon quiet after the touches', lambda: not shots_in(state(driver)), 10)
+        errors = page_errors(driver)
+        if errors:
+            raise Failure('; '.join(errors))
+        return 'moved %d px right with shots in flight' % (ship_x(both) - x0)
+
+    def portrait():
+        phone(390, 844)
+        wait_for('the turn-the-phone notice', lambda: driver.execute_script(
+            'var t = document.getElementById("turn"); var r = t.getBoundingClientRect();'
+            'return getComputedStyle(t).display !== "none" && r.width >= innerWidth && '
+            'r.height >= innerHeight;'), 10)
+        if shots:
+            driver.save_screenshot(os.path.join(shots, 'phone_portrait.png'))
+        phone(844, 390)
+        wait_for('the notice gone in landscape', lambda: driver.execute_script(
+            'return getComputedStyle(document.getElementById("turn")).display === "none";'), 10)
+
+    try:
+        checks.run('touch: the stick moves the ship while the button fires', landscape)
+        checks.run('touch: upright, the page asks to turn the phone', portrait)
+    finally:
+        cdp('Emulation.setTouchEmulationEnabled', {'enabled': False})
+        cdp('Emulation.clearDeviceMetricsOverride', {})
+
+
 def last_pass(keys_text):
     passes = [int(line.split()[0]) for line in keys_text.splitlines()
               if line.strip() and not line.lstrip().startswith('#')]
@@ -669,6 +783,7 @@ def main():
         play_checks(checks, driver, base, shots)
         quit_check(checks, driver, base)
         offline_checks(checks, driver, args.site)
+        touch_checks(checks, driver, base, shots)
         determinism_check(checks, driver, base, args, shots)
         if args.figures:
             figures(driver, base, args, args.figures)

@@ -72,6 +72,8 @@ PageKey PageKeyOf(const char* code) {
 }
 
 bool pageHeld[PageKeyCount] = {};
+// The game's keys the page's touch controls hold, by virtual-key code.
+bool touchHeld[256] = {};
 portable::HotKeys hotKeys;
 portable::GamepadMap gamepads;
 bool padConnected[64] = {};
@@ -259,6 +261,7 @@ void NoteActivity() {
 
 void ReleasePageKeys() {
     for (bool& k : pageHeld) k = false;
+    for (bool& k : touchHeld) k = false;
     hotKeys.KeyUp(portable::HotKey::Return);
     hotKeys.KeyUp(portable::HotKey::KeypadEnter);
 }
@@ -325,7 +328,7 @@ int16_t AsyncKeyState(int vk) {
         stats.lastPassAt = now;
         SampleGamepads();
     }
-    const bool down = PageKeyDown(vk) || gamepads.Held(vk);
+    const bool down = PageKeyDown(vk) || touchHeld[vk] || gamepads.Held(vk);
     return down ? int16_t(0x8000) : 0;
 }
 
@@ -373,6 +376,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE uint32_t kv_stat(int which) {
             return uint32_t(1000 * s.intervalMax);
         default:
             return 0;
+    }
+}
+
+// The page's touch controls hold or let go of one of the game's own keys
+// (the arrows, Control, Shift, Escape, Enter), whatever the keyboard's bindings.
+extern "C" EMSCRIPTEN_KEEPALIVE void kv_touch_key(int virtualKey, int held) {
+    using namespace platform;
+    switch (virtualKey) {
+        case KeyEnter:
+        case KeyShift:
+        case KeyControl:
+        case KeyEscape:
+        case KeyLeft:
+        case KeyUp:
+        case KeyRight:
+        case KeyDown:
+            touchHeld[virtualKey] = held != 0;
+            break;
+        default:
+            break;
     }
 }
 
