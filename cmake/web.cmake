@@ -94,6 +94,7 @@ target_link_options(krolan-vistre PRIVATE
   -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
   --js-library ${CMAKE_SOURCE_DIR}/src/platform/web/library.js
+  -lidbfs.js
   --preload-file ${KROLAN_WEB_DATA}@/
   "--exclude-file=*.mid"
   "--exclude-file=*.stamp"

@@ -641,6 +641,90 @@ def touch_checks(checks, driver, base, shots):
         cdp('Emulation.clearDeviceMetricsOverride', {})
 
 
+def tap(driver, key):
+    ActionChains(driver).key_down(key).key_up(key).perform()
+
+
+def panel(driver):
+    return driver.execute_script('return window.krolanPanel ? window.krolanPanel() : null;')
+
+
+def storage_settled(driver):
+    """The browser's storage read back and every change written."""
+    return driver.execute_script(
+        'var s = Module.krolanStorage; return !!s && s.state === "ready" && !s.busy && !s.again;')
+
+
+def settings_checks(checks, driver, base):
+    """The F1 panel in the page: a volume and a key binding changed there are
+    still in force after the page is loaded again."""
+    ROW_MUSIC, ROW_FIRE = 0, 3 + 4
+
+    def to_title():
+        wait_for('the opening', lambda: scene_is(driver, SCENE_OPENING), 20)
+        hold_until(driver, Keys.ESCAPE, 'the title', lambda: scene_is(driver, SCENE_TITLE), 10)
+
+    def press_until(key, what, probe, seconds):
+        # A key press reaches the panel as a message, never lost between
+        # two polls: one press, then its effect is waited for.
+        tap(driver, key)
+        return wait_for(what, probe, seconds)
+
+    def survive_reload():
+        driver.get(base)
+        wait_for('the storage read', lambda: storage_settled(driver), 20)
+        gain0 = driver.execute_script('return Module.krolanSound.musicGain;')
+        to_title()
+        press_until(Keys.F1, 'the F1 panel open', lambda: (panel(driver) or {}).get('open'), 10)
+        if panel(driver)['selected'] != ROW_MUSIC:
+            raise Failure('the panel opened on row %s' % panel(driver)['selected'])
+        # Music three steps down.
+        for _ in range(3):
+            gain = driver.execute_script('return Module.krolanSound.musicGain;')
+            press_until(Keys.ARROW_LEFT, 'the music volume lower', lambda: driver.execute_script(
+                'return Module.krolanSound.musicGain;') < gain, 5)
+        lowered = driver.execute_script('return Module.krolanSound.musicGain;')
+        # Fire on F instead of Control.
+        for _ in range(ROW_FIRE):
+            row = panel(driver)['selected']
+            press_until(Keys.ARROW_DOWN, 'the next row', lambda: panel(driver)['selected'] == row + 1, 5)
+        press_until(Keys.ENTER, 'the panel waiting for a key', lambda: panel(driver)['remapping'], 5)
+        press_until('f', 'fire bound to F', lambda: not panel(driver)['remapping'], 5)
+        press_until(Keys.ESCAPE, 'the panel closed', lambda: not panel(driver)['open'], 5)
+        wait_for('the settings written to the storage', lambda: driver.execute_script(
+            'return Module.krolanStorage.saves > 0;') and storage_settled(driver), 20)
+
+        driver.get(base)
+        wait_for('the storage read again', lambda: storage_settled(driver), 20)
+        gain = wait_for('the music volume', lambda: driver.execute_script(
+            'return Module.calledRun && Module.krolanSound && Module.krolanSound.musicGain;'), 10)
+        if abs(gain - lowered) > 1e-6 or not gain < gain0:
+            raise Failure('after a reload the music gain is %s, was set to %s (full: %s)' % (
+                gain, lowered, gain0))
+        to_title()
+        hold_until(driver, Keys.ENTER, 'the stage', lambda: scene_is(driver, SCENE_STAGE), 10)
+        wait_for('the ship', lambda: ship(driver), 15)
+        shots = lambda: any(a['kind'] == KIND_STRAIGHT_SHOT for a in state(driver)['actors'])
+        wait_for('the cannon quiet', lambda: not shots(), 10)
+        ActionChains(driver).key_down(Keys.CONTROL).perform()
+        try:
+            # Control is free now: held for a while, it fires nothing.
+            held_since = time.monotonic()
+            passes = state(driver)['pass']
+            wait_for('Control held over 70 passes', lambda: state(driver)['pass'] >= passes + 70, 10)
+            if shots():
+                raise Failure('Control still fires after fire was bound to F')
+        finally:
+            ActionChains(driver).key_up(Keys.CONTROL).perform()
+        hold_until(driver, 'f', 'a shot fired with F', shots, 10)
+        errors = page_errors(driver)
+        if errors:
+            raise Failure('; '.join(errors))
+        return 'music gain %.2f and fire on F after the reload' % gain
+
+    checks.run('F1: a volume and a key binding survive a reload', survive_reload)
+
+
 def last_pass(keys_text):
     passes = [int(line.split()[0]) for line in keys_text.splitlines()
               if line.strip() and not line.lstrip().startswith('#')]
@@ -784,6 +868,7 @@ def main():
         quit_check(checks, driver, base)
         offline_checks(checks, driver, args.site)
         touch_checks(checks, driver, base, shots)
+        settings_checks(checks, driver, base)
         determinism_check(checks, driver, base, args, shots)
         if args.figures:
             figures(driver, base, args, args.figures)

@@ -12,14 +12,22 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "audio/sound_bank.h"
 #include "common/key_timeline.h"
 #include "common/pass_list.h"
 #include "replay/state_dump.h"
+#include "settings/command_line.h"
+#include "settings/settings.h"
 #include "shell/beside_game.h"
 #include "shell/entry.h"
 #include "web/web.h"
+
+extern "C" {
+// library.js
+void kvStorageNote(const char* text);
+}
 
 namespace {
 
@@ -184,6 +192,24 @@ int Replay() {
     return 0;
 }
 
+// The player's setup in a page: no command line, and the settings file in the
+// home folder, which the page keeps in the browser's storage. A file that
+// cannot be read gives one line in the page and its defaults.
+krolan::PlayerSetup PageSetup() {
+    krolan::PlayerSetup setup;
+    setup.settingsPath =
+        krolan::SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    std::vector<std::string> warnings;
+    setup.file = krolan::ReadSettingsFile(setup.settingsPath, &warnings);
+    if (!warnings.empty()) {
+        std::string line = "The kept settings are damaged, the rest are as usual: " + warnings[0];
+        if (warnings.size() > 1) line += " (and " + std::to_string(warnings.size() - 1) + " more)";
+        kvStorageNote(line.c_str());
+    }
+    setup.run = krolan::MergeSettings(setup.file, krolan::CommandLine{});
+    return setup;
+}
+
 }  // namespace
 
 // The game's state after the last pass, as krolan-replay --dump prints it:
@@ -201,11 +227,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_state() {
     return line.c_str();
 }
 
+// Whether the F1 panel is open, its selected row and whether it waits for a
+// key to bind, as JSON, for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_panel() {
+    static std::string line;
+    const krolan::BesideGame* beside = krolan::besideGame;
+    line = std::string("{\"open\":") + (beside && beside->PanelOpen() ? "true" : "false") +
+           ",\"selected\":" + std::to_string(beside ? beside->Panel().Selected() : -1) +
+           ",\"remapping\":" + (beside && beside->Panel().Remapping() ? "true" : "false") + "}";
+    return line.c_str();
+}
+
 int main() {
     std::string ignored;
     if (web::PageParameter("replay", &ignored)) return Replay();
-    krolan::PlayerSetup setup;
-    const int exitCode = krolan::GameMain(setup);
+    const int exitCode = krolan::GameMain(PageSetup());
     web::ReportEnd(exitCode);
     return exitCode;
 }

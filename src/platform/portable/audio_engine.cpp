@@ -367,8 +367,7 @@ int32_t AudioEngine::SongTick(SongId id) {
 // Volumes --------------------------------------------------------------------
 
 float AudioEngine::VolumeFactor(int32_t volume) {
-    const float v = float(std::clamp(volume, 0, 100)) / 100.0f;
-    return v * v;
+    return mixer::VolumeFactor(volume);
 }
 
 void AudioEngine::SetVolumes(int32_t music, int32_t effects) {

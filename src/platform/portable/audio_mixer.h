@@ -13,6 +13,13 @@ struct PanGains {
     float right = 1.0f;
 };
 
+// The factor a player's volume (0 silent to 100 full) comes to: its square,
+// so equal steps sound about equally far apart.
+inline float VolumeFactor(int32_t volume) {
+    const float v = float(volume < 0 ? 0 : volume > 100 ? 100 : volume) / 100.0f;
+    return v * v;
+}
+
 // Pan is in hundredths of a decibel taken off the opposite channel; the far
 // ends (-10000 left, 10000 right) silence it outright.
 inline PanGains GainsForPan(int32_t pan) {

@@ -1,27 +1,36 @@
-// The page has no command line, no settings file and no F1 panel: the game in
-// a browser plays as it is described. What the seam offers beside the game is
-// kept here and changes nothing.
+// What the page offers beside the game: the player's volumes heard at once
+// (the songs' gain in the page, the effects' level in the mix), the full
+// screen of the page, and the key bindings (in clock_keys.cpp, with the keys).
+// The window's size, vsync and the soundfont mean nothing in a page.
 #include "seam/extras.h"
+
+#include "portable/audio_mixer.h"
+#include "web/web_state.h"
+
+extern "C" {
+// library.js
+void kvSetMusicGain(float gain);
+int kvIsFullScreen();
+void kvToggleFullScreen();
+}
 
 namespace platform {
 
-namespace {
-bool fullScreenWanted = true;
-}  // namespace
-
-void SetWindowOptions(const WindowOptions& options) {
-    fullScreenWanted = options.fullScreen;
-}
+// The page starts in its window whatever the settings say: a page may enter
+// full screen only at the player's own key or click. The F1 panel's choice
+// and the full screen keys change it from then on.
+void SetWindowOptions(const WindowOptions&) {}
 void SetFullScreen(bool fullScreen) {
-    fullScreenWanted = fullScreen;
+    if ((kvIsFullScreen() != 0) != fullScreen) kvToggleFullScreen();
 }
 bool IsFullScreen() {
-    return fullScreenWanted;
+    return kvIsFullScreen() != 0;
 }
 void SetSoundOptions(const char*, bool, bool, bool) {}
-void SetVolumes(int32_t, int32_t) {}
-void SetBindings(const krolan::KeyBindings&, const krolan::PadBindings&) {}
-void HoldBackHeldKeys() {}
+void SetVolumes(int32_t music, int32_t effects) {
+    kvSetMusicGain(portable::mixer::VolumeFactor(music));
+    page::SetEffectsFactor(portable::mixer::VolumeFactor(effects));
+}
 void SetScriptedKeys(bool, const int*, int) {}
 
 }  // namespace platform

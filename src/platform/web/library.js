@@ -87,6 +87,10 @@ mergeInto(LibraryManager.library, {
     console.error(c + ': ' + t);
   },
 
+  kvIsFullScreen: function() {
+    return document.fullscreenElement || document.webkitFullscreenElement ? 1 : 0;
+  },
+
   kvToggleFullScreen: function() {
     if (Module.krolanPage) Module.krolanPage.toggleFullScreen();
   },
@@ -105,6 +109,102 @@ mergeInto(LibraryManager.library, {
   kvReportEnd: function(exitCode) {
     Module.krolanEnded = exitCode;
     if (Module.krolanPage) Module.krolanPage.ended(exitCode);
+  },
+
+  // Storage ------------------------------------------------------------------
+  // The player's home folder (the settings file, and whatever else the game
+  // keeps there) lives in the browser's IndexedDB: read before the game
+  // starts, written back the moment a file there is closed, renamed or
+  // removed. Storage that is blocked (a private window), full or damaged gives
+  // one line in the page; the game plays on with what it could read, or the
+  // defaults.
+  $kvStorage__deps: ['$FS', '$IDBFS'],
+  $kvStorage__postset: 'addOnPreRun(function() { kvStorage.mount(); });',
+  $kvStorage: {
+    root: '/home/web_user',
+    state: 'none',  // 'ready' once read back; 'failed' when the browser's storage cannot be used
+    busy: false,
+    again: false,
+    saves: 0,
+    noted: false,
+
+    note: function(text) {
+      if (kvStorage.noted) return;
+      kvStorage.noted = true;
+      if (Module.krolanPage) Module.krolanPage.storageNote(text);
+    },
+
+    under: function(path) {
+      if (typeof path !== 'string') path = path && path.path;
+      return typeof path === 'string' &&
+             (path === kvStorage.root || path.indexOf(kvStorage.root + '/') === 0);
+    },
+
+    mount: function() {
+      var s = kvStorage;
+      Module.krolanStorage = s;  // for the page's tests
+      try {
+        FS.mount(IDBFS, {}, s.root);
+      } catch (e) {
+        s.state = 'failed';
+        s.note('The browser keeps nothing for this page (' + e + '): settings last until it closes.');
+        return;
+      }
+      // Every change under the home folder is written back at once.
+      ['close', 'rename', 'unlink', 'rmdir'].forEach(function(name) {
+        var original = FS[name];
+        FS[name] = function(a, b) {
+          var result = original.apply(this, arguments);
+          if (s.under(a) || s.under(b)) s.save();
+          return result;
+        };
+      });
+      addRunDependency('krolan-storage');
+      FS.syncfs(true, function(error) {
+        if (error) {
+          s.state = 'failed';
+          s.note('The browser does not let this page keep anything (' +
+                 (error.message || error.name || error) + '): settings last until it closes.');
+        } else {
+          s.state = 'ready';
+        }
+        removeRunDependency('krolan-storage');
+      });
+    },
+
+    save: function() {
+      var s = kvStorage;
+      if (s.state !== 'ready') return;
+      if (s.busy) {
+        s.again = true;
+        return;
+      }
+      s.busy = true;
+      FS.syncfs(false, function(error) {
+        s.busy = false;
+        if (error) {
+          var full = /quota/i.test(String(error.name) + String(error.message) + String(error));
+          s.note(full ? 'The browser\'s storage for this page is full: the last change is not kept.'
+                      : 'The browser could not keep the last change (' + (error.message || error) + ').');
+        } else {
+          s.saves += 1;
+        }
+        if (s.again) {
+          s.again = false;
+          s.save();
+        }
+      });
+    },
+  },
+
+  kvStorageReady__deps: ['$kvStorage'],
+  kvStorageReady: function() {
+    return kvStorage.state === 'ready' ? 1 : 0;
+  },
+
+  kvStorageNote__deps: ['$kvStorage'],
+  kvStorageNote: function(text) {
+    kvStorage.note(UTF8ToString(text));
   },
 
   // Canvas -------------------------------------------------------------------
@@ -431,6 +531,13 @@ mergeInto(LibraryManager.library, {
     Module.krolanSound = a;  // the songs, for the page's tests
     report('suspended');
     return a.rate;
+  },
+
+  // The player's music volume, as a factor of the songs' level.
+  kvSetMusicGain__deps: ['$kvAudio'],
+  kvSetMusicGain: function(gain) {
+    kvAudio.musicGain = gain;
+    if (kvAudio.songGain) kvAudio.songGain.gain.value = gain;
   },
 
   kvAudioRunning__deps: ['$kvAudio'],

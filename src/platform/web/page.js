@@ -65,7 +65,6 @@
     window.krolanTouch = true;
     layout();
   }
-  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) useTouch();
   window.addEventListener('touchstart', useTouch, {capture: true, passive: true});
 
   function touchKey(code, held) {
@@ -326,6 +325,11 @@
       },
       toggleFullScreen: toggleFullScreen,
       showMessage: function(text, caption) { message.textContent = caption + ': ' + text; },
+      // One line about the browser's storage; the game plays on.
+      storageNote: function(text) {
+        window.krolanStorageNote = text;
+        message.textContent = text;
+      },
       ended: function(exitCode) {
         if (replaying) return;
         status.textContent = 'The game has ended. Reload the page to play again.';
@@ -363,8 +367,16 @@
     });
   }
 
+  // The F1 panel: open or not, its row, whether it waits for a key.
+  window.krolanPanel = function() {
+    return Module.calledRun && Module._kv_panel ? JSON.parse(Module.UTF8ToString(Module._kv_panel())) : null;
+  };
+
   window.addEventListener('resize', layout);
   if (window.ResizeObserver) new ResizeObserver(layout).observe(stage);
+  // A screen whose main pointer is a finger shows the touch controls from the
+  // start; any other shows them at its first touch.
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) useTouch();
   layout();
   updateNotice();
   canvas.focus();

@@ -48,6 +48,7 @@ struct Output {
     std::unique_ptr<portable::VoiceMixer> voices;
     std::vector<ScriptedVoice> scripted;  // by voice id - 1
     std::vector<web::EffectStart> starts;
+    float effectsFactor = 1.0f;
     float left[kMaxBlockFrames] = {};
     float right[kMaxBlockFrames] = {};
 };
@@ -169,6 +170,14 @@ int32_t SoundReleaseVoice(VoiceId voice) {
 
 }  // namespace platform
 
+namespace platform::page {
+
+void SetEffectsFactor(float factor) {
+    O().effectsFactor = factor;
+}
+
+}  // namespace platform::page
+
 namespace web {
 
 const std::vector<EffectStart>& EffectStarts() {
@@ -188,7 +197,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* kv_audio_render(int frames) {
     frames = std::clamp(frames, 0, int(kMaxBlockFrames));
     std::fill(o.left, o.left + frames, 0.0f);
     std::fill(o.right, o.right + frames, 0.0f);
-    if (o.voices) o.voices->Mix(o.left, o.right, frames);
+    if (o.voices) o.voices->Mix(o.left, o.right, frames, o.effectsFactor);
     // Loud mixes saturate at full scale, as the desktop's 16-bit output does.
     for (int f = 0; f < frames; ++f) {
         o.left[f] = std::clamp(o.left[f], -1.0f, 1.0f);

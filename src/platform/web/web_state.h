@@ -23,6 +23,9 @@ void StartInput();
 // The keys let go when the page loses the focus (it gets no key-up then).
 void ReleasePageKeys();
 
+// The player's effects volume as a factor of the mix (1 at full).
+void SetEffectsFactor(float factor);
+
 // Counters the page reads for its figures.
 struct Stats {
     uint32_t passes;   // key polls: one per pass of the main loop
