@@ -725,6 +725,101 @@ def settings_checks(checks, driver, base):
     checks.run('F1: a volume and a key binding survive a reload', survive_reload)
 
 
+SETTINGS_FILE = '/home/web_user/.config/krolan-vistre/settings.ini'
+
+# Fills the page's store as a first visit would have, with a settings file of
+# `text`.
+FILL_STORE = '''
+    var done = arguments[arguments.length - 1], text = arguments[0], path = arguments[1];
+    var request = indexedDB.open('/home/web_user', 21);
+    request.onupgradeneeded = function() {
+      request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
+    };
+    request.onerror = function() { done('cannot open: ' + request.error); };
+    request.onsuccess = function() {
+      var db = request.result, t = db.transaction(['FILE_DATA'], 'readwrite');
+      var store = t.objectStore('FILE_DATA'), now = new Date();
+      store.put({timestamp: now, mode: 16877}, '/home/web_user/.config');
+      store.put({timestamp: now, mode: 16877}, '/home/web_user/.config/krolan-vistre');
+      store.put({timestamp: now, mode: 33188, contents: new TextEncoder().encode(text)}, path);
+      t.oncomplete = function() { db.close(); done('filled'); };
+      t.onerror = function() { done('cannot write: ' + t.error); };
+    };'''
+
+BLOCKED = '''IDBFactory.prototype.open = function() {
+    throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+};'''
+FULL = '''IDBObjectStore.prototype.put = function() {
+    throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+};'''
+
+
+def storage_fault_checks(checks, driver, site):
+    """Storage that is damaged, blocked or full: one line in the page, and the
+    game plays on (with the defaults where nothing could be read)."""
+    cases = [
+        # name, script before the page, settings file text, change a setting, the line
+        ('a damaged settings file', None, '\x00\xff garbage\nmusic_volume = loud\n[[[\n', False,
+         'damaged'),
+        ('storage blocked (a private window)', BLOCKED, None, False, 'does not let this page keep'),
+        ('storage full', FULL, None, True, 'full'),
+    ]
+
+    def run(script, text, change, line):
+        server = serve(site)
+        base = 'http://127.0.0.1:%d/' % server.server_address[1]
+        added = None
+        try:
+            if text is not None:
+                driver.get(base + 'manifest.webmanifest')  # the site's origin, without the game
+                filled = driver.execute_async_script(FILL_STORE, text, SETTINGS_FILE)
+                if filled != 'filled':
+                    raise Failure('the store could not be filled: %s' % filled)
+            if script:
+                added = driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument',
+                                               {'source': script})['identifier']
+            driver.get(base)
+            wait_for('the opening', lambda: scene_is(driver, SCENE_OPENING), 20)
+            if change:
+                wait_for('the storage read', lambda: driver.execute_script(
+                    'return Module.krolanStorage.state === "ready";'), 20)
+                ActionChains(driver).key_down(Keys.F1).key_up(Keys.F1).perform()
+                wait_for('the F1 panel open', lambda: (panel(driver) or {}).get('open'), 10)
+                ActionChains(driver).key_down(Keys.ARROW_LEFT).key_up(Keys.ARROW_LEFT).perform()
+                ActionChains(driver).key_down(Keys.ESCAPE).key_up(Keys.ESCAPE).perform()
+                wait_for('the F1 panel closed', lambda: not panel(driver)['open'], 10)
+            note = wait_for('the line in the page', lambda: driver.execute_script(
+                'return window.krolanStorageNote;'), 20)
+            if line not in note:
+                raise Failure('the page says %r' % note)
+            shown = driver.find_element('id', 'message').text
+            if shown != note:
+                raise Failure('the page shows %r, not the note %r' % (shown, note))
+            # The game plays on: the title and the stage.
+            wait_for('the opening or later', lambda: state(driver)['scene'] >= SCENE_OPENING, 10)
+            hold_until(driver, Keys.ESCAPE, 'the title', lambda: scene_is(driver, SCENE_TITLE), 10)
+            hold_until(driver, Keys.ENTER, 'the stage', lambda: scene_is(driver, SCENE_STAGE), 10)
+            wait_for('the ship', lambda: ship(driver), 15)
+            if text is not None:
+                gain = driver.execute_script('return Module.krolanSound.musicGain;')
+                if gain != 1:
+                    raise Failure('the damaged file left the music gain at %s' % gain)
+            errors = page_errors(driver)
+            if errors:
+                raise Failure('; '.join(errors))
+            return note
+        finally:
+            if added:
+                driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument',
+                                       {'identifier': added})
+            server.shutdown()
+            server.server_close()
+
+    for name, script, text, change, line in cases:
+        checks.run('storage: %s gives one line and play goes on' % name,
+                   functools.partial(run, script, text, change, line))
+
+
 def last_pass(keys_text):
     passes = [int(line.split()[0]) for line in keys_text.splitlines()
               if line.strip() and not line.lstrip().startswith('#')]
@@ -869,6 +964,7 @@ def main():
         offline_checks(checks, driver, args.site)
         touch_checks(checks, driver, base, shots)
         settings_checks(checks, driver, base)
+        storage_fault_checks(checks, driver, args.site)
         determinism_check(checks, driver, base, args, shots)
         if args.figures:
             figures(driver, base, args, args.figures)

@@ -143,6 +143,11 @@ mergeInto(LibraryManager.library, {
     mount: function() {
       var s = kvStorage;
       Module.krolanStorage = s;  // for the page's tests
+      if (typeof indexedDB === 'undefined' || !indexedDB) {
+        s.state = 'failed';
+        s.note('This browser has no storage for pages: settings last until the page closes.');
+        return;
+      }
       try {
         FS.mount(IDBFS, {}, s.root);
       } catch (e) {
