@@ -24,9 +24,9 @@
 #include <string>
 
 #include "portable/gamepad_map.h"
+#include "portable/window_mode.h"
 #include "seam/extras.h"
 #include "settings/key_names.h"
-#include "portable/window_mode.h"
 #include "web/web.h"
 #include "web/web_state.h"
 
