@@ -6,14 +6,20 @@
 # play, and peak resident memory. Once as built, once with vsync forced on.
 #
 #   scripts/measure_sdl.sh BUILD_DIR [SECONDS]
-#   scripts/measure_sdl.sh BUILD_DIR [SECONDS] title
+#   scripts/measure_sdl.sh BUILD_DIR [SECONDS] peer
 #
-# With "title": the game's main thread on the title screen against Chocolate
-# Doom's title loop (Debian's chocolate-doom with freedoom, windowed, in the
-# same X server just after), CPU as a share of one core from
-# /proc/PID/task/TID/stat; the game's logic steps per second; and how late its
-# steps start against the 14 ms grid they are meant to keep (median, 99th
-# percentile and worst), from the shim's "pass" lines.
+# With "peer" (or "title"), for each X screen of MEASURE_SIZES (640x480 and
+# 1280x1024), in one X server per size with matchbox: the game on its title
+# screen, then Chocolate Doom's title loop (Debian's chocolate-doom with
+# freedoom1.wad, -window -geometry SIZE -nosound), SECONDS each: CPU of the
+# main thread and of the whole process (all threads: the software GL ones
+# too) as shares of a core from /proc/PID/task/TID/stat; the game's logic
+# steps per second; pictures drawn and presented per second, the peer's
+# presents counted the same way. Then the game's input-to-picture latency over
+# LATENCY_PRESSES (100) presses of Down and Up, sent from one X connection
+# (measure_keys.c): from the moment a key is sent to the present of the first
+# picture drawn after the pass that read it (median, 99th percentile, worst).
+# GAME_ENV adds settings to the game's environment (GAME_NOTE names them).
 #
 # The counts come from a shim preloaded into the game (measure_sdl_shim.c):
 # the game polls all 256 keys once per logic step, and presents once per drawn
@@ -32,20 +38,25 @@ cc -O2 -shared -fPIC -o "$WORK/shim.so" "$HERE/measure_sdl_shim.c" -ldl || exit 
 . "$HERE/../tests/scripts/lib/x_session.sh"
 # MEASURE_SCREEN=WxH picks a smaller X screen, so that presenting (the
 # software GL rasteriser scaling the picture to full screen) costs less and
-# the frame clock itself shows.
-if [ -n "${MEASURE_SCREEN:-}" ]; then
+# the frame clock itself shows. (The peer mode starts an X server per size.)
+if [ "$MODE" = peer ] || [ "$MODE" = title ]; then
+    :
+elif [ -n "${MEASURE_SCREEN:-}" ]; then
     Xvfb -displayfd 3 -screen 0 "${MEASURE_SCREEN}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
     XVFB_PID=$!
     i=0
     while [ ! -s "$WORK/display" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
     DISPLAY=":$(cat "$WORK/display")"
     export DISPLAY
+    matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
+    WM_PID=$!
+    sleep 1
 else
     start_xvfb "$WORK" || { echo "FAIL: Xvfb did not start"; exit 1; }
+    matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
+    WM_PID=$!
+    sleep 1
 fi
-matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
-WM_PID=$!
-sleep 1
 export SDL_AUDIODRIVER=dummy
 TICK=$(getconf CLK_TCK)
 
@@ -132,10 +143,43 @@ measure() {
 # Main-thread CPU (utime + stime of the thread whose id is the process id) in
 # clock ticks.
 main_ticks() { thread_ticks "$1" "$1"; }
+process_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
 
-title_vs_peer() {
-    log="$WORK/title.log"
-    (cd "$BUILD/data" && exec env KROLAN_MEASURE_OUT="$log" LD_PRELOAD="$WORK/shim.so" "$GAME") &
+# cpu_line MAIN_TICKS PROCESS_TICKS SPAN_NS: the two as shares of one core.
+cpu_line() {
+    awk -v c="$1" -v p="$2" -v tick="$TICK" -v span="$3" 'BEGIN {
+        printf "  main thread %.1f%% of a core; whole process %.2f cores\n", 100 * c / tick / (span / 1e9), p / tick / (span / 1e9) }'
+}
+
+# presents_per_s LOG FROM TO: SDL_RenderPresent calls a second between the
+# shim's "tick" lines nearest FROM and TO (ns).
+presents_per_s() {
+    awk -v from="$2" -v to="$3" '$1 == "tick" && $2 >= from && t0 == "" { t0 = $2; f0 = $4 }
+        $1 == "tick" && $2 <= to { t1 = $2; f1 = $4 }
+        END { if (t1 > t0) printf "%.1f", (f1 - f0) / ((t1 - t0) / 1e9); else printf "?" }' "$1"
+}
+
+# One screen size, the game and then the peer in the same X server: CPU of
+# the main thread and of the whole process, logic steps and pictures presented
+# a second, SECONDS on each title; then the game's input-to-picture latency.
+# Neither plays sound (the peer's -nosound; the game without a soundfont plays
+# no music, and mixes its effects into the dummy output).
+beside_peer() {
+    size=$1
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    wait_until 30 test -s "$WORK/display" || { echo "FAIL: Xvfb did not start"; return 1; }
+    DISPLAY=":$(cat "$WORK/display")"
+    export DISPLAY
+    rm -f "$WORK/display"
+    wait_until 30 xdpyinfo >/dev/null 2>&1
+    start_wm matchbox-window-manager -use_titlebar no || { echo "FAIL: no window manager"; return 1; }
+    echo "== screen $size (Xvfb, matchbox), $RUN_SECONDS s each =="
+
+    log="$WORK/game-$size.log"
+    trace="$WORK/trace-$size.log"
+    (cd "$BUILD/data" && exec env KROLAN_SOUNDFONT= KROLAN_MEASURE_OUT="$log" \
+        KROLAN_PRESENT_TRACE="$trace" LD_PRELOAD="$WORK/shim.so" ${GAME_ENV:-} "$GAME") &
     GAME_PID=$!
     window_id >/dev/null || { echo "FAIL: no game window"; return 1; }
     # Logo, then Escape skips the opening; the title stays while a key resets
@@ -147,63 +191,105 @@ title_vs_peer() {
     sleep 1
     from=$(date +%s%N)
     c0=$(main_ticks $GAME_PID)
-    p0=$(awk '{print $14 + $15}' "/proc/$GAME_PID/stat")
+    p0=$(process_ticks $GAME_PID)
     sleep $((RUN_SECONDS / 2))
     press Up
     sleep $((RUN_SECONDS - RUN_SECONDS / 2))
     to=$(date +%s%N)
     c1=$(main_ticks $GAME_PID)
-    p1=$(awk '{print $14 + $15}' "/proc/$GAME_PID/stat")
-    import -window root "$WORK/title.png" 2>/dev/null && echo "  (screenshot at the end: $(convert "$WORK/title.png" -format '%k colours' info:))"
-    wmctrl -c "Krolan Vistre"
-    wait $GAME_PID
-    echo "krolan-vistre on the title, $RUN_SECONDS s (exit code $?):"
-    span_ns=$((to - from))
-    awk -v c="$((c1 - c0))" -v p="$((p1 - p0))" -v tick="$TICK" -v span="$span_ns" 'BEGIN {
-        printf "  main thread %.2f%% of a core; whole process %.2f%% of a core\n", 100 * c / tick / (span / 1e9), 100 * p / tick / (span / 1e9) }'
-    # Lateness against the grid: step k is due at t0 + 14 ms * k, where t0 is
-    # the earliest start the steps allow (the clock keeps its phase: a late
-    # step's overrun is carried, never dropped).
-    awk -v from="$from" -v to="$to" '$1 == "pass" && $2 >= from && $2 <= to { t[n++] = $2 }
+    p1=$(process_ticks $GAME_PID)
+    echo "krolan-vistre on the title ($GAME_NOTE):"
+    cpu_line $((c1 - c0)) $((p1 - p0)) $((to - from))
+    # Steps: every step that is not late ends with a sleep to a deadline 14 ms
+    # after the last one's, so the deadlines count the steps, late ones too.
+    awk -v from="$from" -v to="$to" '$1 == "wait" && $3 >= from && $3 <= to {
+            if (n++ == 0) { d0 = $2; w0 = $3 } d1 = $2; w1 = $3 }
+        END { steps = (d1 - d0) / 14e6; if (w1 > w0) printf "  %.2f logic steps/s (goal 71.43), ", steps / ((w1 - w0) / 1e9) }' "$log"
+    awk -v from="$from" -v to="$to" '$1 == "post" && $3 >= from && $3 <= to { n++ }
+        END { printf "%.1f pictures drawn/s, ", n / ((to - from) / 1e9) }' "$trace"
+    echo "$(presents_per_s "$log" "$from" "$to") presented/s"
+
+    # Input to picture: Down and Up in turn, at uneven moments. For each press:
+    # the first pass after the game took the key from its queue reads it; the
+    # first picture handed over after that is the first drawn after the read;
+    # the figure is from the moment the key was sent to the end of the first
+    # present of that picture or a newer one.
+    keys_in="$WORK/keys-in"
+    rm -f "$keys_in"
+    mkfifo "$keys_in"
+    "$WORK/keys" <"$keys_in" >"$WORK/sent-$size.log" &
+    KEYS_PID=$!
+    exec 4>"$keys_in"
+    k=0
+    while [ $k -lt "$LATENCY_PRESSES" ]; do
+        if [ $((k % 2)) -eq 0 ]; then echo Down >&4; else echo Up >&4; fi
+        sleep "0.$((150 + (k * 37) % 100))"
+        k=$((k + 1))
+    done
+    exec 4>&-
+    wait $KEYS_PID
+    sleep 0.5
+    # (Each kind of line comes from one thread, in the order of its times.)
+    cat "$WORK/sent-$size.log" "$log" "$trace" | awk '
+        $1 == "sent" { sent[++ns] = $2; next }
+        $1 == "key" { key[++nk] = $2; next }
+        $1 == "post" { pn++; post_t[pn] = $3; post_n[pn] = $2; next }
+        $1 == "present" { rn++; pres_t[rn] = $3; pres_n[rn] = $2; next }
         END {
-            min = 1e30
-            for (k = 0; k < n; k++) { d[k] = t[k] - t[0] - 14e6 * k; if (d[k] < min) min = d[k] }
-            for (k = 0; k < n; k++) printf "%.4f\n", (d[k] - min) / 1e6
-            if (n > 1) printf "rate %d %.6f\n", n, (t[n - 1] - t[0]) / 1e9 > "/dev/stderr"
-        }' "$log" 2>"$WORK/rate" | sort -n >"$WORK/late"
-    read -r _ steps secs <"$WORK/rate"
-    awk -v steps="$steps" -v secs="$secs" '{ late[NR] = $1 }
+            j = 1; p = 1; r = 1
+            for (i = 1; i <= ns; i++) {
+                while (j <= nk && key[j] < sent[i]) j++
+                if (j > nk) break
+                while (p <= pn && post_t[p] <= key[j]) p++
+                if (p > pn) break
+                while (r <= rn && (pres_n[r] < post_n[p] || pres_t[r] < post_t[p])) r++
+                if (r > rn) break
+                printf "%.3f %.3f\n", (pres_t[r] - sent[i]) / 1e6, (key[j] - sent[i]) / 1e6
+                j++
+            }
+        }' >"$WORK/latency-$size"
+    sort -n "$WORK/latency-$size" | awk -v hz="${REFRESH_HZ:-60}" '{ l[NR] = $1; q += $2 }
         END {
-            printf "  %d logic steps in %.3f s: %.3f steps/s (goal 71.43)\n", steps, secs, (steps - 1) / secs
-            printf "  step start lateness: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
-                late[int(NR * 0.5) + 1], late[int(NR * 0.99) + 1], late[NR]
-        }' "$WORK/late"
+            if (NR == 0) { print "  input to picture: no presses matched"; exit }
+            printf "  input to picture over %d presses: median %.1f ms, 99th percentile %.1f ms, worst %.1f ms", NR, l[int(NR * 0.5) + 1], l[int(NR * 0.99) + 1], l[NR]
+            printf " (key sent to taken from the queue: mean %.1f ms)\n", q / NR
+        }'
+    close_game $GAME_PID >/dev/null 2>&1 || kill $GAME_PID 2>/dev/null
+    wait $GAME_PID 2>/dev/null
 
     # The peer: Chocolate Doom's title loop (title picture and demos), windowed.
-    command -v /usr/games/chocolate-doom >/dev/null || { echo "chocolate-doom is not installed"; return 0; }
-    mkdir -p "$WORK/doomhome"
-    HOME="$WORK/doomhome" /usr/games/chocolate-doom -iwad /usr/share/games/doom/freedoom1.wad \
-        -window -geometry 640x480 -nosound >/dev/null 2>&1 &
-    DOOM_PID=$!
-    sleep 4
-    c0=$(main_ticks $DOOM_PID)
-    p0=$(awk '{print $14 + $15}' "/proc/$DOOM_PID/stat")
-    from=$(date +%s%N)
-    sleep "$RUN_SECONDS"
-    to=$(date +%s%N)
-    c1=$(main_ticks $DOOM_PID)
-    p1=$(awk '{print $14 + $15}' "/proc/$DOOM_PID/stat")
-    import -window root "$WORK/doom.png" 2>/dev/null
-    kill $DOOM_PID
-    wait $DOOM_PID 2>/dev/null
-    echo "chocolate-doom (freedoom1.wad) title loop, $RUN_SECONDS s, same X server:"
-    awk -v c="$((c1 - c0))" -v p="$((p1 - p0))" -v tick="$TICK" -v span="$((to - from))" 'BEGIN {
-        printf "  main thread %.2f%% of a core; whole process %.2f%% of a core\n", 100 * c / tick / (span / 1e9), 100 * p / tick / (span / 1e9) }'
-    [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK/title.png" "$WORK/doom.png" "$KEEP_SHOTS"/
+    if [ -x /usr/games/chocolate-doom ] && [ -f /usr/share/games/doom/freedoom1.wad ]; then
+        mkdir -p "$WORK/doomhome"
+        plog="$WORK/peer-$size.log"
+        HOME="$WORK/doomhome" KROLAN_MEASURE_OUT="$plog" LD_PRELOAD="$WORK/shim.so" \
+            /usr/games/chocolate-doom -iwad /usr/share/games/doom/freedoom1.wad \
+            -window -geometry "$size" -nosound >/dev/null 2>&1 &
+        DOOM_PID=$!
+        sleep 4
+        from=$(date +%s%N)
+        c0=$(main_ticks $DOOM_PID)
+        p0=$(process_ticks $DOOM_PID)
+        sleep "$RUN_SECONDS"
+        to=$(date +%s%N)
+        c1=$(main_ticks $DOOM_PID)
+        p1=$(process_ticks $DOOM_PID)
+        kill $DOOM_PID
+        wait $DOOM_PID 2>/dev/null
+        echo "chocolate-doom (freedoom1.wad, -window -geometry $size -nosound), title loop:"
+        cpu_line $((c1 - c0)) $((p1 - p0)) $((to - from))
+        echo "  35 tics/s, $(presents_per_s "$plog" "$from" "$to") presented/s"
+    else
+        echo "chocolate-doom with freedoom is not installed (apt-get install chocolate-doom freedoom)"
+    fi
+    kill $WM_PID $XVFB_PID 2>/dev/null
+    wait $WM_PID $XVFB_PID 2>/dev/null
 }
 
-if [ "$MODE" = title ]; then
-    title_vs_peer
+if [ "$MODE" = peer ] || [ "$MODE" = title ]; then
+    cc -O2 -o "$WORK/keys" "$HERE/measure_keys.c" -lX11 "$(ls /usr/lib/*/libXtst.so.6 | head -n 1)" || exit 1
+    LATENCY_PRESSES=${LATENCY_PRESSES:-100}
+    GAME_NOTE=${GAME_NOTE:-as built}
+    for size in ${MEASURE_SIZES:-640x480 1280x1024}; do beside_peer "$size"; done
     exit
 fi
 

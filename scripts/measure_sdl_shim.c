@@ -6,13 +6,21 @@
  * script can set them against the moment it started the game. Every logic
  * step begins with a poll of the 256 keys (a scene's entry samples all 256
  * once more), so each 256th call begins one: its time goes to the file as a
- * "pass" line, so the script can see how late steps start. */
+ * "pass" line, so the script can see how late steps start.
+ *
+ * It also notes every key press the program takes from SDL's queue ("key
+ * TIME", SDL_PollEvent), and every sleep of the main thread to an absolute
+ * deadline ("wait DEADLINE TIME", clock_nanosleep: the game's step waits end
+ * with one, the deadline on CLOCK_MONOTONIC), and counts presents per second
+ * in any SDL program (the peer too). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 static FILE* out;
 static uint64_t polls, presents;
@@ -72,4 +80,33 @@ int fluid_synth_sfload(void* synth, const char* file, int reset) {
         fflush(out);
     }
     return id;
+}
+
+/* SDL_KEYDOWN; the event's first field is its type. */
+#define KEY_DOWN_EVENT 0x300
+
+int SDL_PollEvent(void* event) {
+    static int (*real)(void*);
+    if (real == NULL) real = (int (*)(void*))dlsym(RTLD_NEXT, "SDL_PollEvent");
+    int got = real(event);
+    if (got && event != NULL && out != NULL && *(const uint32_t*)event == KEY_DOWN_EVENT) {
+        fprintf(out, "key %lld\n", (long long)Wall());
+        fflush(out);
+    }
+    return got;
+}
+
+int clock_nanosleep(clockid_t clock, int flags, const struct timespec* request,
+                    struct timespec* remain) {
+    static int (*real)(clockid_t, int, const struct timespec*, struct timespec*);
+    if (real == NULL)
+        real = (int (*)(clockid_t, int, const struct timespec*, struct timespec*))dlsym(
+            RTLD_NEXT, "clock_nanosleep");
+    int result = real(clock, flags, request, remain);
+    if (out != NULL && (flags & TIMER_ABSTIME) && clock == CLOCK_MONOTONIC &&
+        syscall(SYS_gettid) == getpid()) {
+        fprintf(out, "wait %lld %lld\n", (long long)request->tv_sec * 1000000000 + request->tv_nsec,
+                (long long)Wall());
+    }
+    return result;
 }
