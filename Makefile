@@ -12,9 +12,10 @@ PREFIX ?= /usr/local
 
 all: build
 
+comma := ,
 # $(call stage,what it does,log file,command)
 # The log keeps everything; on failure it is shown less the progress lines.
-stage = @printf '%s (log: %s)\n' '$(1)' '$(2)'; mkdir -p $(BUILD); \
+stage = @printf '%s (log: %s)\n' '$(1)' '$(2)'; mkdir -p $(BUILD) $(dir $(2)); \
 	{ $(3); } >$(2) 2>&1 || { grep -v '^\[ *[0-9]*%\]' $(2); echo 'Failed: $(1). The whole log: $(2)'; exit 1; }
 configure_in = $(call stage,Configuring $(BUILD)/,$(BUILD)/configure.log,\
 	cmake -S . -B $(BUILD) $(1) $(CMAKE_FLAGS))
@@ -136,10 +137,12 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 web: configure
 	@./scripts/setup-web.sh build
-	@cmake --build $(BUILD) -j $(JOBS) --target krolan-data krolan-replay data
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-		-DKROLAN_DATA_TOOL=$(CURDIR)/$(BUILD)/krolan-data >/dev/null
-	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	$(call stage,Building krolan-data$(comma) krolan-replay and the data,$(BUILD)/build.log,\
+		cmake --build $(BUILD) -j $(JOBS) --target krolan-data krolan-replay data)
+	$(call stage,Configuring $(WEB_BUILD)/ with Emscripten,$(WEB_BUILD)/configure.log,\
+		$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DKROLAN_DATA_TOOL=$(CURDIR)/$(BUILD)/krolan-data)
+	$(call stage,Building the site,$(WEB_BUILD)/build.log,$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS))
 	@echo "The site is in $(WEB_BUILD)/site"
 
 serve-web: web

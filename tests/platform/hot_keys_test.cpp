@@ -94,5 +94,62 @@ TEST(DefaultWindowSize, SmallerMultiplesOnSmallDesktops) {
     EXPECT_EQ(d.height, 240);
 }
 
+TEST(StartWindowSize, TheSavedSizeWhenItFitsTheDesktop) {
+    const struct {
+        int savedWidth, savedHeight, usableWidth, usableHeight, width, height;
+    } cases[] = {
+        {800, 600, 1920, 1050, 800, 600},      // saved, fits
+        {1920, 1050, 1920, 1050, 1920, 1050},  // exactly the usable area
+        {0, 0, 1920, 1050, 960, 720},          // none saved: three times the picture
+        {2560, 1440, 1920, 1050, 960, 720},    // saved on a larger screen
+        {800, 1200, 1920, 1050, 960, 720},     // too tall
+        {800, 600, 700, 1050, 640, 480},       // too wide; the default shrinks too
+    };
+    for (const auto& c : cases) {
+        const WindowSize size =
+            StartWindowSize(c.savedWidth, c.savedHeight, c.usableWidth, c.usableHeight);
+        EXPECT_EQ(size.width, c.width) << c.savedWidth << "x" << c.savedHeight;
+        EXPECT_EQ(size.height, c.height) << c.savedWidth << "x" << c.savedHeight;
+    }
+}
+
+TEST(PictureBox, TheLargestFourByThreeBoxCentredInTheDrawable) {
+    const struct {
+        int width, height;
+        Box box;
+    } cases[] = {
+        {960, 720, {0, 0, 960, 720}},        // the default window: no bars
+        {1280, 1024, {0, 32, 1280, 960}},    // 5:4: bars above and below
+        {1920, 1080, {240, 0, 1440, 1080}},  // 16:9: bars beside
+        {800, 600, {0, 0, 800, 600}},       {801, 600, {0, 0, 800, 600}},  // odd sizes stay inside
+        {1000, 300, {300, 0, 400, 300}},    {320, 1000, {0, 380, 320, 240}}, {1, 1, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        const Box box = PictureBox(c.width, c.height);
+        EXPECT_EQ(box.x, c.box.x) << c.width << "x" << c.height;
+        EXPECT_EQ(box.y, c.box.y) << c.width << "x" << c.height;
+        EXPECT_EQ(box.width, c.box.width) << c.width << "x" << c.height;
+        EXPECT_EQ(box.height, c.box.height) << c.width << "x" << c.height;
+        EXPECT_LE(box.x + box.width, c.width);
+        EXPECT_LE(box.y + box.height, c.height);
+    }
+}
+
+TEST(IsPlayersSize, AWindowThatFillsTheDesktopIsTheWindowManagersNotThePlayers) {
+    const struct {
+        int width, height;
+        bool players;
+    } cases[] = {
+        {800, 600, true},    {1280, 600, true},  // full width, not full height
+        {800, 1024, true},                       // full height, not full width
+        {1280, 1024, false},                     // the whole screen (matchbox)
+        {1270, 1000, false},                     // the usable area less a frame (maximised)
+        {0, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPlayersSize(c.width, c.height, 1280, 1024), c.players)
+            << c.width << "x" << c.height;
+}
+
 }  // namespace
 }  // namespace platform::portable

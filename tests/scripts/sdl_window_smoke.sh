@@ -7,22 +7,14 @@ BUILD="$(cd "$1" && pwd)"
 GAME="$BUILD/krolan-vistre"
 DATA="$BUILD/data"
 WORK="$(mktemp -d)"
-GAME_PID=""
-WM_PID=""
-XVFB_PID=""
-cleanup() {
-    for p in $GAME_PID $WM_PID $XVFB_PID; do kill "$p" 2>/dev/null; done
-    keep_shots "$WORK"
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib/x_session.sh"
+trap end_x_session EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 for tool in Xvfb xdpyinfo xprop matchbox-window-manager xdotool wmctrl import convert; do
     command -v "$tool" >/dev/null || fail "missing $tool"
 done
 
-. "$(dirname "$0")/lib/x_session.sh"
 start_xvfb "$WORK" || fail "Xvfb did not start"
 WM_LOG="$WORK/wm.log"
 start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start: $(cat "$WM_LOG")"

@@ -46,6 +46,12 @@ TEST(CommandLine, EveryOptionSetsItsField) {
     } cases[] = {
         {{"--help"}, with([](CommandLine& o) { o.help = true; })},
         {{"--version"}, with([](CommandLine& o) { o.version = true; })},
+        {{"-h"}, with([](CommandLine& o) { o.help = true; })},
+        {{"-v"}, with([](CommandLine& o) { o.version = true; })},
+        {{"-v", "--window"}, with([](CommandLine& o) {
+             o.version = true;
+             o.fullScreen = 0;
+         })},
         {{"--window"}, with([](CommandLine& o) { o.fullScreen = 0; })},
         {{"--fullscreen"}, with([](CommandLine& o) { o.fullScreen = 1; })},
         {{"--window", "--window"}, with([](CommandLine& o) { o.fullScreen = 0; })},
@@ -87,7 +93,9 @@ TEST(CommandLine, EveryMistakeIsNamed) {
         const char* error;
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
-        {{"-h"}, "unknown option '-h'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"-help"}, "unknown option '-help'"},
+        {{"-h=1"}, "unknown option '-h=1'"},
         {{"--Help"}, "unknown option '--Help'"},
         {{"--"}, "unknown option '--'"},
         {{"stray"}, "unexpected argument 'stray'"},
@@ -180,6 +188,34 @@ TEST(CommandLine, HelpListsEveryOptionAndTheSettingsFileAndEnds) {
     EXPECT_EQ(Handle({"--playdemo", "/no/such/demo", "--help"}).code, 0);
 }
 
+TEST(CommandLine, TheShortSpellingsAnswerAsTheLongOnes) {
+    EXPECT_EQ(Handle({"-h"}).out, Handle({"--help"}).out);
+    EXPECT_EQ(Handle({"-h"}).code, 0);
+    EXPECT_EQ(Handle({"-v"}).out, VersionText());
+    EXPECT_EQ(Handle({"-v"}).code, 0);
+}
+
+TEST(CommandLine, TheUsageAndTheHelpFitEightyColumns) {
+    const std::string help = Handle({"--help"}, "/s.ini").out;
+    size_t start = 0;
+    while (start < help.size()) {
+        const size_t end = help.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+        start = end + 1;
+    }
+    // Every option of the usage is in it once, whole, on one line.
+    const std::string usage = UsageLine();
+    for (const char* piece : {"[-h | --help]", "[-v | --version]", "[--window | --fullscreen]",
+                              "[--data DIR]", "[--soundfont FILE]", "[--no-music]", "[--no-sound]",
+                              "[--record FILE]", "[--playdemo FILE]"}) {
+        const size_t at = usage.find(piece);
+        EXPECT_NE(at, std::string::npos) << piece;
+        EXPECT_EQ(usage.find(piece, at + 1), std::string::npos) << piece;
+    }
+    EXPECT_TRUE(usage.starts_with("usage: krolan-vistre [-h | --help]"));
+}
+
 TEST(CommandLine, VersionPrintsOneLineAndEnds) {
     const Outcome outcome = Handle({"--version"});
     EXPECT_EQ(outcome.code, 0);
@@ -196,8 +232,10 @@ TEST(CommandLine, AMistakePrintsTheReasonAndTheUsageToStderrAndGivesTwo) {
         EXPECT_EQ(outcome.code, kExitUsage);
         EXPECT_EQ(outcome.out, "");
         EXPECT_TRUE(outcome.err.starts_with("krolan-vistre: ")) << outcome.err;
-        EXPECT_TRUE(outcome.err.ends_with("\n" + UsageLine())) << outcome.err;
-        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2) << outcome.err;
+        // One line of reason, then the usage.
+        const size_t reasonEnd = outcome.err.find('\n');
+        ASSERT_NE(reasonEnd, std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.substr(reasonEnd + 1), UsageLine()) << outcome.err;
     }
 }
 

@@ -290,6 +290,43 @@ TEST_F(EntryTest, AGivenFolderWithoutTheDataStopsTheStartNamingIt) {
     EXPECT_EQ(result.log.back(), "Shutdown");
 }
 
+// Where the player can get the data depends on where the game came from: a
+// build of the sources makes it, a package brings it.
+TEST_F(EntryTest, TheMissingDataMessageSaysWhereTheDataComesFrom) {
+    const std::vector<std::string> tried = {"/home/p/games", "/usr/share/games/krolan-vistre"};
+    const struct {
+        bool sourceBuild;
+        const char* installed;
+        std::vector<const char*> says;
+        std::vector<const char*> never;
+    } cases[] = {
+        {true,
+         "/usr/share/games/krolan-vistre",
+         {"`make` builds them into build/data"},
+         {"reinstall"}},
+        {false,
+         "/usr/share/games/krolan-vistre",
+         {"The package keeps them in /usr/share/games/krolan-vistre",
+          "apt install --reinstall krolan-vistre"},
+         {"make"}},
+        {false, "", {"--data DIR"}, {"make", "reinstall"}},
+    };
+    for (const auto& c : cases) {
+        const std::string text = NoDataMessage(tried, c.sourceBuild, c.installed);
+        EXPECT_NE(text.find("  /home/p/games\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("--data DIR"), std::string::npos) << text;
+        for (const char* part : c.says) EXPECT_NE(text.find(part), std::string::npos) << text;
+        for (const char* part : c.never) EXPECT_EQ(text.find(part), std::string::npos) << text;
+    }
+    // A build folder is told by CMake's cache beside the program.
+    const std::string build = dir + "/build";
+    ASSERT_EQ(0, mkdir(build.c_str(), 0755));
+    EXPECT_FALSE(IsSourceBuild(build + "/krolan-vistre"));
+    Touch(build + "/CMakeCache.txt");
+    EXPECT_TRUE(IsSourceBuild(build + "/krolan-vistre"));
+    EXPECT_FALSE(IsSourceBuild("krolan-vistre"));
+}
+
 TEST_F(EntryTest, TheProgramFindsItsDataFromAnotherFolderAndEntersIt) {
     // The working folder holds the data: started there with no option.
     auto here = RunProgram(
@@ -373,7 +410,7 @@ TEST_F(EntryTest, TheNoDataMessageNamesEachFileThatIsThereButCannotBeRead) {
     ASSERT_EQ(0, symlink(loopBank.c_str(), (dir + "/" + loopBank).c_str()));
     ASSERT_EQ(0, std::remove((dir + "/" + missingBank).c_str()));
     EXPECT_FALSE(HoldsGameData(dir));
-    const std::string message = NoDataMessage({dir, dir + "/none"});
+    const std::string message = NoDataMessage({dir, dir + "/none"}, true, "");
     for (const std::string& line : std::vector<std::string>{
              "\n  " + dir + "\n", "\n    krolan.pal: it is a FIFO, not a file\n",
              "\n    " + folderBank + ": it is a folder, not a file\n",

@@ -9,17 +9,24 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "audio/music_player.h"
 #include "flow/game_flow.h"
 #include "headless/extras_state.h"
 #include "headless/headless.h"
+#include "portable/png_file.h"
 #include "seam/extras.h"
 #include "settings/key_names.h"
+#include "settings/key_timeline.h"
 #include "shell/beside_game.h"
 #include "shell/entry.h"
 #include "support/child_process.h"
+#include "video/display.h"
+#include "world/actor.h"
 #include "world/game_state.h"
 
 namespace krolan {
@@ -121,6 +128,127 @@ TEST_F(SettingsPanelTest, HoldsTheGameAndLetsNothingThrough) {
     };
     EXPECT_EQ(Run(steps, int(std::size(steps))), 0);
     EXPECT_FALSE(SettingsWritten()) << "nothing was changed";
+}
+
+// The panel over a picture of one colour that it never draws with itself:
+// around the box the picture still shows (darkened), and inside nothing of it
+// does, in the margins beside the text as anywhere else, so the text reads the
+// same over any scene.
+constexpr uint8_t kSceneColour = 201;
+
+bool PaintScene(int64_t) {
+    for (int32_t y = 0; y < 200; ++y) std::memset(display.PixelAt(0, y), kSceneColour, 320);
+    return true;
+}
+
+bool ScenePixelsAt(int32_t left, int32_t top, int32_t right, int32_t bottom, int* count) {
+    const std::vector<uint8_t>& frame = headless::PresentedFrame();
+    if (frame.size() < 320u * 200u) return false;
+    *count = 0;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x) *count += frame[size_t(y * 320 + x)] == kSceneColour;
+    return true;
+}
+
+TEST_F(SettingsPanelTest, TheBoxHidesTheSceneBehindItWholly) {
+    static const Step steps[] = {
+        {40, KeyCodeF1, PaintScene, "the scene painted just before the panel opens"},
+        {44, 0,
+         [](int64_t) {
+             int inside = -1, leftMargin = -1, rightMargin = -1, above = -1;
+             return besideGame->PanelOpen() && ScenePixelsAt(21, 5, 299, 195, &inside) &&
+                    ScenePixelsAt(21, 5, 27, 195, &leftMargin) &&
+                    ScenePixelsAt(292, 5, 299, 195, &rightMargin) &&
+                    ScenePixelsAt(0, 0, 320, 4, &above) && inside == 0 && leftMargin == 0 &&
+                    rightMargin == 0 && above > 0;
+         },
+         "the scene shows around the box and never inside it"},
+        {46, KeyCodeEscape, nullptr, ""},
+    };
+    EXPECT_EQ(Run(steps, int(std::size(steps))), 0);
+}
+
+// The panel over the stage at its busiest: the recorded clear of the stage
+// played to the first moment with this many actors at once (the boss's last
+// explosions), then F1. The box is as solid there as anywhere; around it the
+// scene shows. With KROLAN_PANEL_SHOT=FILE the frame is written as a PNG
+// (docs/screenshots/f1-busiest.png is one, at twice the size).
+constexpr int kBusyActors = 100;
+
+int CountActors() {
+    int n = 0;
+    for (const Actor* a = actorList.head; a != nullptr; a = a->next) ++n;
+    return n;
+}
+
+bool WriteShot(const char* path) {
+    const std::vector<uint8_t>& frame = headless::PresentedFrame();
+    const auto& palette = headless::ShownPalette();
+    uint8_t colours[768];
+    for (int i = 0; i < 256; ++i) {
+        colours[i * 3] = palette[size_t(i)].red;
+        colours[i * 3 + 1] = palette[size_t(i)].green;
+        colours[i * 3 + 2] = palette[size_t(i)].blue;
+    }
+    FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    const bool written = platform::portable::WriteIndexedPng(file, 320, 200, frame.data(), colours);
+    return std::fclose(file) == 0 && written;
+}
+
+TEST_F(SettingsPanelTest, ReadsOverTheBusiestMomentOfTheStage) {
+    std::ifstream in(KROLAN_SOURCE_DIR "/tests/replays/clear.keys");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    KeyTimeline timeline;
+    std::string error;
+    ASSERT_TRUE(timeline.Parse(text, &error)) << error;
+    const int code =
+        testing_support::RunInChild([&] {
+            if (chdir(KROLAN_DATA_DIR) != 0) return 99;
+            PlayerSetup setup;
+            headless::ResetExtras();
+            headless::SetAdvancePerRead(1);
+            size_t cursor = 0;
+            int64_t openedAt = -1;
+            uint64_t flipsAtOpen = 0;
+            int result = 1;  // no busy moment came
+            headless::SetIdleHook([&] {
+                if (!besideGame) return;
+                if (openedAt < 0) {
+                    const int64_t next = besideGame->Passes() + 1;
+                    while (cursor < timeline.lines.size() && timeline.lines[cursor].pass <= next) {
+                        headless::ReleaseAllKeys();
+                        for (int key : timeline.lines[cursor++].keys) headless::SetKey(key, true);
+                    }
+                    if (CountActors() >= kBusyActors) {
+                        headless::ReleaseAllKeys();
+                        headless::QueueMessage(platform::kMsgKeyDown, KeyCodeF1, 0);
+                        openedAt = besideGame->Passes();
+                        flipsAtOpen = headless::FlipCount();
+                    } else if (cursor == timeline.lines.size() && besideGame->Passes() > 30000) {
+                        headless::QueueMessage(platform::kMsgClose);
+                    }
+                    return;
+                }
+                if (headless::FlipCount() < flipsAtOpen + 3) return;
+                const std::vector<uint8_t>& frame = headless::PresentedFrame();
+                int margins = 0, around = 0;
+                for (int32_t y = 5; y < 195; ++y) {
+                    for (int32_t x = 21; x < 27; ++x) margins += frame[size_t(y * 320 + x)] != 15;
+                    for (int32_t x = 292; x < 299; ++x) margins += frame[size_t(y * 320 + x)] != 15;
+                }
+                for (int32_t y = 0; y < 200; ++y)
+                    for (int32_t x = 0; x < 20; ++x) around += frame[size_t(y * 320 + x)] != 15;
+                result = besideGame->PanelOpen() && margins == 0 && around > 0 ? 0 : 2;
+                if (const char* shot = std::getenv("KROLAN_PANEL_SHOT"); shot && !WriteShot(shot))
+                    result = 3;
+                headless::QueueMessage(platform::kMsgClose);
+            });
+            GameMain(setup);
+            return result;
+        }).exitCode;
+    EXPECT_EQ(code, 0) << "1: no moment with " << kBusyActors
+                       << " actors; 2: the box lets the scene through; 3: the shot was not written";
 }
 
 TEST_F(SettingsPanelTest, VolumesAndKeysReachTheBackendAndAreWritten) {

@@ -35,6 +35,10 @@ bool IsFullScreen() {
     return state.fullScreen;
 }
 
+bool PlayerWindowSize(int32_t*, int32_t*) {
+    return false;
+}
+
 void SetSoundOptions(const char* soundfont, bool fromCommandLine, bool music, bool effects) {
     state.soundfont = soundfont ? soundfont : "";
     state.soundfontFromCommandLine = fromCommandLine;

@@ -106,6 +106,10 @@ intptr_t DefaultWindowProc(uint32_t message, uintptr_t, intptr_t) {
 
 void HideCursor() {}
 
+const char* NoDisplay() {
+    return nullptr;
+}
+
 const char* LastError() {
     return "";
 }

@@ -23,6 +23,15 @@ class HotKeys {
     bool hiddenKeypad_ = false;
 };
 
+// A rectangle of the window's drawable, from its top-left corner.
+struct Box {
+    int x, y, width, height;
+};
+
+// The largest 4:3 box centred in a drawable of `width` x `height` pixels:
+// where the picture goes, with black bars beside or above and below it.
+Box PictureBox(int width, int height);
+
 struct WindowSize {
     int width, height;
 };
@@ -31,5 +40,14 @@ struct WindowSize {
 // multiple that fits the usable desktop area with the window's frame; never
 // below 1x (320 x 240).
 WindowSize DefaultWindowSize(int usableWidth, int usableHeight);
+
+// The window's size at start: the saved one when there is one and it fits the
+// usable desktop area, else the default above.
+WindowSize StartWindowSize(int savedWidth, int savedHeight, int usableWidth, int usableHeight);
+
+// Whether a size the window was given is the player's own choice, to keep for
+// the next start: not when it fills the usable area (a window manager that
+// keeps every window as large as the screen, or a maximised window).
+bool IsPlayersSize(int width, int height, int usableWidth, int usableHeight);
 
 }  // namespace platform::portable

@@ -18,6 +18,7 @@
 
 #include "portable/palette_lookup.h"
 #include "portable/screenshot.h"
+#include "portable/window_mode.h"
 #include "sdl/state.h"
 
 namespace platform {
@@ -61,21 +62,27 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     return renderer;
 }
 
-// The largest 4:3 rectangle centred in the output.
-SDL_Rect PictureRect(int outWidth, int outHeight) {
-    SDL_Rect r;
-    if (int64_t(outWidth) * 3 >= int64_t(outHeight) * 4) {
-        r.h = outHeight;
-        r.w = int((int64_t(outHeight) * 4 + 1) / 3);
+// Where the picture goes in the window: the largest 4:3 box centred in the
+// window system's idea of the window's drawable, with the renderer's viewport
+// set so that SDL's coordinates are that drawable's, even where SDL's own idea
+// of the window's size is out of date. OpenGL counts rows from the bottom, so
+// there the viewport moves by the difference in height; the software renderer
+// draws into a surface of SDL's size and cannot reach beyond it.
+SDL_Rect PlacePicture() {
+    int sdlWidth = 0, sdlHeight = 0;
+    SDL_GetRendererOutputSize(state.renderer, &sdlWidth, &sdlHeight);
+    int width = sdlWidth, height = sdlHeight;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(state.renderer, &info);
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!software && sdl::WindowSystemSize(sdl::MainWindow(), &width, &height)) {
+        const SDL_Rect viewport{0, sdlHeight - height, width, height};
+        SDL_RenderSetViewport(state.renderer, &viewport);
     } else {
-        r.w = outWidth;
-        r.h = int((int64_t(outWidth) * 3 + 2) / 4);
+        SDL_RenderSetViewport(state.renderer, nullptr);
     }
-    r.w = std::min(r.w, outWidth);
-    r.h = std::min(r.h, outHeight);
-    r.x = (outWidth - r.w) / 2;
-    r.y = (outHeight - r.h) / 2;
-    return r;
+    const portable::Box box = portable::PictureBox(width, height);
+    return SDL_Rect{box.x, box.y, box.width, box.height};
 }
 
 // Makes sure the enlargement target fits the final rectangle: each axis the
@@ -117,10 +124,13 @@ bool DisplayCreate() {
     return state.renderer != nullptr;
 }
 
+// The game's exclusive mode is the full screen, unless the player asked for a
+// window: then the window stays as it was made.
 bool DisplaySetExclusive() {
     SDL_Window* window = sdl::MainWindow();
     if (!window || !state.renderer) return false;
-    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 &&
+    if (sdl::FullScreenWanted() &&
+        (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 &&
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         return false;
     }
@@ -197,9 +207,10 @@ int32_t DisplayFlip() {
         }
     }
 
-    int outWidth = 0, outHeight = 0;
-    SDL_GetRendererOutputSize(state.renderer, &outWidth, &outHeight);
-    const SDL_Rect rect = PictureRect(outWidth, outHeight);
+    // Worked out again at every flip, so the picture follows every change of
+    // the window's size: the player's, the window manager's, a mode switch.
+    SDL_SetRenderTarget(state.renderer, nullptr);
+    const SDL_Rect rect = PlacePicture();
     SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
     if (PrepareScaled(rect) && SDL_SetRenderTarget(state.renderer, state.scaled) == 0) {
         SDL_RenderCopy(state.renderer, state.picture, nullptr, nullptr);

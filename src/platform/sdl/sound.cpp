@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -96,7 +97,9 @@ bool SoundCreate() {
     SDL_AudioDeviceID device = output.subsystem ? OpenOutput(&obtained) : 0;
     if (device == 0) {
         // No usable sound card: carry on with the silent driver, so the game
-        // still runs (without sound) rather than refusing to start.
+        // still runs (without sound) rather than refusing to start, and say so.
+        std::fprintf(stderr, "krolan-vistre: no sound device (%s); playing without sound\n",
+                     SDL_GetError());
         if (output.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         output.subsystem = false;
         if (SDL_AudioInit("dummy") != 0) return false;

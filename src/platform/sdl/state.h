@@ -19,10 +19,16 @@ const portable::GamepadMap& Gamepads();
 portable::AudioEngine* Engine();
 // Whether the player's settings ask the flip to wait for the vertical blank.
 bool VsyncWanted();
+// Whether the window is to be full screen: the player's choice at start, then
+// the last Alt+Enter or F1 switch.
+bool FullScreenWanted();
 // Asks the display to save the next frame it presents (set by the F12 key).
 void RequestScreenshot();
 // True once platform::Shutdown has run SDL_Quit: nothing may call SDL after it.
 bool IsShutDown();
+// The window's size as the window system has it, where SDL's own may be out
+// of date (X11); false where SDL's is the one to trust.
+bool WindowSystemSize(SDL_Window* window, int* width, int* height);
 // Destroys the display's textures and renderer (the window is about to go).
 void ReleaseRenderer();
 

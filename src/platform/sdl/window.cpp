@@ -40,6 +40,10 @@ std::vector<SDL_GameController*> controllers;
 // time it takes the default size, centred.
 bool windowPlaced = false;
 int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
+// The size last asked of the window system, and the last one the player gave
+// the window by resizing it (0 x 0: none this run).
+int askedWidth = 0, askedHeight = 0;
+int playerWidth = 0, playerHeight = 0;
 // Set once SDL has been shut down: from then on nothing may call into it.
 bool shutDown = false;
 
@@ -217,6 +221,8 @@ void ToggleFullScreen() {
         }
         SDL_SetWindowSize(window, windowWidth, windowHeight);
         SDL_SetWindowPosition(window, windowX, windowY);
+        askedWidth = windowWidth;
+        askedHeight = windowHeight;
     } else {
         SDL_GetWindowSize(window, &windowWidth, &windowHeight);
         SDL_GetWindowPosition(window, &windowX, &windowY);
@@ -328,6 +334,19 @@ void SetFocus(bool hasFocus) {
     queue.push_back({kMsgActivateApp, uintptr_t(hasFocus ? 1 : 0), 0});
 }
 
+// The window system resized the window (SDL's own requests do not come here).
+// A window the player sized is kept for the next start.
+void Resized(int width, int height) {
+    if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
+        return;
+    if (width == askedWidth && height == askedHeight) return;
+    SDL_Rect usable{0, 0, 640, 480};
+    SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable);
+    if (!portable::IsPlayersSize(width, height, usable.w, usable.h)) return;
+    playerWidth = width;
+    playerHeight = height;
+}
+
 // Turns SDL's events into the game's window messages.
 void Translate(const SDL_Event& e) {
     if (e.type == postedType && postedType != 0) {
@@ -373,6 +392,8 @@ void Translate(const SDL_Event& e) {
                 SetFocus(false);
             else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 queue.push_back({kMsgClose, 0, 0});
+            else if (e.window.event == SDL_WINDOWEVENT_RESIZED)
+                Resized(e.window.data1, e.window.data2);
             break;
         default:
             break;
@@ -388,6 +409,28 @@ void Pump() {
     TakeStopSignal();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
+}
+
+// Drivers that show nothing: SDL falls back on them when it finds no display,
+// and a game run on one would play unseen until killed.
+bool ShowsNothing(const char* driver) {
+    return !driver || SDL_strcasecmp(driver, "offscreen") == 0 ||
+           SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "evdev") == 0;
+}
+
+// Whether SDL_VIDEODRIVER (one driver or a list split by commas) names it.
+bool NamedByPlayer(const char* driver) {
+    const char* list = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || !list) return false;
+    const size_t length = SDL_strlen(driver);
+    for (const char* p = list; *p;) {
+        const char* end = SDL_strchr(p, ',');
+        const size_t n = end ? size_t(end - p) : SDL_strlen(p);
+        if (n == length && SDL_strncasecmp(p, driver, n) == 0) return true;
+        if (!end) break;
+        p = end + 1;
+    }
+    return false;
 }
 
 }  // namespace
@@ -411,7 +454,33 @@ bool IsShutDown() {
 bool VsyncWanted() {
     return windowOptions.vsync;
 }
+bool FullScreenWanted() {
+    return windowOptions.fullScreen;
+}
 }  // namespace sdl
+
+const char* NoDisplay() {
+    static char why[256];
+    const bool videoUp = InitVideo();
+    const char* driver = videoUp ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (videoUp && (!ShowsNothing(driver) || NamedByPlayer(driver))) return nullptr;
+    // Without any video driver CreateMainWindow says what SDL said, unless
+    // there is plainly no display to go to.
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool noneSet = (!x11 || !*x11) && (!wayland || !*wayland);
+    if (!videoUp && !noneSet) return nullptr;
+    if (noneSet) {
+        SDL_snprintf(why, sizeof why,
+                     "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)");
+    } else {
+        SDL_snprintf(why, sizeof why,
+                     "no display to open a window on (none answers at DISPLAY '%.60s' or "
+                     "WAYLAND_DISPLAY '%.60s')",
+                     x11 ? x11 : "", wayland ? wayland : "");
+    }
+    return why;
+}
 
 bool CreateMainWindow(const char* title, WindowProc proc) {
     if (!InitVideo()) return false;
@@ -425,18 +494,18 @@ bool CreateMainWindow(const char* title, WindowProc proc) {
             h = mode.h;
         }
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    } else if (windowOptions.width > 0 && windowOptions.height > 0) {
-        w = windowOptions.width;
-        h = windowOptions.height;
     } else {
         SDL_Rect usable{0, 0, 640, 480};
         SDL_GetDisplayUsableBounds(0, &usable);
-        const portable::WindowSize size = portable::DefaultWindowSize(usable.w, usable.h);
+        const portable::WindowSize size = portable::StartWindowSize(
+            windowOptions.width, windowOptions.height, usable.w, usable.h);
         w = size.width;
         h = size.height;
     }
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) return false;
+    askedWidth = w;
+    askedHeight = h;
     if (!windowOptions.fullScreen) {
         // Full screen and back returns to this window.
         windowPlaced = true;
@@ -602,6 +671,13 @@ void SetFullScreen(bool fullScreen) {
 bool IsFullScreen() {
     if (!window) return windowOptions.fullScreen;
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool PlayerWindowSize(int32_t* width, int32_t* height) {
+    if (playerWidth <= 0 || playerHeight <= 0) return false;
+    *width = playerWidth;
+    *height = playerHeight;
+    return true;
 }
 
 void SetBindings(const krolan::KeyBindings& keys, const krolan::PadBindings& pad) {

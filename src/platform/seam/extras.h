@@ -28,6 +28,10 @@ void SetWindowOptions(const WindowOptions& options);
 // Any time after: between full screen and a window, as Alt+Enter does.
 void SetFullScreen(bool fullScreen);
 bool IsFullScreen();
+// The size the player last gave the window this run by resizing it (not one
+// the window manager imposed, filling the screen, nor full screen); false
+// while the player has not resized it.
+bool PlayerWindowSize(int32_t* width, int32_t* height);
 
 // Before SoundCreate: the soundfont for the songs (null or empty: the usual
 // search; `fromCommandLine` puts it before the KROLAN_SOUNDFONT variable),

@@ -27,6 +27,10 @@ struct Message {
 
 using WindowProc = intptr_t (*)(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+// Null when a window can be shown; else why not, in one line ("no display to
+// open a window on (...)"): a game nobody can see ends at once rather than run
+// unseen. Before CreateMainWindow.
+const char* NoDisplay();
 // Creates the one full-screen window with the pointer hidden over it, shows it
 // and gives it the focus. Showing it sends the first activation through `proc`.
 bool CreateMainWindow(const char* title, WindowProc proc);

@@ -32,12 +32,13 @@ enum class Option {
 struct OptionInfo {
     const char* name;
     Option option;
-    const char* value;  // what the value is, for messages; null for a flag
+    const char* value;            // what the value is, for messages; null for a flag
+    const char* alias = nullptr;  // the short spelling, where there is one
 };
 
 constexpr OptionInfo kOptions[] = {
-    {"--help", Option::Help, nullptr},
-    {"--version", Option::Version, nullptr},
+    {"--help", Option::Help, nullptr, "-h"},
+    {"--version", Option::Version, nullptr, "-v"},
     {"--window", Option::Window, nullptr},
     {"--fullscreen", Option::FullScreen, nullptr},
     {"--data", Option::Data, "a folder"},
@@ -48,6 +49,15 @@ constexpr OptionInfo kOptions[] = {
     {"--playdemo", Option::Playdemo, "a demo file"},
     {"--verify", Option::Verify, "a replay file"},
 };
+
+// The usage, in the pieces it is wrapped between.
+constexpr const char* kUsagePieces[] = {
+    "[-h | --help]",   "[-v | --version]",   "[--window | --fullscreen]",
+    "[--data DIR]",    "[--soundfont FILE]", "[--no-music]",
+    "[--no-sound]",    "[--record FILE]",    "[--playdemo FILE]",
+    "[--verify FILE]",
+};
+constexpr size_t kUsageColumns = 80;
 
 // An argument as it may be shown in a message: at most 60 bytes, with
 // anything unprintable escaped.
@@ -116,7 +126,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
         }
         const OptionInfo* info = nullptr;
         for (const OptionInfo& candidate : kOptions)
-            if (name == candidate.name) info = &candidate;
+            if (name == candidate.name || (candidate.alias && argument == candidate.alias))
+                info = &candidate;
         if (!info) {
             if (!argument.starts_with("-"))
                 return Fail(error, "unexpected argument '" + Shown(argument) + "'");
@@ -201,9 +212,17 @@ bool CheckCommandLinePaths(const CommandLine& options, std::string* error) {
 }
 
 std::string UsageLine() {
-    return "usage: krolan-vistre [--help] [--version] [--window | --fullscreen] [--data DIR]"
-           " [--soundfont FILE] [--no-music] [--no-sound] [--record FILE] [--playdemo FILE]"
-           " [--verify FILE]\n";
+    const std::string start = "usage: krolan-vistre";
+    std::string text = start, line = start;
+    for (const char* piece : kUsagePieces) {
+        if (line.size() + 1 + std::strlen(piece) > kUsageColumns) {
+            text += "\n" + std::string(start.size(), ' ');
+            line.assign(start.size(), ' ');
+        }
+        text += std::string(" ") + piece;
+        line += std::string(" ") + piece;
+    }
+    return text + "\n";
 }
 
 std::string HelpText(const std::string& settingsPath) {
@@ -213,8 +232,8 @@ std::string HelpText(const std::string& settingsPath) {
         "Plays Krolan Vistre. Without options the game starts as its settings file\n"
         "says; options given here count for this run only.\n"
         "\n"
-        "  --help             show this help and end\n"
-        "  --version          show the version and end\n"
+        "  -h, --help         show this help and end\n"
+        "  -v, --version      show the version and end\n"
         "  --window           play in a window\n"
         "  --fullscreen       play full screen\n"
         "  --data DIR         read the game's data from DIR (otherwise the working\n"

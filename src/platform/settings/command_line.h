@@ -32,7 +32,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
 // folder, the soundfont and the demo to play can be read. One line in `error`.
 bool CheckCommandLinePaths(const CommandLine& options, std::string* error);
 
-// The one-line usage, ending in a newline, as printed after a mistake.
+// The usage, wrapped at 80 columns and ending in a newline, as printed after
+// a mistake.
 std::string UsageLine();
 // The --help text; it names the settings file (`settingsPath`, when known).
 std::string HelpText(const std::string& settingsPath);

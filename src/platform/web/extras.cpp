@@ -26,6 +26,9 @@ void SetFullScreen(bool fullScreen) {
 bool IsFullScreen() {
     return kvIsFullScreen() != 0;
 }
+bool PlayerWindowSize(int32_t*, int32_t*) {
+    return false;
+}
 void SetSoundOptions(const char*, bool, bool, bool) {}
 void SetVolumes(int32_t music, int32_t effects) {
     kvSetMusicGain(portable::mixer::VolumeFactor(music));

@@ -184,6 +184,10 @@ void ShowMessageBox(const char* text, const char* caption) {
     kvShowMessage(text, caption);
 }
 
+const char* NoDisplay() {
+    return nullptr;
+}
+
 const char* LastError() {
     return "";
 }

@@ -63,12 +63,22 @@ bool BesideGame::Start() {
 void BesideGame::Finish() {
     recorder_.Finish(passes_, gameState.score, RandSeed());
     if (keepGames_ && games_.CloseMidGame()) KeepGame(games_.TakeReplay());
-    // Alt+Enter changes the window mode too; the next run starts in the last one.
+    // Alt+Enter changes the window mode too, and the player may resize the
+    // window; the next run starts in the last mode and size.
+    bool changed = false;
     if (platform::IsFullScreen() != setup_.run.settings.fullScreen &&
         platform::IsFullScreen() != setup_.file.fullScreen) {
         setup_.file.fullScreen = platform::IsFullScreen();
-        SaveSettings();
+        changed = true;
     }
+    int32_t width = 0, height = 0;
+    if (platform::PlayerWindowSize(&width, &height) &&
+        (width != setup_.file.windowWidth || height != setup_.file.windowHeight)) {
+        setup_.file.windowWidth = width;
+        setup_.file.windowHeight = height;
+        changed = true;
+    }
+    if (changed) SaveSettings();
 }
 
 void BesideGame::NoteEvent(TimelineEvent event) {

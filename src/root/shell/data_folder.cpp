@@ -71,7 +71,8 @@ std::string FindDataFolder(const std::vector<std::string>& candidates) {
     return "";
 }
 
-std::string NoDataMessage(const std::vector<std::string>& tried) {
+std::string NoDataMessage(const std::vector<std::string>& tried, bool sourceBuild,
+                          const std::string& installed) {
     std::string text = "Krolan Vistre cannot find its data (";
     text += kPaletteFile;
     text += " and the sprite banks). Folders tried:\n";
@@ -94,10 +95,22 @@ std::string NoDataMessage(const std::vector<std::string>& tried) {
         }
         if (!missing.empty() && missingCount < needed) text += "    missing: " + missing + "\n";
     }
-    text +=
-        "Start the game with --data DIR naming the folder that holds them, or from that "
-        "folder; `make` builds them into build/data.";
+    text += "Start the game with --data DIR naming the folder that holds them, or from that folder";
+    if (sourceBuild) {
+        text += "; `make` builds them into build/data.";
+    } else if (!installed.empty()) {
+        text += ". The package keeps them in " + installed +
+                "; reinstalling it (apt install --reinstall krolan-vistre) puts them back.";
+    } else {
+        text += ".";
+    }
     return text;
+}
+
+bool IsSourceBuild(const std::string& executable) {
+    const size_t slash = executable.rfind('/');
+    if (slash == std::string::npos) return false;
+    return access((executable.substr(0, slash) + "/CMakeCache.txt").c_str(), F_OK) == 0;
 }
 
 std::string DataOption(int argc, char** argv) {
@@ -108,12 +121,24 @@ std::string DataOption(int argc, char** argv) {
     return "";
 }
 
+namespace {
+
+std::string Executable() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, size_t(n)) : "";
+}
+
+}  // namespace
+
 std::vector<std::string> DataFoldersToSearch(const std::string& given) {
     char buffer[4096];
     const std::string working = getcwd(buffer, sizeof buffer) ? buffer : "";
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    const std::string executable = n > 0 ? std::string(buffer, size_t(n)) : "";
-    return DataFolderCandidates(given, working, executable, KROLAN_INSTALLED_DATA);
+    return DataFolderCandidates(given, working, Executable(), KROLAN_INSTALLED_DATA);
+}
+
+std::string NoDataMessageHere(const std::vector<std::string>& tried) {
+    return NoDataMessage(tried, IsSourceBuild(Executable()), KROLAN_INSTALLED_DATA);
 }
 
 }  // namespace krolan

@@ -36,8 +36,19 @@ bool HoldsGameData(const std::string& folder);
 std::string FindDataFolder(const std::vector<std::string>& candidates);
 
 // What to tell the player when no candidate holds the data: each folder tried
-// and which files in it could not be read, and why.
-std::string NoDataMessage(const std::vector<std::string>& tried);
+// and which files in it could not be read, and why. A game built from the
+// sources is told how the build makes the data; an installed one where its
+// package keeps the data (`installed`) and how to get it back.
+std::string NoDataMessage(const std::vector<std::string>& tried, bool sourceBuild,
+                          const std::string& installed);
+
+// Whether the executable at `executable` sits in a build folder of the
+// sources (CMake's cache beside it) rather than where it was installed.
+bool IsSourceBuild(const std::string& executable);
+
+// NoDataMessage for this program: from /proc/self/exe and the installed folder
+// it was built for.
+std::string NoDataMessageHere(const std::vector<std::string>& tried);
 
 // The value of --data DIR (or --data=DIR) among the arguments, or empty; every
 // other argument is ignored for now.

@@ -114,6 +114,10 @@ void LoadData() {
 
 int RunGame() {
     lastEnding = Ending::CannotStart;
+    if (const char* why = platform::NoDisplay()) {
+        std::fprintf(stderr, "krolan-vistre: %s\n", why);
+        return kExitCannotStart;
+    }
     if (!platform::CreateMainWindow(kTitle, WindowProcedure)) {
         TellOnStderr("the window could not be made");
         return kExitCannotStart;
@@ -147,7 +151,7 @@ bool EnterDataFolder(const std::string& given) {
     const std::vector<std::string> tried = DataFoldersToSearch(given);
     const std::string found = FindDataFolder(tried);
     if (!found.empty() && chdir(found.c_str()) == 0) return true;
-    const std::string message = NoDataMessage(tried);
+    const std::string message = NoDataMessageHere(tried);
     std::fputs(("krolan-vistre: " + message + "\n").c_str(), stderr);
     platform::ShowMessageBox(message.c_str(), kTitle);
     return false;

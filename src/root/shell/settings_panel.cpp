@@ -136,7 +136,7 @@ void SettingsPanel::Choose() {
         settings_->fullScreen = platform::IsFullScreen();
         changed_ = true;
         soundBank.Play(SoundMenu, false);
-    } else if (selected_ >= RowFirstAction && selected_ < RowFirstAction + ActionCount) {
+    } else if (selected_ >= RowFirstAction && selected_ < RowDefaults) {
         remap_.Start(selected_ - RowFirstAction);
         soundBank.Play(SoundMenu, false);
     } else if (selected_ == RowDefaults) {
@@ -228,14 +228,10 @@ void SettingsPanel::Draw() {
         std::memcpy(row, picture_[y], kWidth);
         for (int32_t x = y & 1; x < kWidth; x += 2) row[x] = kShade;
     }
-    // Inside the box only one pixel in four of the picture shows through, so
-    // the text reads on any scene.
+    // Inside the box nothing of the picture shows through, so the text reads
+    // the same on any scene.
     Fill(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kRule);
-    for (int32_t y = kBoxTop + 1; y < kBoxBottom - 1; ++y) {
-        uint8_t* row = display.PixelAt(0, y);
-        for (int32_t x = kBoxLeft + 1; x < kBoxRight - 1; ++x)
-            row[x] = ((x | y) & 1) ? kShade : picture_[y][x];
-    }
+    Fill(kBoxLeft + 1, kBoxTop + 1, kBoxRight - 1, kBoxBottom - 1, kShade);
 
     DrawCentred(9, "Help and Settings");
     for (int row = 0; row < RowCount; ++row) {

@@ -18,7 +18,7 @@ class SettingsPanel {
         RowEffects,
         RowDisplay,
         RowFirstAction,
-        RowDefaults = RowFirstAction + ActionCount,
+        RowDefaults = RowFirstAction + int(ActionCount),
         RowClose,
         RowCount,
     };

@@ -6,6 +6,18 @@
 # The helpers keep their variables local (dash, bash and busybox sh all have
 # `local`), so they nest.
 
+# What a script started (the game, the window manager, the X server), ended
+# at its exit by end_x_session with the captures kept (keep_shots) and the
+# scratch folder $WORK removed: `trap end_x_session EXIT`.
+GAME_PID=""
+WM_PID=""
+XVFB_PID=""
+end_x_session() {
+    for p in $GAME_PID $WM_PID $XVFB_PID; do kill "$p" 2>/dev/null; done
+    keep_shots "$WORK"
+    rm -rf "$WORK"
+}
+
 # wait_until SECONDS COMMAND [ARG...]: runs COMMAND every 0.2 s until it
 # succeeds, for SECONDS at most (and at least once). The status of the last try.
 wait_until() {
