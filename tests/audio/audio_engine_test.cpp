@@ -12,6 +12,7 @@
 
 #include "audio/music_player.h"
 #include "midi_fixture.h"
+#include "portable/audio_mixer.h"
 #include "portable/soundfonts.h"
 #include "wave_fixture.h"
 
@@ -113,7 +114,7 @@ TEST_F(EngineVoiceTest, PanSilencesTheOtherSideAtItsEnds) {
     EXPECT_FALSE(engine.SetPan(v, -10001));
 }
 
-TEST_F(EngineVoiceTest, DuplicatesPlayOnTheirOwnAndTheMixSaturates) {
+TEST_F(EngineVoiceTest, DuplicatesPlayOnTheirOwnAndTheMixBendsBelowFullScale) {
     VoiceId original = MakeSquare();
     std::vector<VoiceId> voices = {original};
     for (int i = 0; i < 5; ++i) voices.push_back(engine.DuplicateVoice(original));
@@ -126,17 +127,19 @@ TEST_F(EngineVoiceTest, DuplicatesPlayOnTheirOwnAndTheMixSaturates) {
     std::vector<int16_t> one(2 * kBlock);
     single.Render(one.data(), kBlock);
 
-    // Five at once add up and pin at the ends of the range, never wrapping.
+    // Five at once add up; past the limit's knee the sum bends towards full
+    // scale and never reaches it, let alone wraps.
     for (size_t i = 0; i + 1 < voices.size(); ++i) ASSERT_TRUE(engine.PlayVoice(voices[i], false));
     std::vector<int16_t> five(2 * kBlock);
     engine.Render(five.data(), kBlock);
-    int pinned = 0;
+    int bent = 0;
     for (size_t i = 0; i < five.size(); ++i) {
-        int32_t sum = std::clamp(5 * int32_t(one[i]), -32768, 32767);
-        ASSERT_NEAR(sum, five[i], 5) << i;
-        pinned += five[i] == 32767 || five[i] == -32768;
+        const float sum = 5.0f * float(one[i]) / 32768.0f;
+        ASSERT_NEAR(platform::portable::mixer::SoftLimit(sum) * 32768.0f, five[i], 5) << i;
+        ASSERT_LT(std::abs(int32_t(five[i])), 32767) << i;
+        bent += std::fabs(sum) > platform::portable::mixer::kLimitKnee;
     }
-    EXPECT_GT(pinned, kBlock);
+    EXPECT_GT(bent, kBlock) << "the five voices went over the knee";
 
     // One voice started late still plays its whole sample after the others end.
     RenderFor(engine, 0.05);

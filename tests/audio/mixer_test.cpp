@@ -39,6 +39,37 @@ TEST(MixerStoreTest, LoudMixesSaturateInsteadOfWrapping) {
     EXPECT_EQ(expected, out);
 }
 
+// The output's limit: quiet and ordinary mixes pass unchanged, loud ones bend
+// smoothly and keep their order, and nothing ever reaches or wraps past full
+// scale.
+TEST(MixerStoreTest, TheLimitLeavesOrdinaryMixesAloneAndNeverReachesFullScale) {
+    for (float v : {0.0f, 0.25f, -0.5f, 0.8f, -0.8f}) EXPECT_EQ(SoftLimit(v), v) << v;
+    float last = 0.0f;
+    for (float v = 0.8f; v < 50.0f; v *= 1.01f) {
+        const float out = SoftLimit(v);
+        EXPECT_GE(out, last) << v;
+        EXPECT_LT(out, 1.0f) << v;
+        EXPECT_EQ(SoftLimit(-v), -out) << v;
+        last = out;
+    }
+    EXPECT_GT(SoftLimit(1.5f), 0.95f) << "a loud mix stays loud";
+    EXPECT_EQ(SoftLimit(NAN), 0.0f);
+    // Around the knee the curve bends without a step.
+    EXPECT_NEAR(SoftLimit(0.8001f), 0.8001f, 1e-5f);
+
+    const std::vector<float> left = {0.5f, 0.99f, 1.7f, 40.0f, -40.0f};
+    const std::vector<float> right = {-0.5f, -1.5f, 2.0f, NAN, 3.0f};
+    std::vector<int16_t> out(left.size() * 2);
+    StoreLimited(left.data(), right.data(), out.data(), int32_t(left.size()));
+    EXPECT_EQ(out[0], 16384);
+    EXPECT_EQ(out[1], -16384);
+    for (size_t i = 2; i < out.size(); ++i) {
+        EXPECT_LT(out[i], 32767) << i;
+        EXPECT_GT(out[i], -32767) << i;
+    }
+    EXPECT_EQ(out[7], 0) << "NaN is silence";
+}
+
 TEST(MixerConvertTest, EightBitMonoAt11025BecomesFourFramesEachAt44100Interpolated) {
     const std::vector<uint8_t> in = {128, 192, 0, 255};
     std::vector<int16_t> out;

@@ -57,10 +57,11 @@ TEST_P(DataSoundEffect, IsEightBitMonoPcmWithTheFormatChunkFirst) {
     EXPECT_EQ(w.bitsPerSample, 8);
 }
 
+// The counted hit is a tick of about 30 ms; every other effect lasts 50 ms at least.
 TEST_P(DataSoundEffect, LastsFrom50MillisecondsTo2AndAHalfSeconds) {
     Wav w = Load(GetParam());
     ASSERT_TRUE(w.ok);
-    EXPECT_GE(Seconds(w), 0.05);
+    EXPECT_GE(Seconds(w), std::string(GetParam()) == "damage1.wav" ? 0.02 : 0.05);
     EXPECT_LE(Seconds(w), 2.5);
 }
 
@@ -77,11 +78,12 @@ TEST_P(DataSoundEffect, StartsAndEndsAtSilenceSoNothingClicks) {
     }
 }
 
-// Sounds set by their peak; the blips and alarms are set lower, by their
-// loudness, to sit in the mix (see mix_test.cpp).
+// Sounds set by their peak; the blips, the alarms and the counted hit (heard
+// many times a second) are set lower, by their loudness, to sit in the mix
+// (see mix_test.cpp).
 bool SetByLoudness(const std::string& name) {
     for (const char* quiet :
-         {"bossin.wav", "freak12.wav", "freak16.wav", "menu.wav", "wselect.wav"})
+         {"bossin.wav", "damage1.wav", "freak12.wav", "freak16.wav", "menu.wav", "wselect.wav"})
         if (name == quiet) return true;
     return false;
 }

@@ -74,6 +74,63 @@ TEST(DataSoundMix, EveryEffectPeaksWithin6dBOfTheMedianEffect) {
     }
 }
 
+// The samples of an effect as the game's SoundBank loads them, -1..1.
+std::vector<double> BankSamples(int32_t slot, const char* file) {
+    headless::Reset();
+    SoundBank bank;
+    std::vector<double> out;
+    std::string path = std::string(KROLAN_DATA_DIR) + "/" + file;
+    if (!bank.Init() || !bank.Load(slot, path.c_str(), 8, 11025, 1)) return out;
+    const SoundSlot& s = bank.slots[slot];
+    for (uint32_t i = 0; i < s.sampleSize; ++i) out.push_back((s.sampleBytes[i] - 128.0) / 128.0);
+    return out;
+}
+
+// The share of a sound's energy above `hz`, from a plain DFT of all of it.
+double ShareAbove(const std::vector<double>& x, double hz) {
+    const size_t n = x.size();
+    double above = 0, total = 0;
+    for (size_t k = 0; k <= n / 2; ++k) {
+        double re = 0, im = 0;
+        for (size_t i = 0; i < n; ++i) {
+            double a = 2 * M_PI * double(k) * double(i) / double(n);
+            re += x[i] * std::cos(a);
+            im -= x[i] * std::sin(a);
+        }
+        double p = re * re + im * im;
+        total += p;
+        if (double(k) * 11025.0 / double(n) > hz) above += p;
+    }
+    return total > 0 ? above / total : 0;
+}
+
+// In the boss fight the counted hit starts about 15 times a second beside the
+// deflection's ping: both are tones with little energy above 3 kHz, and the
+// hit is a tick short enough that a run of them keeps a quiet gap between
+// every two, instead of building a hiss.
+TEST(DataSoundMix, TheHitAndTheDeflectionAreTonesAndTheHitATick) {
+    std::vector<double> hit = BankSamples(SoundHit, "damage1.wav");
+    std::vector<double> ping = BankSamples(SoundDeflect, "damage2.wav");
+    ASSERT_FALSE(hit.empty());
+    ASSERT_FALSE(ping.empty());
+    EXPECT_LE(ShareAbove(hit, 3000), 0.05);
+    EXPECT_LE(ShareAbove(ping, 3000), 0.05);
+    EXPECT_GE(hit.size(), size_t(11025 * 0.02));
+    EXPECT_LE(hit.size(), size_t(11025 * 0.04));
+    // Fifteen a second for a second: the last 30 ms before each next start.
+    const size_t period = 11025 / 15, quiet = 11025 * 3 / 100;
+    std::vector<double> run(11025 + hit.size(), 0.0);
+    for (size_t start = 0; start < 11025; start += period)
+        for (size_t i = 0; i < hit.size(); ++i) run[start + i] += hit[i];
+    double peak = 0;
+    for (double v : run) peak = std::max(peak, std::fabs(v));
+    for (size_t start = period; start + period <= 11025; start += period) {
+        double sum = 0;
+        for (size_t i = start - quiet; i < start; ++i) sum += run[i] * run[i];
+        EXPECT_LE(std::sqrt(sum / double(quiet)), 0.01 * peak) << "no gap before " << start;
+    }
+}
+
 // The stage song is heard for minutes: it may not be much quieter than the
 // loudest of the four songs, as they are rendered with the game's synthesizer.
 TEST(DataSoundMix, TheStageSongIsWithin4dBOfTheLoudestSong) {

@@ -417,7 +417,7 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int32_t frames) {
         std::fill(r, r + frames, 0.0f);
     }
     voices.Mix(l, r, frames, effectsFactor);
-    mixer::StoreSaturated(l, r, out, frames);
+    mixer::StoreLimited(l, r, out, frames);
     CheckSongEnds();
 }
 

@@ -2,6 +2,7 @@
 // it can be checked on its own: pan gains, converting an effect's samples once
 // to the output rate, adding a voice into the mix and storing the mix.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -119,6 +120,26 @@ inline void StoreSaturated(const float* left, const float* right, int16_t* out, 
     for (int32_t f = 0; f < frames; ++f) {
         out[2 * f] = Saturate(left[f]);
         out[2 * f + 1] = Saturate(right[f]);
+    }
+}
+
+// A soft limit for the mix: untouched up to the knee, then bent smoothly
+// towards full scale, which it never reaches, so a busy moment is never cut
+// flat at the ends of the range.
+constexpr float kLimitKnee = 0.8f;
+inline float SoftLimit(float v) {
+    if (std::isnan(v)) return 0.0f;
+    const float a = std::fabs(v);
+    if (a <= kLimitKnee) return v;
+    const float room = 1.0f - kLimitKnee;
+    const float bent = kLimitKnee + room * std::tanh((a - kLimitKnee) / room);
+    return std::copysign(std::min(bent, 0.999f), v);
+}
+
+inline void StoreLimited(const float* left, const float* right, int16_t* out, int32_t frames) {
+    for (int32_t f = 0; f < frames; ++f) {
+        out[2 * f] = Saturate(SoftLimit(left[f]));
+        out[2 * f + 1] = Saturate(SoftLimit(right[f]));
     }
 }
 

@@ -182,19 +182,22 @@ Signal Freak16() {
     return MakeEerie({2.0f, 466, 233, 2.76f, 1.0f, 4.0f, 3.7f, 0.035f});
 }
 
-// A hit that counted: a crisp, bright noise click with a tiny tick of tone.
+// A hit that counted: a short tonal tick, a bright tone falling a little in
+// pitch with one soft partial above it, all under 3 kHz, so that fifteen of
+// them a second in the boss fight read as taps, never as a hiss.
 Signal HitCounted() {
-    Signal s(SamplesFor(0.06f));
-    Noise noise(703);
-    HighPass hp;
-    Phase tick;
+    Signal s(SamplesFor(0.032f));
+    Phase tone, partial;
+    LowPass soft;
     for (size_t i = 0; i < s.size(); ++i) {
         float t = TimeOf(int(i));
-        float n = hp.Step(noise.Next(), 2500);
-        s[i] = n * AttackDecay(t, 0.001f, 0.018f) +
-               0.5f * Sine(tick.Step(2100)) * AttackDecay(t, 0.001f, 0.012f);
+        float pitch = 1350 + 250 * std::exp(-t / 0.006f);
+        float v = Sine(tone.Step(pitch)) * AttackDecay(t, 0.0008f, 0.008f) +
+                  0.3f * Sine(partial.Step(pitch * 1.5f)) * AttackDecay(t, 0.0008f, 0.004f);
+        s[i] = soft.Step(v, 2800);
     }
-    sound::Finish(s, 0.9f, 1.0f);
+    // Under the other effects' peak: it comes many times a second.
+    sound::Finish(s, 0.6f, 1.0f);
     return s;
 }
 
