@@ -92,7 +92,7 @@ target_link_options(krolan-vistre PRIVATE
   -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
-  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS']"
   --js-library ${CMAKE_SOURCE_DIR}/src/platform/web/library.js
   -lidbfs.js
   --preload-file ${KROLAN_WEB_DATA}@/

@@ -13,6 +13,7 @@ hopes. With --figures DIR it also measures the figures of the build and takes
 screenshots (the logo, the title, the stage and the boss) into DIR.
 """
 import argparse
+import base64
 import functools
 import http.server
 import json
@@ -24,6 +25,7 @@ import tempfile
 import threading
 import time
 import urllib.parse
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -820,6 +822,135 @@ def storage_fault_checks(checks, driver, site):
                    functools.partial(run, script, text, change, line))
 
 
+def records(driver):
+    return driver.execute_script('return window.krolanRecords ? window.krolanRecords() : null;')
+
+
+def pack_replay(data):
+    """A replay file as a ?replay= link holds it: raw deflate, then base64url."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    packed = packer.compress(data) + packer.flush()
+    return base64.urlsafe_b64encode(packed).decode().rstrip('=')
+
+
+def records_checks(checks, driver, site, args):
+    """A game ended with "End Game" leaves a replay and a score entry that are
+    still there after a reload; the page downloads that replay, and a link with
+    it packed in plays it and verifies it, passing through the same states as
+    krolan-replay --replay."""
+    server = serve(site)
+    base = 'http://127.0.0.1:%d/' % server.server_address[1]
+    downloads = tempfile.mkdtemp(prefix='krolan-downloads-')
+    kept = {}
+
+    def end_game():
+        driver.get(base)
+        wait_for('the storage read', lambda: storage_settled(driver), 20)
+        if (records(driver) or {}).get('scores'):
+            raise Failure('a score table before any game: %s' % records(driver))
+        wait_for('the opening', lambda: scene_is(driver, SCENE_OPENING), 20)
+        hold_until(driver, Keys.ESCAPE, 'the title', lambda: scene_is(driver, SCENE_TITLE), 10)
+        hold_until(driver, Keys.ENTER, 'the stage', lambda: scene_is(driver, SCENE_STAGE), 10)
+        wait_for('the ship', lambda: ship(driver), 15)
+        hold_until(driver, Keys.ARROW_UP, 'the ship moving up', lambda: (lambda t: t and t['game'][
+            'playerCenter'][1] < 300)(ship(driver)), 10)
+        hold_until(driver, Keys.ESCAPE, 'the pause menu', lambda: state(driver)['game']['paused'] == 1, 10)
+        hold_until(driver, Keys.ARROW_DOWN, 'End Game chosen',
+                   lambda: state(driver)['game']['pauseChoice'] == 1, 10)
+        hold_until(driver, Keys.ENTER, 'the game ended', lambda: not scene_is(driver, SCENE_STAGE), 10)
+        table = wait_for('the score entry', lambda: (records(driver) or {}).get('scores'), 20)
+        wait_for('the records written to the storage', lambda: storage_settled(driver), 20)
+        entry = table[0]
+        if entry['ended'] != 'endgame' or entry['kind'] != 'plain':
+            raise Failure('the entry is %s' % entry)
+        kept['entry'] = entry
+        kept['bytes'] = bytes(driver.execute_script(
+            'return Array.from(Module.FS.readFile(arguments[0]));',
+            records(driver)['replays'] + '/' + entry['replay']))
+
+        driver.get(base)
+        wait_for('the storage read again', lambda: storage_settled(driver), 20)
+        after = wait_for('the score table after the reload', lambda: (records(driver) or {}).get(
+            'scores'), 20)
+        if after != table:
+            raise Failure('after the reload the table is %s, was %s' % (after, table))
+        again = bytes(driver.execute_script(
+            'try { return Array.from(Module.FS.readFile(arguments[0])); } catch (e) { return []; }',
+            records(driver)['replays'] + '/' + entry['replay']))
+        if again != kept['bytes']:
+            raise Failure('the replay file after the reload differs (%d bytes, was %d)' % (
+                len(again), len(kept['bytes'])))
+        errors = page_errors(driver)
+        if errors:
+            raise Failure('; '.join(errors))
+        return 'score %d, %s, %d bytes' % (entry['score'], entry['replay'], len(again))
+
+    def download():
+        if 'bytes' not in kept:
+            raise Failure('no game was kept')
+        driver.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow',
+                                                               'downloadPath': downloads})
+        driver.find_element('id', 'download').click()
+        path = os.path.join(downloads, kept['entry']['replay'])
+        got = wait_for('the replay downloaded', lambda: os.path.isfile(path) and (
+            lambda b: b == kept['bytes'] and b)(open(path, 'rb').read()), 20)
+        return '%s, %d bytes' % (os.path.basename(path), len(got))
+
+    def link():
+        if 'bytes' not in kept:
+            raise Failure('no game was kept')
+        replay_file = os.path.join(downloads, 'linked.replay')
+        with open(replay_file, 'wb') as f:
+            f.write(kept['bytes'])
+        header = dict(line.split('=', 1) for line in kept['bytes'].decode().splitlines()
+                      if '=' in line and not line[0].isdigit())
+        passes = int(header['result.passes'])
+        dump = sorted({1, 2, passes // 3, passes // 2, passes - 1, passes})
+        expected = subprocess.run([args.replay, '--data', args.data, '--replay', replay_file,
+                                   '--dump', ','.join(map(str, dump))],
+                                  check=True, capture_output=True, text=True).stdout.splitlines()
+        packed = pack_replay(kept['bytes'])
+        page = page_replay(driver, base + '?replay=' + packed + '&dump=' + ','.join(map(str, dump)))
+        lines = [json.loads(p) for p in page]
+        verdicts = [l['verify'] for l in lines if 'verify' in l]
+        if not verdicts or not verdicts[0].startswith('verified'):
+            raise Failure('the page says %s' % (verdicts or page[-2:]))
+        states = [p for p in page if '"verify"' not in p]
+        for n, p in zip(expected, states):
+            if n != p:
+                raise Failure('pass %s differs:\n  native %s\n  page   %s' % (
+                    json.loads(n).get('pass'), n[:400], p[:400]))
+        if len(states) != len(expected):
+            raise Failure('the page gave %d lines, krolan-replay %d' % (len(states), len(expected)))
+        shown = driver.find_element('id', 'message').text
+        if 'verified' not in shown:
+            raise Failure('the page shows %r' % shown)
+        # The page's own link for the replay is the one opened here.
+        driver.get(base)
+        wait_for('the records', lambda: records(driver), 20)
+        driver.find_element('id', 'share').click()
+        own = wait_for('the page\'s link', lambda: driver.execute_script(
+            'return document.getElementById("link").href;').split('?replay=')[-1] if '?replay=' in
+            driver.execute_script('return document.getElementById("link").href;') else None, 10)
+        if zlib.decompress(base64.urlsafe_b64decode(own + '=' * (-len(own) % 4)), -15) != kept['bytes']:
+            raise Failure('the page\'s own link does not unpack to the replay')
+        errors = page_errors(driver)
+        if errors:
+            raise Failure('; '.join(errors))
+        return '%s; link %d characters for %d bytes; passes %s identical' % (
+            verdicts[0], len(base + '?replay=' + packed), len(kept['bytes']), ','.join(map(str, dump)))
+
+    try:
+        checks.run('a game ended with End Game leaves a replay and a score that survive a reload',
+                   end_game)
+        checks.run('the download button gives that replay', download)
+        checks.run('a ?replay= link plays and verifies it as krolan-replay does', link)
+    finally:
+        server.shutdown()
+        server.server_close()
+        shutil.rmtree(downloads, ignore_errors=True)
+
+
 def last_pass(keys_text):
     passes = [int(line.split()[0]) for line in keys_text.splitlines()
               if line.strip() and not line.lstrip().startswith('#')]
@@ -965,6 +1096,7 @@ def main():
         touch_checks(checks, driver, base, shots)
         settings_checks(checks, driver, base)
         storage_fault_checks(checks, driver, args.site)
+        records_checks(checks, driver, args.site, args)
         determinism_check(checks, driver, base, args, shots)
         if args.figures:
             figures(driver, base, args, args.figures)

@@ -8,8 +8,15 @@
 //
 // TEXT is the timeline file's text, LIST and N as for krolan-replay. At the
 // end the page shows the last frame drawn.
+//
+//   ?replay=PACKED&dump=LIST   ?replay=NAME.replay&dump=LIST
+//
+// plays a replay file as krolan-replay --replay does, packed into the
+// address (raw deflate, then base64url) or as a file beside the page, and
+// says whether it came out as recorded.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,16 +29,21 @@
 #include "settings/settings.h"
 #include "shell/beside_game.h"
 #include "shell/entry.h"
+#include "shell/game_records.h"
+#include "shell/replay_run.h"
 #include "web/web.h"
 
 extern "C" {
 // library.js
 void kvStorageNote(const char* text);
+void kvPageLine(const char* text);
 }
 
 namespace {
 
 constexpr int64_t kDefaultMaxPasses = 1000000;
+// Where the page puts the replay a link holds (library.js).
+constexpr const char* kLinkedReplay = "/tmp/linked.replay";
 
 // The last pass a replay completed, and the dump of its last pass once the
 // game is over, for the page's state hook.
@@ -49,8 +61,12 @@ std::vector<replay::SoundStart> EffectsStarted() {
 // every pass, so an idle call after a pass has started means it is complete.
 class Driver {
   public:
-    Driver(const tools::KeyTimeline& timeline, const tools::PassList& dump, int64_t passes)
-        : timeline_(timeline), dump_(dump), passes_(passes) {}
+    Driver(const tools::KeyTimeline& timeline, const tools::PassList& dump, int64_t passes,
+           const krolan::Replay* replay = nullptr)
+        : timeline_(timeline), dump_(dump), passes_(passes), replay_(replay) {}
+
+    // The game as played, judged as a replay's game is.
+    krolan::ReplayResult Result() const { return watch_.Result(); }
 
     void Install() {
         web::SetIdleHook([this] { OnIdle(); });
@@ -85,12 +101,20 @@ class Driver {
                 return;
             }
         }
+        // A replay's game starts where it was recorded: at the stage, in the
+        // state its "Game Start" pass left, and its pass 1 is the stage's first.
+        if (replay_ && !replayEntered_ && krolan::activeFlow) {
+            replayEntered_ = true;
+            krolan::EnterRecordedStart(*krolan::activeFlow, replay_->header.start);
+            watch_.BeginHere();
+        }
         if (!prepared_) {
             prepared_ = true;
             web::ClearEffectStarts();
             if (DeliverLinesUpTo(completed_ + 1)) return;  // events first, then the pass
         }
         prepared_ = false;
+        if (replay_ && krolan::activeFlow) watch_.BeforePass(*krolan::activeFlow);
         inFlight_ = true;
     }
 
@@ -138,6 +162,7 @@ class Driver {
 
     void AfterPass(int64_t pass) {
         replayPass = pass;
+        if (replay_ && krolan::activeFlow) watch_.AfterPass(*krolan::activeFlow);
         if (dump_.Contains(pass) || pass >= passes_) {
             replayLast = replay::DumpState(pass, EffectsStarted());
             if (dump_.Contains(pass)) web::ReportLine(replayLast);
@@ -152,7 +177,29 @@ class Driver {
     bool inFlight_ = false;
     bool prepared_ = false;
     bool reachedPasses_ = false;
+    const krolan::Replay* replay_;
+    bool replayEntered_ = false;
+    krolan::GameWatch watch_;
 };
+
+// `text` as the inside of a JSON string.
+std::string JsonText(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
 
 int Refuse(const std::string& why) {
     web::ReportLine("{\"error\":\"" + why + "\"}");
@@ -160,26 +207,30 @@ int Refuse(const std::string& why) {
     return 2;
 }
 
-int Replay() {
-    std::string keys, dumpText, passesText;
-    tools::KeyTimeline timeline;
-    std::string error;
-    if (web::PageParameter("keys", &keys) && !timeline.Parse(keys, &error)) {
-        return Refuse("keys: " + error);
+// The dump list and the number of passes from the page's address; false with
+// the page told why.
+bool ReplayParameters(tools::PassList* dump, int64_t* passes) {
+    std::string dumpText, passesText;
+    if (web::PageParameter("dump", &dumpText) && !dump->Parse(dumpText)) {
+        Refuse("bad dump list");
+        return false;
     }
-    tools::PassList dump;
-    if (web::PageParameter("dump", &dumpText) && !dump.Parse(dumpText)) {
-        return Refuse("bad dump list");
-    }
-    int64_t passes = kDefaultMaxPasses;
     if (web::PageParameter("passes", &passesText)) {
         char* end = nullptr;
         const long long n = std::strtoll(passesText.c_str(), &end, 10);
-        if (*end != '\0' || n < 1) return Refuse("passes needs a number >= 1");
-        passes = n;
+        if (*end != '\0' || n < 1) {
+            Refuse("passes needs a number >= 1");
+            return false;
+        }
+        *passes = n;
     }
+    return true;
+}
+
+int RunScripted(const tools::KeyTimeline& timeline, const tools::PassList& dump, int64_t passes,
+                const krolan::Replay* replay) {
     web::SetScripted();
-    Driver driver(timeline, dump, passes);
+    Driver driver(timeline, dump, passes, replay);
     driver.Install();
     const int exitCode = krolan::GameMain();
     if (driver.ReachedPasses()) {
@@ -187,9 +238,52 @@ int Replay() {
     } else {
         driver.Finish(krolan::lastEnding == krolan::Ending::QuitGame ? "quit" : "closed", exitCode);
     }
+    if (replay) {
+        // Played to its end, the game must come out as the replay says.
+        const krolan::ReplayResult& r = replay->header.result;
+        const std::string difference = krolan::FirstDifference(r, driver.Result());
+        const std::string verdict =
+            difference.empty() ? "verified: score " + std::to_string(r.score) + " in " +
+                                     std::to_string(r.passes) + " passes, ended " +
+                                     krolan::GameEndWord(r.ended)
+                               : "mismatch: " + difference;
+        web::ReportLine("{\"verify\":\"" + JsonText(verdict) + "\"}");
+        kvPageLine(("The replay from the link: " + verdict).c_str());
+    }
     web::ShowLastFrame();
     web::ReportEnd(0);
     return 0;
+}
+
+// ?replay with keys=TEXT: a key timeline from program start.
+int Replay() {
+    std::string keys;
+    tools::KeyTimeline timeline;
+    std::string error;
+    if (web::PageParameter("keys", &keys) && !timeline.Parse(keys, &error)) {
+        return Refuse("keys: " + error);
+    }
+    tools::PassList dump;
+    int64_t passes = kDefaultMaxPasses;
+    if (!ReplayParameters(&dump, &passes)) return 2;
+    return RunScripted(timeline, dump, passes, nullptr);
+}
+
+// ?replay=PACKED or ?replay=FILE: a replay file, which the page has unpacked
+// or fetched into kLinkedReplay before the game started. It plays from its
+// recorded start to its last pass, then says whether it came out as recorded.
+int PlayLinkedReplay() {
+    krolan::Replay replay;
+    std::string error;
+    bool unreadable = false;
+    if (!krolan::ReadReplayFile(kLinkedReplay, &replay, &error, &unreadable)) {
+        kvPageLine(("The link holds no replay that can be played: " + error).c_str());
+        return Refuse("the linked replay: " + JsonText(error));
+    }
+    tools::PassList dump;
+    int64_t passes = std::max<int64_t>(replay.header.result.passes, 1);
+    if (!ReplayParameters(&dump, &passes)) return 2;
+    return RunScripted(replay.keys, dump, passes, &replay);
 }
 
 // The player's setup in a page: no command line, and the settings file in the
@@ -207,6 +301,10 @@ krolan::PlayerSetup PageSetup() {
         kvStorageNote(line.c_str());
     }
     setup.run = krolan::MergeSettings(setup.file, krolan::CommandLine{});
+    // Replays and the score table in the home folder too, kept by the page.
+    setup.recordsFolder =
+        krolan::GameRecordsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    setup.playerName = krolan::PlayerName("");
     return setup;
 }
 
@@ -238,9 +336,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_panel() {
     return line.c_str();
 }
 
+// The games kept: the replays folder and the score table, best first, as
+// JSON for the page (its download button) and its tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_records() {
+    static std::string line;
+    const krolan::BesideGame* beside = krolan::besideGame;
+    if (!beside || !beside->Records().Enabled()) {
+        line = "null";
+        return line.c_str();
+    }
+    const krolan::GameRecords& records = beside->Records();
+    line = "{\"replays\":\"" + JsonText(records.ReplaysFolder()) + "\",\"last\":\"" +
+           JsonText(records.LastReplay()) + "\",\"scores\":[";
+    bool first = true;
+    for (const krolan::ScoreEntry& e : records.Table().entries) {
+        if (!first) line += ",";
+        first = false;
+        line += "{\"score\":" + std::to_string(e.score) + ",\"ended\":\"" +
+                krolan::GameEndWord(e.ended) + "\",\"kind\":\"" + JsonText(e.kind) +
+                "\",\"replay\":\"" + JsonText(e.replay) + "\",\"name\":\"" +
+                JsonText(e.name) + "\"}";
+    }
+    line += "]}";
+    return line.c_str();
+}
+
 int main() {
-    std::string ignored;
-    if (web::PageParameter("replay", &ignored)) return Replay();
+    std::string linked;
+    if (web::PageParameter("replay", &linked)) return linked.empty() ? Replay() : PlayLinkedReplay();
     const int exitCode = krolan::GameMain(PageSetup());
     web::ReportEnd(exitCode);
     return exitCode;

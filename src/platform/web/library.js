@@ -212,6 +212,54 @@ mergeInto(LibraryManager.library, {
     kvStorage.note(UTF8ToString(text));
   },
 
+  // Replays by link ------------------------------------------------------------
+  // ?replay=PACKED (the file, raw deflate, base64url) or ?replay=NAME.replay (a
+  // file beside the page): the replay is put at /tmp/linked.replay before the
+  // game starts. Packing is the page's own (page.js).
+  $kvLink__deps: ['$FS'],
+  $kvLink__postset: 'addOnPreRun(function() { kvLink.load(); });',
+  $kvLink: {
+    path: '/tmp/linked.replay',
+
+    unpack: function(text) {
+      var base64 = text.replace(/-/g, '+').replace(/_/g, '/');
+      while (base64.length % 4) base64 += '=';
+      var packed = Uint8Array.from(atob(base64), function(c) { return c.charCodeAt(0); });
+      if (typeof DecompressionStream === 'undefined')
+        return Promise.reject(new Error('this browser cannot unpack it'));
+      var stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+      return new Response(stream).arrayBuffer();
+    },
+
+    load: function() {
+      var value = new URLSearchParams(location.search).get('replay');
+      if (!value) return;
+      addRunDependency('krolan-link');
+      var bytes;
+      try {
+        bytes = /^[A-Za-z0-9_-]+$/.test(value) ? kvLink.unpack(value)
+              : fetch(value).then(function(r) {
+                  if (!r.ok) throw new Error(value + ': ' + r.status + ' ' + r.statusText);
+                  return r.arrayBuffer();
+                });
+      } catch (e) {
+        bytes = Promise.reject(e);
+      }
+      bytes.then(function(buffer) {
+        FS.writeFile(kvLink.path, new Uint8Array(buffer));
+      }, function(e) {
+        Module.krolanLinkError = String(e && e.message || e);
+      }).then(function() { removeRunDependency('krolan-link'); });
+    },
+  },
+
+  kvPageLine__deps: ['$kvLink'],
+  kvPageLine: function(text) {
+    var t = UTF8ToString(text);
+    if (Module.krolanLinkError) t += ' (' + Module.krolanLinkError + ')';
+    if (Module.krolanPage) Module.krolanPage.line(t);
+  },
+
   // Canvas -------------------------------------------------------------------
   $kvCanvas: {
     picture: null,  // 320 x 200, the presented frame

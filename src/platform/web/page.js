@@ -325,6 +325,7 @@
       },
       toggleFullScreen: toggleFullScreen,
       showMessage: function(text, caption) { message.textContent = caption + ': ' + text; },
+      line: function(text) { message.textContent = text; },
       // One line about the browser's storage; the game plays on.
       storageNote: function(text) {
         window.krolanStorageNote = text;
@@ -371,6 +372,88 @@
   window.krolanPanel = function() {
     return Module.calledRun && Module._kv_panel ? JSON.parse(Module.UTF8ToString(Module._kv_panel())) : null;
   };
+
+  // Replays -------------------------------------------------------------------
+  // The games the page keeps (the replays folder and the score table).
+  window.krolanRecords = function() {
+    return Module.calledRun && Module._kv_records ? JSON.parse(Module.UTF8ToString(Module._kv_records())) : null;
+  };
+
+  // The newest replay kept: {name, bytes}, or null.
+  function lastReplay() {
+    var records = window.krolanRecords();
+    if (!records) return null;
+    var names;
+    try {
+      names = Module.FS.readdir(records.replays).filter(function(n) { return /\.replay$/.test(n); });
+    } catch (e) {
+      return null;
+    }
+    if (!names.length) return null;
+    names.sort();  // the names sort in the order the games ended
+    var name = names.indexOf(records.last) >= 0 ? records.last : names[names.length - 1];
+    return {name: name, bytes: Module.FS.readFile(records.replays + '/' + name)};
+  }
+
+  // A replay packed into an address: raw deflate, then base64url.
+  function pack(bytes) {
+    var stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+    return new Response(stream).arrayBuffer().then(function(buffer) {
+      var text = '', packed = new Uint8Array(buffer);
+      for (var i = 0; i < packed.length; ++i) text += String.fromCharCode(packed[i]);
+      return btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    });
+  }
+
+  function linkTo(packed) {
+    return location.origin + location.pathname + '?replay=' + packed;
+  }
+
+  document.getElementById('download').addEventListener('click', function(e) {
+    e.currentTarget.blur();
+    canvas.focus();
+    var replay = lastReplay();
+    if (!replay) {
+      message.textContent = 'No game has been played yet.';
+      return;
+    }
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([replay.bytes], {type: 'application/octet-stream'}));
+    a.download = replay.name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function() { URL.revokeObjectURL(a.href); }, 10000);
+  });
+
+  document.getElementById('share').addEventListener('click', function(e) {
+    e.currentTarget.blur();
+    canvas.focus();
+    var replay = lastReplay();
+    if (!replay) {
+      message.textContent = 'No game has been played yet.';
+      return;
+    }
+    pack(replay.bytes).then(function(packed) {
+      var link = document.getElementById('link');
+      link.href = linkTo(packed);
+      link.textContent = 'A link to ' + replay.name + ' (' + link.href.length + ' characters; the file is ' +
+                         replay.bytes.length + ' bytes)';
+      if (navigator.clipboard && navigator.clipboard.writeText)
+        navigator.clipboard.writeText(link.href).catch(function() {});
+    });
+  });
+
+  // A replay file dropped on the page plays in the page.
+  document.addEventListener('dragover', function(e) { e.preventDefault(); });
+  document.addEventListener('drop', function(e) {
+    e.preventDefault();
+    var file = e.dataTransfer && e.dataTransfer.files[0];
+    if (!file) return;
+    file.arrayBuffer().then(function(buffer) { return pack(new Uint8Array(buffer)); })
+        .then(function(packed) { location.href = linkTo(packed); },
+              function(error) { message.textContent = 'That file cannot be played: ' + error; });
+  });
 
   window.addEventListener('resize', layout);
   if (window.ResizeObserver) new ResizeObserver(layout).observe(stage);
