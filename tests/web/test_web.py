@@ -940,11 +940,27 @@ def records_checks(checks, driver, site, args):
         return '%s; link %d characters for %d bytes; passes %s identical' % (
             verdicts[0], len(base + '?replay=' + packed), len(kept['bytes']), ','.join(map(str, dump)))
 
+    def clear_link():
+        # The recorded stage clear as a replay file, packed into a link.
+        subprocess.run([args.replay, '--data', args.data, '--keys', args.keys, '--passes',
+                        str(last_pass(open(args.keys).read())), '--save-replays', downloads],
+                       check=True, capture_output=True)
+        data = open(os.path.join(downloads, 'game-1.replay'), 'rb').read()
+        packed = pack_replay(data)
+        page = page_replay(driver, base + '?replay=' + packed + '&dump=1')
+        verdicts = [json.loads(p)['verify'] for p in page if '"verify"' in p]
+        if not verdicts or not verdicts[0].startswith('verified: ') or 'ended clear' not in verdicts[0]:
+            raise Failure('the page says %s' % (verdicts or page[-2:]))
+        return '%s; the replay is %d bytes, %d packed, the link %d characters' % (
+            verdicts[0], len(data), len(base64.urlsafe_b64decode(packed + '=' * (-len(packed) % 4))),
+            len(base + '?replay=' + packed))
+
     try:
         checks.run('a game ended with End Game leaves a replay and a score that survive a reload',
                    end_game)
         checks.run('the download button gives that replay', download)
         checks.run('a ?replay= link plays and verifies it as krolan-replay does', link)
+        checks.run('the recorded stage clear fits in a link that verifies', clear_link)
     finally:
         server.shutdown()
         server.server_close()

@@ -242,11 +242,11 @@ int RunScripted(const tools::KeyTimeline& timeline, const tools::PassList& dump,
         // Played to its end, the game must come out as the replay says.
         const krolan::ReplayResult& r = replay->header.result;
         const std::string difference = krolan::FirstDifference(r, driver.Result());
-        const std::string verdict =
-            difference.empty() ? "verified: score " + std::to_string(r.score) + " in " +
-                                     std::to_string(r.passes) + " passes, ended " +
-                                     krolan::GameEndWord(r.ended)
-                               : "mismatch: " + difference;
+        const std::string verdict = difference.empty()
+                                        ? "verified: score " + std::to_string(r.score) + " in " +
+                                              std::to_string(r.passes) + " passes, ended " +
+                                              krolan::GameEndWord(r.ended)
+                                        : "mismatch: " + difference;
         web::ReportLine("{\"verify\":\"" + JsonText(verdict) + "\"}");
         kvPageLine(("The replay from the link: " + verdict).c_str());
     }
@@ -354,8 +354,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_records() {
         first = false;
         line += "{\"score\":" + std::to_string(e.score) + ",\"ended\":\"" +
                 krolan::GameEndWord(e.ended) + "\",\"kind\":\"" + JsonText(e.kind) +
-                "\",\"replay\":\"" + JsonText(e.replay) + "\",\"name\":\"" +
-                JsonText(e.name) + "\"}";
+                "\",\"replay\":\"" + JsonText(e.replay) + "\",\"name\":\"" + JsonText(e.name) +
+                "\"}";
     }
     line += "]}";
     return line.c_str();
@@ -363,7 +363,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_records() {
 
 int main() {
     std::string linked;
-    if (web::PageParameter("replay", &linked)) return linked.empty() ? Replay() : PlayLinkedReplay();
+    if (web::PageParameter("replay", &linked))
+        return linked.empty() ? Replay() : PlayLinkedReplay();
     const int exitCode = krolan::GameMain(PageSetup());
     web::ReportEnd(exitCode);
     return exitCode;
