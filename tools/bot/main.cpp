@@ -3,7 +3,7 @@
 // plays the stage to the ending and leaves it with Escape, and tells how hard
 // the stage was: ships lost, passes taken.
 //
-//   krolan-bot [--data DIR] [--out FILE] [--limit PASSES] [--jobs N]
+//   krolan-bot [--data DIR] [--out FILE] [--limit PASSES] [--jobs N] [--practice boss]
 //   krolan-bot --time FILE [--data DIR] [--window PASSES]
 //   krolan-bot --human MS [--seed N] [--data DIR] [--out FILE] [--limit PASSES]
 //
@@ -14,6 +14,9 @@
 //
 // --human plays as a person might: it sees the game MS milliseconds late,
 // forks no copies, holds fire, and reports how far it got (human.h).
+//
+// --practice boss plays the boss practice (krolan-replay --practice boss) until
+// the boss falls; its timeline counts from the practice's start.
 //
 // --time replays a timeline in the same process and times every whole pass
 // (logic and drawing); it reports the heaviest stretch of the boss fight.
@@ -41,7 +44,8 @@ int Usage(const char* why) {
     std::fprintf(stderr, "krolan-bot: %s\n", why);
     std::fprintf(
         stderr,
-        "usage: krolan-bot [--data DIR] [--out FILE] [--limit PASSES] [--jobs N]\n"
+        "usage: krolan-bot [--data DIR] [--out FILE] [--limit PASSES] [--jobs N]"
+        " [--practice boss]\n"
         "       krolan-bot --time FILE [--data DIR] [--window PASSES]\n"
         "       krolan-bot --human MS [--seed N] [--data DIR] [--out FILE] [--limit PASSES]\n");
     return 2;
@@ -64,6 +68,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--out") {
             options.out = value;
             outGiven = true;
+        } else if (arg == "--practice") {
+            if (value != "boss") return Usage("--practice takes boss");
+            options.practice = true;
         } else if (arg == "--time") {
             timeFile = value;
         } else if (arg == "--human" || arg == "--seed") {

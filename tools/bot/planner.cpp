@@ -14,7 +14,9 @@
 #include "headless/headless.h"
 #include "replay/hit_points.h"
 #include "seam/display.h"
+#include "shell/demo.h"
 #include "shell/entry.h"
+#include "shell/practice.h"
 #include "video/display.h"
 #include "world/actor.h"
 #include "world/game_state.h"
@@ -28,6 +30,8 @@ namespace {
 // cycle has no randomness, so these always land on the opening and the title.
 constexpr int64_t kSkipOpeningPass = 220;
 constexpr int64_t kStartGamePass = 300;
+// Passes a practice goes on after the boss falls.
+constexpr int64_t kPracticeAfterBoss = 100;
 // Passes the ending runs, with its song, before Escape; and the logo after.
 constexpr int32_t kEndingWatch = 400;
 constexpr int32_t kLogoWatch = 30;
@@ -173,6 +177,19 @@ void Player::Install() {
 }
 
 void Player::OnIdle() {
+    if (options_.practice && !practiced_) {
+        // The practice's approach runs before the first pass the bot plays;
+        // the bot's passes count from there.
+        practiced_ = true;
+        krolan::DemoPlayer approach;
+        std::string error;
+        if (!krolan::LoadBossApproach(&approach, &error) || !krolan::activeFlow ||
+            krolan::StartBossPractice(*krolan::activeFlow, approach, krolan::PracticeChoice{},
+                                      &error) < 0) {
+            std::fprintf(stderr, "krolan-bot: --practice boss: %s\n", error.c_str());
+            std::exit(3);
+        }
+    }
     if (passes_.EndPass() && child_) ChildAfterPass();
     const int64_t pass = passes_.Next();
     uint8_t keys = child_ ? 0 : Decide(pass);
@@ -189,8 +206,11 @@ void Player::OnIdle() {
 uint8_t Player::Decide(int64_t pass) {
     if (pass > options_.limit) std::exit(Finish("the pass limit was reached"));
     const int32_t scene = Scene();
-    if (pass == kSkipOpeningPass) return BitEsc;
-    if (pass == kStartGamePass) return BitEnter;
+    if (!options_.practice && pass == kSkipOpeningPass) return BitEsc;
+    if (!options_.practice && pass == kStartGamePass) return BitEnter;
+    // A practice ends a little after the boss falls.
+    if (options_.practice && bossDown_ != 0 && pass - bossDown_ >= kPracticeAfterBoss)
+        std::exit(Finish("boss defeated"));
     if (scene == krolan::SceneStage) return PlayKeys(pass);
     if (scene == krolan::SceneEnding) {
         if (endingPass_ == 0) endingPass_ = pass;
@@ -389,10 +409,13 @@ void Player::ChildAfterPass() {
 }
 
 int Player::Finish(const char* how) {
-    const bool cleared = std::strcmp(how, "cleared") == 0;
+    const bool cleared = std::strcmp(how, "cleared") == 0 || std::strcmp(how, "boss defeated") == 0;
     std::string text =
-        "# Played by krolan-bot from power-on: the opening skipped, a game started,\n"
-        "# the stage played to the end, the ending shown and left with Escape.\n";
+        options_.practice
+            ? "# Played by krolan-bot in the boss practice (krolan-replay --practice boss\n"
+              "# --keys THIS_FILE): every weapon at level 3, the boss fought to its fall.\n"
+            : "# Played by krolan-bot from power-on: the opening skipped, a game started,\n"
+              "# the stage played to the end, the ending shown and left with Escape.\n";
     text += TimelineText(held_);
     FILE* out = std::fopen(options_.out.c_str(), "w");
     if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size()) {

@@ -15,6 +15,7 @@ struct Options {
     int64_t limit = 60000;  // passes before the bot gives up
     int jobs = 0;           // copies of the game run at once; 0: one per processor
     int64_t window = 700;   // --time: passes in the stretch reported (about 10 s)
+    bool practice = false;  // --practice boss: play the boss practice until the boss falls
 };
 
 // Held keys as bits, in the order the timeline words are written.
@@ -79,6 +80,7 @@ class Player {
     void ChildAfterPass();
 
     Options options_;
+    bool practiced_ = false;
     std::vector<uint8_t> held_;  // keys held in pass i + 1
     tools::PassCounter passes_;
 

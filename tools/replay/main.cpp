@@ -4,12 +4,22 @@
 //
 //   krolan-replay [--data DIR] [--keys FILE | --replay FILE] [--passes N]
 //                 [--dump LIST] [--frames LIST --out DIR] [--save-replays DIR]
+//                 [--hit-boxes on|off] [--takeover PASS --then FILE]
+//                 [--practice boss [--weapons A,B,C] [--ships N]]
 //
 // --replay plays a replay file: the game is put where the replay's game
 // began (the pass after "Game Start") and pass 1 is the stage's first; it
 // stops after the replay's last pass unless --passes says otherwise.
 // --save-replays writes a replay of every game played into DIR, as the game
 // keeps them (game-1.replay, game-2.replay, ...).
+// --hit-boxes on draws the collision boxes into the frames (display only).
+// --takeover PASS --then FILE plays the timeline up to pass PASS, then FILE's
+// keys, FILE's passes counted from PASS (a take-over the viewer recorded).
+// --practice boss starts from the boss practice (the recorded approach played
+// unseen, then the weapon levels and ships chosen, by default 3,3,3 and the
+// starting ships); the timeline's passes and the dumps count from there. A
+// line {"practice":"boss","approachPasses":N} before the first dump says how
+// many passes of the approach ran before.
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,12 +32,17 @@
 #include "common/pass_list.h"
 #include "common/paths.h"
 #include "common/png_writer.h"
+#include "flow/game_flow.h"
 #include "headless/headless.h"
 #include "replay/state_dump.h"
 #include "settings/atomic_file.h"
+#include "shell/demo.h"
 #include "shell/entry.h"
 #include "shell/game_records.h"
+#include "shell/hit_box_view.h"
+#include "shell/practice.h"
 #include "shell/replay_run.h"
+#include "shell/rerun.h"
 
 namespace {
 
@@ -43,13 +58,20 @@ struct Options {
     std::string replay;
     std::string saveReplays;
     bool passesGiven = false;
+    bool hitBoxes = false;
+    int64_t takeOver = 0;  // with `then`: the timeline's pass the run branched at
+    std::string then;
+    bool practice = false;  // --practice boss: from the boss practice's start
+    krolan::PracticeChoice choice;
 };
 
 int Usage(const char* why) {
     std::fprintf(stderr, "krolan-replay: %s\n", why);
     std::fprintf(stderr,
                  "usage: krolan-replay [--data DIR] [--keys FILE | --replay FILE] [--passes N]"
-                 " [--dump LIST] [--frames LIST --out DIR] [--save-replays DIR]\n");
+                 " [--dump LIST] [--frames LIST --out DIR] [--save-replays DIR]\n"
+                 "                     [--hit-boxes on|off] [--takeover PASS --then FILE]"
+                 " [--practice boss [--weapons A,B,C] [--ships N]]\n");
     return 2;
 }
 
@@ -77,7 +99,28 @@ class Driver {
     }
 
   private:
+    // The approach runs unseen before pass 1; the passes of the timeline and
+    // of the dumps are counted from the practice's start.
+    void StartPractice() {
+        krolan::DemoPlayer approach;
+        std::string error;
+        const int64_t passes =
+            krolan::LoadBossApproach(&approach, &error) && krolan::activeFlow
+                ? krolan::StartBossPractice(*krolan::activeFlow, approach, options_.choice, &error)
+                : -1;
+        if (passes < 0) {
+            std::fprintf(stderr, "krolan-replay: --practice boss: %s\n", error.c_str());
+            std::exit(1);
+        }
+        std::printf("{\"practice\":\"boss\",\"approachPasses\":%lld}\n",
+                    static_cast<long long>(passes));
+    }
+
     void OnIdle() {
+        if (options_.practice && !practiced_) {
+            practiced_ = true;
+            StartPractice();
+        }
         if (passes_.EndPass()) {
             AfterPass(passes_.Completed());
             if (passes_.Completed() >= options_.passes) {
@@ -203,13 +246,14 @@ class Driver {
     size_t cursor_ = 0;
     tools::PassCounter passes_;
     bool prepared_ = false;
+    bool practiced_ = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    bool haveFrames = false;
+    bool haveFrames = false, takeOverGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage(("missing value for " + arg).c_str());
@@ -235,6 +279,29 @@ int main(int argc, char** argv) {
             haveFrames = true;
         } else if (arg == "--out") {
             options.out = value;
+        } else if (arg == "--takeover") {
+            char* end = nullptr;
+            long long n = std::strtoll(value.c_str(), &end, 10);
+            if (*end != '\0' || n < 0) return Usage("--takeover needs a pass number >= 0");
+            options.takeOver = n;
+            takeOverGiven = true;
+        } else if (arg == "--then") {
+            options.then = value;
+        } else if (arg == "--practice") {
+            if (value != "boss") return Usage("--practice takes boss");
+            options.practice = true;
+        } else if (arg == "--weapons") {
+            if (!krolan::ParseWeaponLevels(value, &options.choice))
+                return Usage(
+                    "--weapons takes three levels A,B,C (0 to 3, the first and last from 1)");
+        } else if (arg == "--ships") {
+            char* end = nullptr;
+            long long n = std::strtoll(value.c_str(), &end, 10);
+            if (*end != '\0' || n < 0 || n > 99) return Usage("--ships takes 0 to 99");
+            options.choice.ships = int32_t(n);
+        } else if (arg == "--hit-boxes") {
+            if (value != "on" && value != "off") return Usage("--hit-boxes takes on or off");
+            options.hitBoxes = value == "on";
         } else {
             return Usage(("unknown option " + arg).c_str());
         }
@@ -242,6 +309,11 @@ int main(int argc, char** argv) {
     if (haveFrames && options.out.empty()) return Usage("--frames needs --out");
     if (!options.replay.empty() && !options.keys.empty())
         return Usage("--keys and --replay both give the keys");
+    if (takeOverGiven != !options.then.empty()) return Usage("--takeover and --then go together");
+    if (options.practice && takeOverGiven)
+        return Usage("--practice and --takeover do not go together");
+    if (options.practice && !options.replay.empty())
+        return Usage("--practice and --replay do not go together");
 
     tools::KeyTimeline timeline;
     if (!options.keys.empty()) {
@@ -260,6 +332,14 @@ int main(int argc, char** argv) {
         if (!options.passesGiven)
             options.passes = std::max<int64_t>(replay.header.result.passes, 1);
     }
+    if (takeOverGiven) {
+        std::string text, error;
+        tools::KeyTimeline then;
+        if (!tools::ReadTextFile(options.then, &text))
+            return Usage(("cannot read " + options.then).c_str());
+        if (!then.Parse(text, &error)) return Usage((options.then + ": " + error).c_str());
+        timeline = krolan::BranchTimeline(timeline, options.takeOver, then);
+    }
     options.out = tools::AbsolutePath(options.out);
     if (!options.saveReplays.empty())
         options.saveReplays = tools::AbsolutePath(options.saveReplays);
@@ -271,6 +351,7 @@ int main(int argc, char** argv) {
     headless::SetAdvancePerRead(1);  // every pass then takes 14 ms of virtual time and draws
     Driver driver(options, timeline, options.replay.empty() ? nullptr : &replay);
     driver.Install();
+    krolan::ShowHitBoxes(options.hitBoxes);
     int exitCode = krolan::GameMain();
     driver.Finish(krolan::lastEnding == krolan::Ending::QuitGame ? "quit" : "closed", exitCode);
     return 0;

@@ -1,6 +1,7 @@
 #include "seam/extras.h"
 
 #include "headless/extras_state.h"
+#include "headless/headless.h"
 
 namespace headless {
 
@@ -61,8 +62,17 @@ void HoldBackHeldKeys() {
     ++state.holdBacks;
 }
 
-void SetScriptedKeys(bool on, const int*, int) {
+void SetStatusBar(const char* text) {
+    state.statusBar = text ? text : "";
+}
+
+// The headless keys are scripted already; a scripted set replaces them, as
+// the real backends read only the scripted keys while it is on.
+void SetScriptedKeys(bool on, const int* codes, int count) {
     state.scripted = on;
+    if (!on) return;
+    headless::ReleaseAllKeys();
+    for (int i = 0; i < count && codes; ++i) headless::SetKey(codes[i], true);
 }
 
 }  // namespace platform

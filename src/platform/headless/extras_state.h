@@ -23,6 +23,7 @@ struct ExtrasState {
     int holdBacks = 0;  // HoldBackHeldKeys calls
     bool scripted = false;
     int volumeChanges = 0;  // SetVolumes calls
+    std::string statusBar;  // the last SetStatusBar text
 };
 
 // Back to the defaults.

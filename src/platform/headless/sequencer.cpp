@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "headless/state.h"
+#include "seam/extras.h"
 #include "settings/read_file.h"
 
 namespace headless {
@@ -85,6 +86,17 @@ bool SequencerPause(SongId song) {
     Command("pause", song);
     s->playing = false;
     s->paused = true;
+    return true;
+}
+
+bool SequencerPlayFrom(int32_t song, uint32_t ms, bool repeat) {
+    headless::SongState* s = OpenSong(song);
+    if (!s) return false;
+    S().sequencerCommands.push_back("playfrom " + std::to_string(song) + " " + std::to_string(ms) +
+                                    (repeat ? " repeat" : ""));
+    s->playing = true;
+    s->paused = false;
+    s->position = 1;
     return true;
 }
 

@@ -66,6 +66,81 @@ void Restrike(Song& song) {
     }
 }
 
+// The MIDI file's ticks per quarter note, first tempo (microseconds per
+// quarter note) and last tick, read from its bytes; false when they do not
+// hold a file of ticks per quarter note.
+struct SongTiming {
+    uint32_t division = 0;
+    uint32_t tempo = 500000;
+    uint64_t lastTick = 0;
+};
+
+bool ReadTiming(const std::vector<uint8_t>& b, SongTiming* out) {
+    if (b.size() < 14) return false;
+    const uint32_t division = uint32_t(b[12]) << 8 | b[13];
+    if (division == 0 || (division & 0x8000) != 0) return false;
+    SongTiming t;
+    t.division = division;
+    bool tempoSeen = false;
+    size_t at = 8 + (uint32_t(b[4]) << 24 | uint32_t(b[5]) << 16 | uint32_t(b[6]) << 8 | b[7]);
+    while (at + 8 <= b.size()) {
+        const uint32_t length = uint32_t(b[at + 4]) << 24 | uint32_t(b[at + 5]) << 16 |
+                                uint32_t(b[at + 6]) << 8 | b[at + 7];
+        const size_t end = std::min(b.size(), at + 8 + size_t(length));
+        const bool track = std::memcmp(&b[at], "MTrk", 4) == 0;
+        size_t i = at + 8;
+        uint64_t tick = 0;
+        uint8_t status = 0;
+        auto number = [&](uint64_t* value) {
+            *value = 0;
+            for (int n = 0; n < 4 && i < end; ++n) {
+                const uint8_t c = b[i++];
+                *value = *value << 7 | (c & 0x7F);
+                if ((c & 0x80) == 0) return true;
+            }
+            return false;
+        };
+        while (track && i < end) {
+            uint64_t delta = 0;
+            if (!number(&delta)) break;
+            tick += delta;
+            if (i >= end) break;
+            uint8_t c = b[i];
+            if (c & 0x80) {
+                status = c;
+                ++i;
+            }
+            if (status == 0xFF) {
+                if (i >= end) break;
+                const uint8_t type = b[i++];
+                uint64_t size = 0;
+                if (!number(&size) || i + size > end) break;
+                if (type == 0x51 && size == 3 && !tempoSeen) {
+                    t.tempo = uint32_t(b[i]) << 16 | uint32_t(b[i + 1]) << 8 | b[i + 2];
+                    tempoSeen = t.tempo != 0;
+                    if (!tempoSeen) t.tempo = 500000;
+                }
+                i += size;
+                status = 0;
+            } else if (status == 0xF0 || status == 0xF7) {
+                uint64_t size = 0;
+                if (!number(&size) || i + size > end) break;
+                i += size;
+                status = 0;
+            } else if (status >= 0x80) {
+                const uint8_t kind = status & 0xF0;
+                i += kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+            } else {
+                break;  // data with no running status: not a track we can read
+            }
+        }
+        t.lastTick = std::max(t.lastTick, tick);
+        at = at + 8 + size_t(length);
+    }
+    *out = t;
+    return true;
+}
+
 void SilenceLibraryMessages() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -345,6 +420,26 @@ bool AudioEngine::SeekSongToStart(SongId id) {
     // rewind makes a fresh player from the bytes at the next play instead.
     impl_->DeletePlayer(*song);
     return true;
+}
+
+bool AudioEngine::PlaySongFrom(SongId id, uint32_t ms, bool repeat) {
+    SongTiming timing;
+    {
+        std::lock_guard<std::mutex> guard(impl_->lock);
+        Song* song = impl_->FindSong(id);
+        if (!song || !ReadTiming(song->bytes, &timing)) return false;
+    }
+    // Constant tempo is what the game's songs have; the first tempo holds.
+    uint64_t tick = uint64_t(ms) * 1000 * timing.division / timing.tempo;
+    if (timing.lastTick > 0 && tick >= timing.lastTick) {
+        if (!repeat) return SeekSongToStart(id);
+        tick %= timing.lastTick;
+    }
+    if (!SeekSongToStart(id) || !PlaySong(id)) return false;
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    Song* song = impl_->FindSong(id);
+    if (!song || !song->player) return false;
+    return tick == 0 || fluid_player_seek(song->player, int(tick)) == FLUID_OK;
 }
 
 bool AudioEngine::CloseSong(SongId id) {

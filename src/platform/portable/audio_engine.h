@@ -53,6 +53,9 @@ class AudioEngine {
     bool PlaySong(SongId song);  // from the current position
     bool StopSong(SongId song);  // silences every note, keeps the position
     bool SeekSongToStart(SongId song);
+    // Plays from `ms` into the song (wrapping round when `repeat`); a position
+    // past the end of a song that does not repeat leaves it stopped.
+    bool PlaySongFrom(SongId song, uint32_t ms, bool repeat);
     bool PauseSong(SongId song);
     bool CloseSong(SongId song);
     // The song's position in MIDI ticks (-1 for no such song); 0 before it starts.

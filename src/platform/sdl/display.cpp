@@ -15,11 +15,14 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "portable/palette_lookup.h"
 #include "portable/screenshot.h"
+#include "portable/status_text.h"
 #include "portable/window_mode.h"
 #include "sdl/state.h"
+#include "seam/extras.h"
 
 namespace platform {
 
@@ -54,6 +57,41 @@ static_assert(std::is_trivially_destructible_v<State>);
 // Set by F12; the next flip saves the frame it presents.
 bool screenshotPending = false;
 
+// The viewer's status line, drawn in a bar under the picture; the picture
+// keeps its shape in the room left above it.
+std::string* statusText = nullptr;  // never freed: outlives the display's statics
+SDL_Texture* statusTexture = nullptr;
+int statusWidth = 0;
+bool statusDirty = false;
+
+int StatusBarHeight(int outHeight) {
+    if (!statusText || statusText->empty()) return 0;
+    return std::max(portable::kStatusLineHeight, outHeight / 28);
+}
+
+void DrawStatusBar(int outWidth, int outHeight, int barHeight) {
+    if (barHeight == 0) return;
+    if (statusDirty || !statusTexture) {
+        statusDirty = false;
+        if (statusTexture) SDL_DestroyTexture(statusTexture);
+        std::vector<uint32_t> pixels =
+            portable::DrawStatusText(*statusText, 0xFFE8E8C0u, 0xFF202020u, &statusWidth);
+        statusTexture =
+            SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                              statusWidth, portable::kStatusLineHeight);
+        if (!statusTexture) return;
+        SDL_UpdateTexture(statusTexture, nullptr, pixels.data(), statusWidth * 4);
+    }
+    SDL_Rect bar{0, outHeight - barHeight, outWidth, barHeight};
+    SDL_SetRenderDrawColor(state.renderer, 0x20, 0x20, 0x20, 255);
+    SDL_RenderFillRect(state.renderer, &bar);
+    const int scale = std::max(1, barHeight / portable::kStatusLineHeight);
+    SDL_Rect text{4, bar.y + (barHeight - scale * portable::kStatusLineHeight) / 2,
+                  statusWidth * scale, portable::kStatusLineHeight * scale};
+    SDL_RenderCopy(state.renderer, statusTexture, nullptr, &text);
+    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+}
+
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
     uint32_t vsync = sdl::VsyncWanted() ? SDL_RENDERER_PRESENTVSYNC : 0;
     SDL_Renderer* renderer = SDL_CreateRenderer(
@@ -68,7 +106,9 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 // of the window's size is out of date. OpenGL counts rows from the bottom, so
 // there the viewport moves by the difference in height; the software renderer
 // draws into a surface of SDL's size and cannot reach beyond it.
-SDL_Rect PlacePicture() {
+// `viewWidth` x `viewHeight`: the room drawn in; the viewer's status bar, when
+// shown, takes the bottom of it and the picture keeps its shape above.
+SDL_Rect PlacePicture(int* viewWidth, int* viewHeight) {
     int sdlWidth = 0, sdlHeight = 0;
     SDL_GetRendererOutputSize(state.renderer, &sdlWidth, &sdlHeight);
     int width = sdlWidth, height = sdlHeight;
@@ -81,7 +121,9 @@ SDL_Rect PlacePicture() {
     } else {
         SDL_RenderSetViewport(state.renderer, nullptr);
     }
-    const portable::Box box = portable::PictureBox(width, height);
+    *viewWidth = width;
+    *viewHeight = height;
+    const portable::Box box = portable::PictureBox(width, height - StatusBarHeight(height));
     return SDL_Rect{box.x, box.y, box.width, box.height};
 }
 
@@ -109,6 +151,8 @@ bool PrepareScaled(const SDL_Rect& rect) {
 }
 
 void DestroyTextures() {
+    if (statusTexture) SDL_DestroyTexture(statusTexture);
+    statusTexture = nullptr;
     if (state.scaled) SDL_DestroyTexture(state.scaled);
     if (state.picture) SDL_DestroyTexture(state.picture);
     state.scaled = state.picture = nullptr;
@@ -210,7 +254,9 @@ int32_t DisplayFlip() {
     // Worked out again at every flip, so the picture follows every change of
     // the window's size: the player's, the window manager's, a mode switch.
     SDL_SetRenderTarget(state.renderer, nullptr);
-    const SDL_Rect rect = PlacePicture();
+    int outWidth = 0, outHeight = 0;
+    const SDL_Rect rect = PlacePicture(&outWidth, &outHeight);
+    const int barHeight = StatusBarHeight(outHeight);
     SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
     if (PrepareScaled(rect) && SDL_SetRenderTarget(state.renderer, state.scaled) == 0) {
         SDL_RenderCopy(state.renderer, state.picture, nullptr, nullptr);
@@ -223,8 +269,20 @@ int32_t DisplayFlip() {
         SDL_RenderClear(state.renderer);
         SDL_RenderCopy(state.renderer, state.picture, nullptr, &rect);
     }
+    DrawStatusBar(outWidth, outHeight, barHeight);
     SDL_RenderPresent(state.renderer);
     return 0;
+}
+
+// A changed line is shown at once, over the picture last flipped: a paused
+// viewer runs no pass that would flip.
+void SetStatusBar(const char* text) {
+    const std::string wanted = text ? text : "";
+    if (!statusText) statusText = new std::string;
+    if (*statusText == wanted) return;
+    *statusText = wanted;
+    statusDirty = true;
+    if (state.surfaces && state.picture) DisplayFlip();
 }
 
 bool DisplayCreatePalette(const PaletteEntry entries[256]) {
@@ -268,6 +326,7 @@ void ReleaseRenderer() {
     }
     state.scaled = state.picture = nullptr;
     state.scaledWidth = state.scaledHeight = 0;
+    statusTexture = nullptr;
     state.renderer = nullptr;
     state.modeSet = false;
     state.surfaces = false;

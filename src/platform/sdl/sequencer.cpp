@@ -3,6 +3,7 @@
 
 #include "portable/audio_engine.h"
 #include "sdl/state.h"
+#include "seam/extras.h"
 
 namespace platform {
 
@@ -20,6 +21,9 @@ bool SequencerSeekToStart(SongId song) {
 }
 bool SequencerPause(SongId song) {
     return sdl::Engine() && sdl::Engine()->PauseSong(song);
+}
+bool SequencerPlayFrom(SongId song, uint32_t ms, bool repeat) {
+    return sdl::Engine() && sdl::Engine()->PlaySongFrom(song, ms, repeat);
 }
 bool SequencerClose(SongId song) {
     return sdl::Engine() && sdl::Engine()->CloseSong(song);

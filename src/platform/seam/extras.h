@@ -46,6 +46,15 @@ void SetBindings(const krolan::KeyBindings& keys, const krolan::PadBindings& pad
 // the F1 panel closes, the key that closed it must not reach the game.
 void HoldBackHeldKeys();
 
+// A song played from `ms` into it (wrapping round when `repeat`), for a
+// viewer that shows a recorded run from a pass in its middle. A position past
+// a song that does not repeat leaves it silent.
+bool SequencerPlayFrom(int32_t song, uint32_t ms, bool repeat);
+
+// A thin status line shown beside the game's picture (never over it); null
+// or empty takes it away. The picture itself keeps its size and shape.
+void SetStatusBar(const char* text);
+
 // While on, the game's keys are exactly those scripted (virtual-key codes)
 // and the keyboard and controllers are not read for the game.
 void SetScriptedKeys(bool on, const int* codes, int count);

@@ -26,7 +26,8 @@ enum class Option {
     NoSound,
     Record,
     Playdemo,
-    Verify
+    Verify,
+    Practice
 };
 
 struct OptionInfo {
@@ -48,6 +49,7 @@ constexpr OptionInfo kOptions[] = {
     {"--record", Option::Record, "a file to write"},
     {"--playdemo", Option::Playdemo, "a demo file"},
     {"--verify", Option::Verify, "a replay file"},
+    {"--practice", Option::Practice, "what to practise (boss)"},
 };
 
 // The usage, in the pieces it is wrapped between.
@@ -55,7 +57,7 @@ constexpr const char* kUsagePieces[] = {
     "[-h | --help]",   "[-v | --version]",   "[--window | --fullscreen]",
     "[--data DIR]",    "[--soundfont FILE]", "[--no-music]",
     "[--no-sound]",    "[--record FILE]",    "[--playdemo FILE]",
-    "[--verify FILE]",
+    "[--verify FILE]", "[--practice boss]",
 };
 constexpr size_t kUsageColumns = 80;
 
@@ -186,8 +188,16 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
             case Option::Verify:
                 options.verifyFile = value;
                 break;
+            case Option::Practice:
+                if (std::string_view(value) != "boss")
+                    return Fail(error,
+                                "--practice " + Shown(value) + ": only boss can be practised");
+                options.practice = value;
+                break;
         }
     }
+    if (!options.practice.empty() && !options.playdemoFile.empty())
+        return Fail(error, "--practice and --playdemo cannot both be given");
     // --record with --playdemo writes the demo again as it plays.
     if (!options.recordFile.empty() && options.recordFile == options.playdemoFile)
         return Fail(error, "--record and --playdemo name the same file");
@@ -243,7 +253,10 @@ std::string HelpText(const std::string& settingsPath) {
         "  --no-music         play without the songs\n"
         "  --no-sound         play without any sound\n"
         "  --record FILE      write the keys played to FILE as a demo\n"
-        "  --playdemo FILE    play the demo (or the replay) in FILE; Escape stops it\n"
+        "  --playdemo FILE    play the demo (or the replay) in FILE: Space pauses, Right\n"
+        "                     runs faster, Left goes back 10 s, Home to the start, '.'\n"
+        "                     steps, Enter takes over, Escape stops it\n"
+        "  --practice boss    practise the boss, from a little before it comes\n"
         "  --verify FILE      play the replay in FILE again without a window and say\n"
         "                     whether it gives the score it claims (exit 0), does\n"
         "                     not (1), or cannot be read (2)\n"

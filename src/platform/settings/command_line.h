@@ -19,6 +19,7 @@ struct CommandLine {
     std::string recordFile;
     std::string playdemoFile;
     std::string verifyFile;  // --verify FILE: check a replay and end
+    std::string practice;    // --practice: "boss", or empty
 
     bool operator==(const CommandLine&) const = default;
 };

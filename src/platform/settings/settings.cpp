@@ -522,6 +522,7 @@ RunSettings MergeSettings(const Settings& file, const CommandLine& options) {
     run.dataDir = options.dataDir;
     run.recordFile = options.recordFile;
     run.playdemoFile = options.playdemoFile;
+    run.practice = options.practice;
     return run;
 }
 

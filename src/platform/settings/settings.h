@@ -71,6 +71,7 @@ struct RunSettings {
     std::string dataDir;
     std::string recordFile;
     std::string playdemoFile;
+    std::string practice;  // "boss": a boss practice
 };
 RunSettings MergeSettings(const Settings& file, const CommandLine& options);
 

@@ -35,5 +35,7 @@ void SetVolumes(int32_t music, int32_t effects) {
     page::SetEffectsFactor(portable::mixer::VolumeFactor(effects));
 }
 void SetScriptedKeys(bool, const int*, int) {}
+// The page shows no status line.
+void SetStatusBar(const char*) {}
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "seam/extras.h"
 #include "seam/window.h"
 #include "settings/read_file.h"
 #include "web/web.h"
@@ -89,6 +90,12 @@ bool SequencerSeekToStart(SongId song) {
 // that only the game tells apart.
 bool SequencerPause(SongId song) {
     return SequencerStop(song);
+}
+
+// The page's player starts a song only from its beginning or where it was
+// stopped; a viewer's song starts again from the beginning.
+bool SequencerPlayFrom(int32_t song, uint32_t, bool) {
+    return SequencerSeekToStart(song) && SequencerPlay(song);
 }
 
 bool SequencerClose(SongId song) {

@@ -5,6 +5,7 @@
 #include "audio/music_player.h"
 #include "flow/game_flow.h"
 #include "input/frame_clock.h"
+#include "input/keyboard.h"
 #include "seam/clock_keys.h"
 #include "seam/extras.h"
 #include "seam/files.h"
@@ -12,6 +13,8 @@
 #include "settings/read_file.h"
 #include "settings/shown_value.h"
 #include "shell/entry.h"
+#include "shell/hit_box_view.h"
+#include "shell/practice.h"
 #include "world/game_state.h"
 #include "world/random.h"
 
@@ -44,13 +47,16 @@ bool BesideGame::Start() {
             return false;
         }
         platform::SetScriptedKeys(true, nullptr, 0);
+        viewing_ = true;
     }
-    keepGames_ = run.playdemoFile.empty() && records_.Enabled();
+    // Practice runs and take-overs are recorded as practice runs of their own.
+    keepGames_ = run.playdemoFile.empty() && run.practice.empty() && records_.Enabled();
     if (keepGames_) {
         std::vector<std::string> warnings;
         records_.Load(run.dataDir, &warnings);
         PrintWarnings(warnings, stderr);
     }
+    practicePending_ = run.practice == "boss";
     const Settings& s = run.settings;
     platform::SetWindowOptions({s.fullScreen, s.windowWidth, s.windowHeight, s.vsync});
     platform::SetSoundOptions(s.soundfont.c_str(), run.soundfontFromCommandLine, run.music,
@@ -62,6 +68,8 @@ bool BesideGame::Start() {
 
 void BesideGame::Finish() {
     recorder_.Finish(passes_, gameState.score, RandSeed());
+    // A practice counts its passes from its start, a take-over from the demo's.
+    takeOver_.Finish(practiceRun_ ? passes_ - takeOverPass_ : passes_, gameState.score, RandSeed());
     if (keepGames_ && games_.CloseMidGame()) KeepGame(games_.TakeReplay());
     // Alt+Enter changes the window mode too, and the player may resize the
     // window; the next run starts in the last mode and size.
@@ -83,6 +91,7 @@ void BesideGame::Finish() {
 
 void BesideGame::NoteEvent(TimelineEvent event) {
     recorder_.Event(passes_ + 1, event);
+    if (takeOver_.IsOpen()) takeOver_.Event(passes_ + 1 - takeOverPass_, event);
     if (keepGames_) games_.Event(event);
 }
 
@@ -131,11 +140,25 @@ void BesideGame::AfterPanelClosed() {
 bool BesideGame::TakesMessage(const platform::Message& m) {
     const bool keyDown = m.message == platform::kMsgKeyDown;
     const bool padDown = m.message == platform::kMsgPadButtonDown;
+    // F9 shows or hides the collision boxes, in play and in a demo alike.
+    if (keyDown && m.wParam == kHitBoxKey && m.lParam == 0 && !panel_.IsOpen()) {
+        ShowHitBoxes(!HitBoxesShown());
+        return true;
+    }
     if (demo_.IsPlaying()) {
         // The demo plays the keys and the focus; Escape stops it.
         if (keyDown && m.wParam == KeyCodeEscape) {
             demo_.Stop();
+            platform::SetStatusBar(nullptr);
             platform::DestroyMainWindow();
+            return true;
+        }
+        if (keyDown && viewing_ && m.lParam == 0 && viewer_.KeyDown(int(m.wParam))) {
+            if (viewer_.TakeOverAsked()) {
+                TakeOver();
+            } else {
+                platform::SetStatusBar(viewer_.Status(passes_).c_str());
+            }
             return true;
         }
         return keyDown || padDown || m.message == platform::kMsgActivateApp;
@@ -187,12 +210,86 @@ bool BesideGame::DeliverDemoEvent(TimelineEvent event) {
     return true;
 }
 
+// The recorded keys stop at the pass shown and the player's drive from the
+// next one. The keys held now count only once released and pressed again.
+// The player's part is recorded from that pass on (its passes counted from
+// it), to be played after the demo's first passes (krolan-replay --takeover).
+void BesideGame::TakeOver() {
+    viewer_.ClearTakeOverAsked();
+    if (!demo_.IsPlaying()) return;
+    demo_.Stop();
+    viewing_ = false;
+    if (viewer_.Paused()) viewer_.TogglePause();
+    const std::string pass = std::to_string(passes_);
+    StartPlayersRun(PracticeFilePath("takeover-" + FileStem(setup_.run.playdemoFile)),
+                    {"take-over of " + setup_.run.playdemoFile + " at pass " + pass +
+                         "; a practice run, never scored",
+                     "replay: krolan-replay --keys DEMO --takeover " + pass + " --then THIS_FILE"});
+    std::printf("krolan-vistre: take-over at pass %s recorded in %s\n", pass.c_str(),
+                takeOverFile_.empty() ? "nothing" : takeOverFile_.c_str());
+    std::fflush(stdout);
+}
+
+// The boss practice: the approach unseen from the first pass, then the
+// player's run, recorded with its passes counted from the practice's start.
+bool BesideGame::StartPractice(GameFlow& flow) {
+    practicePending_ = false;
+    std::string error;
+    const int64_t passes = LoadBossApproach(&demo_, &error)
+                               ? StartBossPractice(flow, demo_, practiceChoice_, &error,
+                                                   [this](int64_t pass) { viewer_.NoteSong(pass); })
+                               : -1;
+    if (passes < 0) {
+        std::fprintf(stderr, "krolan-vistre: --practice boss: %s\n", error.c_str());
+        platform::DestroyMainWindow();
+        return false;
+    }
+    passes_ = passes;
+    practiceRun_ = true;
+    const std::string choice = practiceChoice_.Describe();
+    std::string weapons = std::to_string(practiceChoice_.weaponLevel[0]) + "," +
+                          std::to_string(practiceChoice_.weaponLevel[1]) + "," +
+                          std::to_string(practiceChoice_.weaponLevel[2]);
+    std::string replay = "replay: krolan-replay --practice boss --weapons " + weapons;
+    if (practiceChoice_.ships >= 0) replay += " --ships " + std::to_string(practiceChoice_.ships);
+    StartPlayersRun(PracticeFilePath("practice-boss"),
+                    {"boss practice, " + choice + ", from pass " + std::to_string(passes) + " of " +
+                         kBossApproachFile + "; a practice run, never scored",
+                     replay + " --keys THIS_FILE"});
+    std::printf("krolan-vistre: boss practice (%s) recorded in %s\n", choice.c_str(),
+                takeOverFile_.empty() ? "nothing" : takeOverFile_.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+void BesideGame::StartPlayersRun(const std::string& file, const std::vector<std::string>& header) {
+    frameClock.pace = PaceSteps;
+    musicPlayer.quiet = false;
+    platform::SetScriptedKeys(false, nullptr, 0);
+    platform::HoldBackHeldKeys();
+    platform::SetStatusBar(nullptr);
+    takeOverPass_ = passes_;
+    viewer_.ResumeSong(passes_);
+    takeOverFile_ = file;
+    std::string error;
+    if (takeOverFile_.empty() || !takeOver_.Open(takeOverFile_, &error)) {
+        std::fprintf(stderr, "krolan-vistre: the run is not recorded: %s\n",
+                     takeOverFile_.empty() ? "no folder for it" : error.c_str());
+        takeOverFile_.clear();
+        return;
+    }
+    for (const std::string& line : header) takeOver_.Comment(line);
+}
+
 bool BesideGame::BeforePass() {
+    if (practicePending_ && activeFlow && !StartPractice(*activeFlow)) return false;
+    if (viewing_ && demo_.IsPlaying() && activeFlow && !viewer_.BeforePass(*activeFlow, &passes_))
+        return false;
     if (!demo_.Before(passes_ + 1, [this](TimelineEvent e) { return DeliverDemoEvent(e); }))
         return false;
     if (applicationActive == 0 || !platform::MainWindowExists()) return false;
     ++passes_;
-    if (recorder_.IsOpen() || keepGames_) held_ = HeldGameKeys();
+    if (recorder_.IsOpen() || keepGames_ || takeOver_.IsOpen()) held_ = HeldGameKeys();
     if (keepGames_ && activeFlow) games_.BeforePass(*activeFlow, held_);
     return true;
 }
@@ -200,6 +297,11 @@ bool BesideGame::BeforePass() {
 void BesideGame::AfterPass() {
     recorder_.AfterPass(passes_, held_);
     if (keepGames_ && activeFlow && games_.AfterPass(*activeFlow)) KeepGame(games_.TakeReplay());
+    if (takeOver_.IsOpen()) takeOver_.AfterPass(passes_ - takeOverPass_, held_);
+    if (viewing_ && demo_.IsPlaying()) {
+        viewer_.AfterPass(passes_);
+        platform::SetStatusBar(viewer_.Status(passes_).c_str());
+    }
 }
 
 bool BesideGame::Wake() {

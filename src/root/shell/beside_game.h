@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "seam/window.h"
+#include "settings/key_names.h"
 #include "settings/settings.h"
 #include "shell/demo.h"
 #include "shell/game_records.h"
+#include "shell/practice.h"
 #include "shell/replay_run.h"
 #include "shell/settings_panel.h"
+#include "shell/viewer.h"
 
 namespace krolan {
 
@@ -28,6 +31,11 @@ struct PlayerSetup {
 // Runs the game with the player's setup (see GameMain). Gives 2 when a demo
 // cannot be read or recorded, before any window opens.
 int GameMain(const PlayerSetup& setup);
+
+// The key that shows and hides the collision boxes.
+inline constexpr int kHitBoxKey = KeyCodeF2 + 7;  // F9
+
+class GameFlow;
 
 class BesideGame {
   public:
@@ -55,6 +63,11 @@ class BesideGame {
     const SettingsPanel& Panel() const { return panel_; }
     const GameRecords& Records() const { return records_; }
     int64_t Passes() const { return passes_; }
+    // The viewer of the demo played (--playdemo), null without one.
+    DemoViewer* Viewer() { return viewing_ ? &viewer_ : nullptr; }
+    // The player took the demo over: where that run is recorded (empty: nowhere).
+    const std::string& TakeOverFile() const { return takeOverFile_; }
+    int64_t TakeOverPass() const { return takeOverPass_; }
 
   private:
     void OpenPanel();
@@ -64,6 +77,11 @@ class BesideGame {
     // A window event before the next pass, for the demo and the game's replay.
     void NoteEvent(TimelineEvent event);
     void KeepGame(Replay replay);
+    void TakeOver();
+    bool StartPractice(GameFlow& flow);
+    // The player drives from the pass shown; what they play is recorded in
+    // `file` (empty: nowhere) under the `header` comments.
+    void StartPlayersRun(const std::string& file, const std::vector<std::string>& header);
 
     PlayerSetup setup_;
     SettingsPanel panel_;
@@ -73,6 +91,14 @@ class BesideGame {
     GameRecords records_;
     bool keepGames_ = false;  // not while a demo plays: those games are not the player's
     std::string dataDigest_;
+    DemoViewer viewer_{&demo_};
+    bool viewing_ = false;
+    DemoRecorder takeOver_;  // the player's keys after a take-over, from its pass
+    int64_t takeOverPass_ = 0;
+    std::string takeOverFile_;
+    bool practicePending_ = false;  // --practice boss: started at the first pass
+    bool practiceRun_ = false;
+    PracticeChoice practiceChoice_;
     int64_t passes_ = 0;
     std::vector<int> held_;  // what the pass in flight polls
 };

@@ -41,6 +41,12 @@ void DemoRecorder::Event(int64_t nextPass, TimelineEvent event) {
     std::fflush(file_);
 }
 
+void DemoRecorder::Comment(const std::string& text) {
+    if (!file_) return;
+    std::fprintf(file_, "# %s\n", text.c_str());
+    std::fflush(file_);
+}
+
 void DemoRecorder::Finish(int64_t passes, int32_t score, uint32_t rand) {
     if (!file_) return;
     std::fprintf(file_, "# end after pass %lld, score %ld, rand %lu\n",

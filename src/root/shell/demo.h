@@ -28,6 +28,8 @@ class DemoRecorder {
     void AfterPass(int64_t pass, const std::vector<int>& held);
     // A window event delivered before pass `nextPass`.
     void Event(int64_t nextPass, TimelineEvent event);
+    // A comment line ("# text").
+    void Comment(const std::string& text);
     // A closing comment with how the session ended (the last pass, the
     // score, the random generator's state); closes the file.
     void Finish(int64_t passes, int32_t score, uint32_t rand);
@@ -49,6 +51,12 @@ class DemoPlayer {
     bool Load(const std::string& text, std::string* error);
     bool IsPlaying() const { return playing_; }
     void Stop() { playing_ = false; }
+    // Back to the first line, to play the timeline again from its start.
+    void Rewind() {
+        cursor_ = 0;
+        playing_ = true;
+    }
+    const KeyTimeline& Timeline() const { return timeline_; }
     // Before pass `pass`: the lines that have come. True when the pass may run.
     bool Before(int64_t pass, const Deliver& deliver);
     // While the program is inactive no pass comes: the next lines up to one

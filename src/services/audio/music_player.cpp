@@ -34,13 +34,14 @@ bool MusicPlayer::Play(int32_t song, bool repeatSong) {
     repeat = repeatSong;
     state = MusicStatePlaying;
     current = song;
-    platform::SongId device = DeviceOf(songs, current);
+    ++starts;
+    platform::SongId device = quiet ? 0 : DeviceOf(songs, current);
     return device != 0 && platform::SequencerPlay(device);
 }
 
 bool MusicPlayer::Stop() {
     state = MusicStateStopped;
-    platform::SongId device = DeviceOf(songs, current);
+    platform::SongId device = quiet ? 0 : DeviceOf(songs, current);
     if (device == 0 || !platform::SequencerStop(device)) return false;
     return platform::SequencerSeekToStart(device);
 }
@@ -48,14 +49,14 @@ bool MusicPlayer::Stop() {
 bool MusicPlayer::Pause() {
     if (state != MusicStatePlaying) return true;
     state = MusicStatePaused;
-    platform::SongId device = DeviceOf(songs, current);
+    platform::SongId device = quiet ? 0 : DeviceOf(songs, current);
     return device != 0 && platform::SequencerPause(device);
 }
 
 bool MusicPlayer::Resume() {
     if (state != MusicStatePaused) return true;
     state = MusicStatePlaying;
-    platform::SongId device = DeviceOf(songs, current);
+    platform::SongId device = quiet ? 0 : DeviceOf(songs, current);
     return device != 0 && platform::SequencerPlay(device);
 }
 

@@ -49,6 +49,11 @@ class MusicPlayer {
     void OnNotify();
 
     SongSlot songs[SongCount];
+    // While set, the player keeps its state as the game moves it but the
+    // sequencer is left alone (a recorded run replayed unheard).
+    bool quiet = false;
+    // Counts the songs started, so a viewer can tell when the current one began.
+    int32_t starts = 0;
     bool repeat = false;
     MusicState state = MusicStateStopped;
     int32_t current = 0;

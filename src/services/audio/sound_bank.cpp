@@ -146,6 +146,7 @@ bool SoundBank::PlayPanned(int32_t slot, bool loop, int32_t pan) {
 
 bool SoundBank::Start(int32_t slot, bool loop, int32_t pan) {
     if (slot < 0 || slot >= SoundSlotCount) return false;
+    if (muted) return true;
     const SoundSlot& s = slots[slot];
     if (s.voices[0] == 0) return false;
     for (platform::VoiceId voice : s.voices) {

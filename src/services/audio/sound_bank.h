@@ -62,6 +62,7 @@ class SoundBank {
     bool ReleaseSlot(int32_t slot);
 
     bool device = false;  // the sound device was created
+    bool muted = false;   // while set, starts are dropped (a run replayed unheard)
     SoundSlot slots[SoundSlotCount];
 
   private:

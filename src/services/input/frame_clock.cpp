@@ -18,11 +18,14 @@ uint32_t FrameClock::Tick() {
 }
 
 bool FrameClock::HasTime() {
+    if (pace == PaceQuiet) return false;
+    if (pace == PaceHurry) return true;
     Tick();
     return elapsed < step;
 }
 
 void FrameClock::Wait() {
+    if (pace != PaceSteps) return;
     Tick();
     while (elapsed < step) {
         // The step ends when the millisecond clock reads lastTime plus what

@@ -8,6 +8,15 @@
 
 namespace krolan {
 
+// How passes are paced. The game always runs at the step; a viewer of a
+// recorded run may hurry it (draw, never wait) or run it quietly (neither
+// draw nor wait: passes as fast as the machine goes, nothing shown).
+enum Pace : int32_t {
+    PaceSteps = 0,
+    PaceHurry = 1,
+    PaceQuiet = 2,
+};
+
 class FrameClock {
   public:
     static constexpr int32_t kSpinMicroseconds = 300;
@@ -22,6 +31,7 @@ class FrameClock {
     uint32_t lastTime = 0;
     int32_t elapsed = 0;
     int32_t step = 14;
+    Pace pace = PaceSteps;
 };
 
 // The global object, defined with the others in the composition root.

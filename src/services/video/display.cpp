@@ -94,6 +94,8 @@ void Display::Clear(int32_t colourIndex) {
 }
 
 int32_t Display::Present() {
+    if (presentsHeld) return 0;
+    if (overlay) overlay();
     if (platform::DisplayIsLost()) platform::DisplayRestore();
     uint8_t* pixels = nullptr;
     int32_t pitch = 0;

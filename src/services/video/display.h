@@ -53,6 +53,11 @@ class Display {
     bool hasPalette = false;
     bool surfacesCreated = false;
     int32_t fadeLevel = 100;  // the level of the palette last handed to the device
+    // While set, Present shows nothing (a recorded run replayed unseen up to a pass).
+    bool presentsHeld = false;
+    // Drawn into the work buffer just before each picture is shown, when set
+    // (a view beside the game, such as the collision boxes).
+    void (*overlay)() = nullptr;
     int32_t screenWidth = 320;
     int32_t screenHeight = 200;
     int32_t bufferPitch = 600;
