@@ -24,4 +24,9 @@ if [ -x "$BUILD/test_shell" ]; then
         --gtest_filter='SettingsPanelTest.ReadsOverTheBusiestMomentOfTheStage' >/dev/null
     convert "$TMP/f1-busiest.png" -filter point -resize 200% "$OUT/f1-busiest.png"
 fi
-echo "wrote $OUT/title.png stage.png boss.png f1-busiest.png"
+# The stage's moment again with the collision boxes drawn over it.
+mkdir -p "$TMP/boxes"
+"$BUILD/krolan-replay" --data "$BUILD/data" --keys "$ROOT/tests/replays/clear.keys" \
+    --passes 9960 --frames 9960 --out "$TMP/boxes" --hit-boxes on >/dev/null
+convert "$TMP/boxes/pass-009960.png" -filter point -resize 200% "$OUT/hit-boxes.png"
+echo "wrote $OUT/title.png stage.png boss.png f1-busiest.png hit-boxes.png"
