@@ -2,12 +2,14 @@
 // the command line over it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "scratch_folder.h"
 #include "settings/key_names.h"
+#include "settings/setting_table.h"
 #include "settings/settings.h"
 
 namespace krolan {
@@ -403,6 +405,38 @@ TEST(SettingsMerge, CommandLineWinsForTheRunOnly) {
     EXPECT_EQ(run.dataDir, "/d");
     EXPECT_EQ(run.recordFile, "r.keys");
     EXPECT_EQ(run.playdemoFile, "");
+}
+
+// The table is the one place a setting is described: each row's default is
+// what a default Settings holds, each reads back what it writes, refuses a
+// value with a control byte without changing anything, and is written once,
+// under its own section, in the file.
+TEST(SettingTable, EveryRowReadsBackWhatItWritesAndIsWrittenOnce) {
+    const Settings defaults;
+    const std::string file = FormatSettings(defaults);
+    std::vector<std::string> names;
+    for (const SettingRow& row : SettingRows()) {
+        EXPECT_EQ(row.text(defaults), row.defaultText) << row.name;
+        Settings s = defaults;
+        EXPECT_TRUE(row.parse(s, row.defaultText)) << row.name;
+        EXPECT_EQ(s, defaults) << row.name;
+        EXPECT_FALSE(row.parse(s, "x\x01")) << row.name;
+        EXPECT_EQ(s, defaults) << row.name << ": a refused value changed the settings";
+        EXPECT_EQ(FindSetting(row.name), &row);
+        for (const std::string& other : names) EXPECT_FALSE(SameWord(other, row.name)) << other;
+        names.push_back(row.name);
+        const std::string line = "\n" + row.name + " = " + row.defaultText + "\n";
+        const size_t at = file.find(line);
+        ASSERT_NE(at, std::string::npos) << row.name;
+        EXPECT_EQ(file.find(line, at + 1), std::string::npos) << row.name;
+        const size_t header = file.rfind("\n[", at);
+        ASSERT_NE(header, std::string::npos);
+        EXPECT_EQ(file.substr(header + 2, std::strlen(row.section) + 1),
+                  std::string(row.section) + "]")
+            << row.name;
+    }
+    EXPECT_EQ(FindSetting("no_such_setting"), nullptr);
+    EXPECT_EQ(FindSetting("MUSIC_VOLUME"), FindSetting("music_volume"));
 }
 
 }  // namespace

@@ -9,69 +9,11 @@
 #include "settings/atomic_file.h"
 #include "settings/key_names.h"
 #include "settings/read_file.h"
+#include "settings/setting_table.h"
 
 namespace krolan {
 
 namespace {
-
-enum SettingId : int {
-    SettingMode,
-    SettingWindowSize,
-    SettingVsync,
-    SettingMusicVolume,
-    SettingEffectsVolume,
-    SettingSoundfont,
-    SettingFirstKey,
-    SettingFirstButton = SettingFirstKey + ActionCount,
-    SettingCount = SettingFirstButton + PadButtonCount,
-};
-
-constexpr const char* kSections[] = {"window", "sound", "keys", "controller"};
-
-std::string_view NameOfSetting(int id) {
-    switch (id) {
-        case SettingMode:
-            return "mode";
-        case SettingWindowSize:
-            return "window_size";
-        case SettingVsync:
-            return "vsync";
-        case SettingMusicVolume:
-            return "music_volume";
-        case SettingEffectsVolume:
-            return "effects_volume";
-        case SettingSoundfont:
-            return "soundfont";
-        default:
-            if (id >= SettingFirstKey && id < SettingFirstButton)
-                return ActionName(id - SettingFirstKey);
-            return PadButtonName(id - SettingFirstButton);
-    }
-}
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool Same(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-int SettingOfName(std::string_view name) {
-    for (int id = 0; id < SettingCount; ++id)
-        if (Same(name, NameOfSetting(id))) return id;
-    return -1;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
 
 // Text from the file as a warning may show it: short, printable.
 std::string Shown(std::string_view text) {
@@ -93,157 +35,9 @@ std::string Shown(std::string_view text) {
     return shown;
 }
 
-bool HasControlBytes(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
-    return false;
-}
-
-// A decimal number in [low, high], digits only.
-bool ParseNumber(std::string_view text, int32_t low, int32_t high, int32_t* out) {
-    if (text.empty() || text.size() > 9) return false;
-    int32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    if (value < low || value > high) return false;
-    *out = value;
-    return true;
-}
-
-bool ParseSwitch(std::string_view text, bool* out) {
-    for (const char* yes : {"on", "yes", "true", "1"}) {
-        if (Same(text, yes)) {
-            *out = true;
-            return true;
-        }
-    }
-    for (const char* no : {"off", "no", "false", "0"}) {
-        if (Same(text, no)) {
-            *out = false;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool ParseSize(std::string_view text, int32_t* width, int32_t* height) {
-    if (Same(text, "auto")) {
-        *width = *height = 0;
-        return true;
-    }
-    size_t x = text.find_first_of("xX");
-    if (x == std::string_view::npos) return false;
-    int32_t w, h;
-    if (!ParseNumber(Trim(text.substr(0, x)), kWindowMinWidth, kWindowMaxSide, &w) ||
-        !ParseNumber(Trim(text.substr(x + 1)), kWindowMinHeight, kWindowMaxSide, &h))
-        return false;
-    *width = w;
-    *height = h;
-    return true;
-}
-
-std::string SizeText(int32_t width, int32_t height) {
-    if (width == 0 || height == 0) return "auto";
-    return std::to_string(width) + "x" + std::to_string(height);
-}
-
 std::string KeyText(int code) {
     const char* name = KeyName(code);
     return name ? name : "none";
-}
-
-std::string ButtonText(int action) {
-    const char* name = ActionName(action);
-    return name ? name : "none";
-}
-
-// What a setting holds now, as the file writes it.
-std::string ValueText(const Settings& s, int id) {
-    switch (id) {
-        case SettingMode:
-            return s.fullScreen ? "fullscreen" : "window";
-        case SettingWindowSize:
-            return SizeText(s.windowWidth, s.windowHeight);
-        case SettingVsync:
-            return s.vsync ? "on" : "off";
-        case SettingMusicVolume:
-            return std::to_string(s.musicVolume);
-        case SettingEffectsVolume:
-            return std::to_string(s.effectsVolume);
-        case SettingSoundfont:
-            return s.soundfont;
-        default:
-            if (id >= SettingFirstKey && id < SettingFirstButton)
-                return KeyText(s.keys.key[id - SettingFirstKey]);
-            return ButtonText(s.pad.action[id - SettingFirstButton]);
-    }
-}
-
-// What values a setting takes, for the warning about a bad one.
-const char* Expected(int id) {
-    switch (id) {
-        case SettingMode:
-            return "fullscreen or window";
-        case SettingWindowSize:
-            return "WIDTHxHEIGHT, at least 320x200, or auto";
-        case SettingVsync:
-            return "on or off";
-        case SettingMusicVolume:
-        case SettingEffectsVolume:
-            return "0 to 100";
-        case SettingSoundfont:
-            return "a file name";
-        default:
-            if (id >= SettingFirstKey && id < SettingFirstButton) return "a key name";
-            return "left, right, up, down, fire, weapon, pause, choose or none";
-    }
-}
-
-// Applies one value; false when it is not one the setting takes.
-bool Apply(Settings& s, int id, std::string_view value, int* keyOut) {
-    switch (id) {
-        case SettingMode:
-            if (Same(value, "fullscreen") || Same(value, "full_screen")) {
-                s.fullScreen = true;
-                return true;
-            }
-            if (Same(value, "window") || Same(value, "windowed")) {
-                s.fullScreen = false;
-                return true;
-            }
-            return false;
-        case SettingWindowSize:
-            return ParseSize(value, &s.windowWidth, &s.windowHeight);
-        case SettingVsync:
-            return ParseSwitch(value, &s.vsync);
-        case SettingMusicVolume:
-            return ParseNumber(value, 0, kVolumeMax, &s.musicVolume);
-        case SettingEffectsVolume:
-            return ParseNumber(value, 0, kVolumeMax, &s.effectsVolume);
-        case SettingSoundfont:
-            if (HasControlBytes(value)) return false;
-            s.soundfont = value;
-            return true;
-        default:
-            break;
-    }
-    if (id >= SettingFirstKey && id < SettingFirstButton) {
-        const int code = KeyCodeOfName(value);
-        if (code == 0) return false;
-        *keyOut = code;  // checked against the other keys once all are read
-        return true;
-    }
-    const int button = id - SettingFirstButton;
-    if (Same(value, "none")) {
-        s.pad.action[button] = int8_t(ActionNone);
-        return true;
-    }
-    const int action = ActionOfName(value.data(), int(value.size()));
-    if (action == ActionNone) return false;
-    s.pad.action[button] = int8_t(action);
-    return true;
 }
 
 class Reader {
@@ -258,9 +52,9 @@ class Reader {
 
     Settings Read(std::string_view text) {
         Settings s;
-        int wantedKey[ActionCount] = {};
+        const std::vector<SettingRow>& rows = SettingRows();
         int keyLine[ActionCount] = {};
-        int seenOn[SettingCount] = {};
+        std::vector<int> seenOn(rows.size(), 0);
         bool skipping = false;  // inside a section this game does not know
         int line = 0;
         // A byte-order mark from an editor is not part of the first line.
@@ -270,7 +64,7 @@ class Reader {
             size_t end = text.find('\n');
             std::string_view raw = text.substr(0, end);
             text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-            const std::string_view content = Trim(raw);
+            const std::string_view content = TrimBlanks(raw);
             if (content.empty() || content.front() == '#' || content.front() == ';') continue;
             if (content.front() == '[') {
                 skipping = !KnownSection(content);
@@ -283,59 +77,46 @@ class Reader {
                 Warn(line, "'" + Shown(content) + "' is not a setting (NAME = VALUE)");
                 continue;
             }
-            const std::string_view name = Trim(content.substr(0, equals));
-            const std::string_view value = Trim(content.substr(equals + 1));
-            const int id = SettingOfName(name);
-            if (id < 0) {
+            const std::string_view name = TrimBlanks(content.substr(0, equals));
+            const std::string_view value = TrimBlanks(content.substr(equals + 1));
+            const SettingRow* row = FindSetting(name);
+            if (!row) {
                 Warn(line, "unknown setting '" + Shown(name) + "'");
                 continue;
             }
-            const std::string settingName(NameOfSetting(id));
-            if (seenOn[id] != 0) {
-                Warn(line, settingName + " was already set on line " + std::to_string(seenOn[id]) +
+            int& seen = seenOn[size_t(row - rows.data())];
+            if (seen != 0) {
+                Warn(line, row->name + " was already set on line " + std::to_string(seen) +
                                "; this one counts");
             }
-            seenOn[id] = line;
-            int key = 0;
-            if (!Apply(s, id, value, &key)) {
-                Warn(line, "'" + Shown(value) + "' is no value for " + settingName + " (" +
-                               Expected(id) + "); it stays " + Shown(Current(s, id, wantedKey)));
+            seen = line;
+            const std::string before = row->text(s);
+            if (!row->parse(s, value)) {
+                Warn(line, "'" + Shown(value) + "' is no value for " + row->name + " (" +
+                               row->expected + "); it stays " +
+                               Shown(before.empty() ? "empty" : before));
                 continue;
             }
-            if (key != 0) {
-                wantedKey[id - SettingFirstKey] = key;
-                keyLine[id - SettingFirstKey] = line;
-            }
+            if (row->keyAction >= 0) keyLine[row->keyAction] = line;
         }
-        s.keys = ResolveKeys(wantedKey, keyLine);
+        s.keys = ResolveKeys(s.keys, keyLine);
         return s;
     }
 
   private:
     static bool KnownSection(std::string_view header) {
         if (header.back() != ']') return false;
-        const std::string_view name = Trim(header.substr(1, header.size() - 2));
-        for (const char* section : kSections)
-            if (Same(name, section)) return true;
+        const std::string_view name = TrimBlanks(header.substr(1, header.size() - 2));
+        for (const SettingSection& section : SettingSections())
+            if (SameWord(name, section.name)) return true;
         return false;
-    }
-
-    static std::string Current(const Settings& s, int id, const int wantedKey[]) {
-        if (id >= SettingFirstKey && id < SettingFirstButton) {
-            const int action = id - SettingFirstKey;
-            return KeyText(wantedKey[action] ? wantedKey[action] : GameKeyOfAction(action));
-        }
-        const std::string value = ValueText(s, id);
-        return value.empty() ? "empty" : value;
     }
 
     // Every action gets one key of its own. A key the file gives to two
     // actions stays with the first; the second keeps its usual key, or when
     // that is taken the first usual key nobody holds or asks for.
-    KeyBindings ResolveKeys(const int wanted[], const int lines[]) {
+    KeyBindings ResolveKeys(const KeyBindings& asked, const int lines[]) {
         const KeyBindings defaults = KeyBindings::Defaults();
-        int asked[ActionCount];
-        for (int a = 0; a < ActionCount; ++a) asked[a] = wanted[a] ? wanted[a] : defaults.key[a];
         KeyBindings keys;
         for (int a = 0; a < ActionCount; ++a) {
             auto takenBefore = [&](int code) {
@@ -345,12 +126,12 @@ class Reader {
             };
             auto askedAfter = [&](int code) {
                 for (int b = a + 1; b < ActionCount; ++b)
-                    if (asked[b] == code) return true;
+                    if (asked.key[b] == code) return true;
                 return false;
             };
-            const int holder = takenBefore(asked[a]);
+            const int holder = takenBefore(asked.key[a]);
             if (holder == ActionNone) {
-                keys.key[a] = asked[a];
+                keys.key[a] = asked.key[a];
                 continue;
             }
             int fallback = 0;
@@ -362,7 +143,7 @@ class Reader {
             for (int b = 0; b < ActionCount; ++b) consider(defaults.key[b]);
             keys.key[a] = fallback;
             Warn(lines[a] ? lines[a] : lines[holder],
-                 KeyText(asked[a]) + " is already the key for " + ActionName(holder) + "; " +
+                 KeyText(asked.key[a]) + " is already the key for " + ActionName(holder) + "; " +
                      ActionName(a) + " stays on " + KeyText(fallback));
         }
         return keys;
@@ -372,26 +153,11 @@ class Reader {
     std::vector<std::string>* warnings_;
 };
 
-const char* CommentOf(int id) {
-    switch (id) {
-        case SettingMode:
-            return "# fullscreen, or window (Alt+Enter switches while playing).\n";
-        case SettingWindowSize:
-            return "# The window's inside in pixels as WIDTHxHEIGHT, or auto: three times the\n"
-                   "# picture (960x720), or less when the screen is smaller.\n";
-        case SettingVsync:
-            return "# on shows each picture at the screen's refresh; off shows it at once.\n";
-        case SettingMusicVolume:
-            return "# 0 (silent) to 100 (full).\n";
-        case SettingSoundfont:
-            return "# A General MIDI soundfont (.sf2) for the songs; empty takes the first one\n"
-                   "# installed in /usr/share/sounds/sf2.\n";
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace
+
+Settings::Settings() {
+    for (const SettingRow& row : SettingRows()) row.parse(*this, row.defaultText);
+}
 
 std::string SettingsFilePath(const char* xdgConfigHome, const char* home) {
     std::string base;
@@ -422,36 +188,18 @@ std::string FormatSettings(const Settings& settings) {
         "# read is named on the terminal and that setting keeps its usual value.\n"
         "# Options on the command line count over this file for one run\n"
         "# (krolan-vistre --help lists them).\n";
-    auto put = [&](int id) {
-        if (const char* comment = CommentOf(id)) out += comment;
-        std::string value = ValueText(settings, id);
-        // A name the file could not read back is not written.
-        if (id == SettingSoundfont && (HasControlBytes(value) || Trim(value) != value))
-            value.clear();
-        out += std::string(NameOfSetting(id)) + " = " + value + "\n";
-    };
-    out += "\n[window]\n";
-    for (int id : {SettingMode, SettingWindowSize, SettingVsync}) put(id);
-    out += "\n[sound]\n";
-    for (int id : {SettingMusicVolume, SettingEffectsVolume, SettingSoundfont}) put(id);
-    out +=
-        "\n[keys]\n"
-        "# left, right, up and down move the ship and the menus' cursor; fire fires\n"
-        "# while held; weapon switches the weapon; pause opens the pause menu and\n"
-        "# skips the opening; choose chooses in the menus.\n"
-        "# One key for each, no two the same. Names: A to Z,\n"
-        "# 0 to 9, F2 to F11, Left, Right, Up, Down, Return, Space, Shift, Control,\n"
-        "# Escape, Tab, Backspace, Insert, Delete, Home, End, PageUp, PageDown,\n"
-        "# Keypad0 to Keypad9, KeypadPlus, KeypadMinus, KeypadMultiply, KeypadDivide,\n"
-        "# KeypadPeriod, Comma, Period, Slash, Semicolon, Quote, Minus, Equals,\n"
-        "# LeftBracket, RightBracket, Backslash, Backquote. Shift, Control and Return\n"
-        "# stand for both keys of their kind. F1, F12 and Alt are the program's own.\n";
-    for (int a = 0; a < ActionCount; ++a) put(SettingFirstKey + a);
-    out +=
-        "\n[controller]\n"
-        "# What each button of a game controller does: left, right, up, down, fire,\n"
-        "# weapon, pause, choose, or none. The left stick always moves.\n";
-    for (int b = 0; b < PadButtonCount; ++b) put(SettingFirstButton + b);
+    for (const SettingSection& section : SettingSections()) {
+        out += std::string("\n[") + section.name + "]\n";
+        if (section.comment) out += section.comment;
+        for (const SettingRow& row : SettingRows()) {
+            if (std::string_view(row.section) != section.name) continue;
+            if (row.comment) out += row.comment;
+            std::string value = row.text(settings);
+            // A value the file could not read back is not written.
+            if (HasControlBytes(value) || TrimBlanks(value) != value) value.clear();
+            out += row.name + " = " + value + "\n";
+        }
+    }
     return out;
 }
 

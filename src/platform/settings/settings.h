@@ -17,18 +17,24 @@ inline constexpr int32_t kVolumeMax = 100;
 inline constexpr int32_t kWindowMinWidth = 320, kWindowMinHeight = 200;
 inline constexpr int32_t kWindowMaxSide = 16384;
 
+// Each setting's default, name, values and comment are in its row of the
+// table in settings/setting_table.h; a new setting is a field here and a row
+// there.
 struct Settings {
-    bool fullScreen = true;
+    // Every setting at its default, as its row gives it.
+    Settings();
+
+    bool fullScreen = false;
     // The window's inner size; 0 x 0 lets the game choose (three times the
     // picture, less on a small screen).
     int32_t windowWidth = 0;
     int32_t windowHeight = 0;
-    int32_t musicVolume = kVolumeMax;  // 0 (silent) to 100
-    int32_t effectsVolume = kVolumeMax;
+    int32_t musicVolume = 0;  // 0 (silent) to 100
+    int32_t effectsVolume = 0;
     bool vsync = false;
     std::string soundfont;  // empty: the first General MIDI soundfont installed
-    KeyBindings keys = KeyBindings::Defaults();
-    PadBindings pad = PadBindings::Defaults();
+    KeyBindings keys{};
+    PadBindings pad{};
 
     bool operator==(const Settings&) const = default;
 };
