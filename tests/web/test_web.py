@@ -611,6 +611,7 @@ def touch_checks(checks, driver, base, shots):
             both = wait_for('the ship moving right and firing together', lambda: (
                 lambda t: t and ship_x(t) >= x0 + 8 and shots_in(t) and t)(ship(driver)), 10)
             if shots:
+                time.sleep(1.5)  # the stage's fade-in is over by then, for the picture only
                 driver.save_screenshot(os.path.join(shots, 'phone_landscape.png'))
         finally:
             touches('touchEnd', {})

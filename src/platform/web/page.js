@@ -444,6 +444,31 @@
     });
   });
 
+  // The score table under the picture, as the game keeps it; looked at again
+  // every few seconds, since a game may end at any pass.
+  var scoresShown = '';
+  function showScores() {
+    var records = window.krolanRecords();
+    if (!records) return;
+    var key = JSON.stringify(records.scores);
+    if (key === scoresShown) return;
+    scoresShown = key;
+    var table = document.getElementById('scores');
+    table.textContent = '';
+    if (!records.scores.length) {
+      table.insertRow().insertCell().textContent = 'No game finished yet.';
+      return;
+    }
+    records.scores.forEach(function(e) {
+      var row = table.insertRow();
+      [String(e.score), e.name, e.ended === 'clear' ? 'stage cleared' :
+       e.ended === 'endgame' ? 'ended from the pause menu' : 'game over', e.kind].forEach(function(text) {
+        row.insertCell().textContent = text;
+      });
+    });
+  }
+  if (!replaying) setInterval(showScores, 2000);
+
   // A replay file dropped on the page plays in the page.
   document.addEventListener('dragover', function(e) { e.preventDefault(); });
   document.addEventListener('drop', function(e) {
