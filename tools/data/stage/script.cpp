@@ -123,8 +123,8 @@ const std::vector<ScriptRecord> kStage = {
     {DriftFighter, 340, 90, 8566},
     {OvertakeBomber, -120, 360, 8650},
     {BacktrackGunship, 340, 260, 8850},
-    // Quieter before the laser cruiser: a carrier to arm the ship for it.
-    {BackLaserCarrier, 340, 190, 9000},
+    // Quieter before the laser cruiser: an option carrier to arm the ship for it.
+    {OptionCarrier, 340, 190, 9000},
 
     // The laser cruiser comes from behind along the top and has the sky to
     // itself for a while; then a carrier and single fighters along the bottom,
