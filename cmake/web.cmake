@@ -8,40 +8,13 @@ if(NOT EXISTS "${KROLAN_DATA_TOOL}")
   message(FATAL_ERROR "KROLAN_DATA_TOOL must name a built krolan-data (make web does this)")
 endif()
 
-# The same layers as the desktop build, each with its own include root (see
-# CMakeLists.txt): the settings at the bottom of the platform, then services,
-# game and root.
-file(GLOB SETTINGS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/settings/*.cpp)
-add_library(krolan_settings STATIC ${SETTINGS_SOURCES})
-target_include_directories(krolan_settings PUBLIC ${CMAKE_SOURCE_DIR}/src/platform)
-target_compile_definitions(krolan_settings PRIVATE KROLAN_VERSION="${PROJECT_VERSION}")
-
-# The backend, with the portable logic it shares with the desktop: the file
-# reader, the controller map, the hot keys and the effect voices.
+# The same layers as the desktop build (cmake/layers.cmake), with the web
+# backend over the portable logic.
+include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
-add_library(krolan_platform_web STATIC ${WEB_SOURCES}
-  ${CMAKE_SOURCE_DIR}/src/platform/portable/files.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/portable/gamepad_map.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/portable/window_mode.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/portable/voice_mixer.cpp)
-target_include_directories(krolan_platform_web PUBLIC ${CMAKE_SOURCE_DIR}/src/platform)
-target_link_libraries(krolan_platform_web PUBLIC krolan_settings)
-
-file(GLOB_RECURSE SERVICES_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/services/*.cpp)
-add_library(krolan_services STATIC ${SERVICES_SOURCES})
-target_include_directories(krolan_services PUBLIC ${CMAKE_SOURCE_DIR}/src/services ${CMAKE_SOURCE_DIR}/src/platform)
-target_link_libraries(krolan_services PUBLIC krolan_settings)
-
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/game/*.cpp)
-add_library(krolan_game STATIC ${GAME_SOURCES})
-target_include_directories(krolan_game PUBLIC ${CMAKE_SOURCE_DIR}/src/game)
-target_link_libraries(krolan_game PUBLIC krolan_services)
-
-file(GLOB_RECURSE ROOT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/root/*.cpp)
-list(FILTER ROOT_SOURCES EXCLUDE REGEX "/src/root/shell/main\\.cpp$")
-add_library(krolan_root STATIC ${ROOT_SOURCES})
-target_include_directories(krolan_root PUBLIC ${CMAKE_SOURCE_DIR}/src/root)
-target_link_libraries(krolan_root PUBLIC krolan_game)
+add_library(krolan_platform_web STATIC ${WEB_SOURCES})
+target_include_directories(krolan_platform_web PRIVATE ${KROLAN_INCLUDE_ROOTS}/web)
+target_link_libraries(krolan_platform_web PUBLIC krolan_platform_portable)
 
 set(KROLAN_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(KROLAN_WEB_DATA ${CMAKE_BINARY_DIR}/data)
@@ -61,7 +34,7 @@ add_executable(krolan-vistre
   ${CMAKE_SOURCE_DIR}/tools/common/pass_list.cpp
   ${CMAKE_SOURCE_DIR}/tools/replay/state_dump.cpp
   ${CMAKE_SOURCE_DIR}/tools/replay/hit_points.cpp)
-target_include_directories(krolan-vistre PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_include_directories(krolan-vistre PRIVATE ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/src/platform)
 # wasm-ld, like lld, finds symbols in archives whatever their order.
 target_link_libraries(krolan-vistre PRIVATE krolan_root krolan_game krolan_services krolan_platform_web)
 add_dependencies(krolan-vistre web_data)

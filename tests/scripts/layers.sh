@@ -34,17 +34,30 @@ flags_of() {
 }
 
 # try LAYER_SOURCE HEADER yes|no: whether a file compiled like LAYER_SOURCE
-# may include HEADER.
+# may include HEADER ("name" or <name>). A "no" must fail for the reason the
+# build gives: the header is not on the layer's path, or it is one of the
+# system's headers that cmake/outside_headers stops.
 try() {
     flags=$(flags_of "$1")
     [ -n "$flags" ] || { echo "FAIL: no compile command for $1"; failures=$((failures + 1)); return; }
-    printf '#include "%s"\n' "$2" > "$WORK/probe.cpp"
+    case $2 in
+        \<*) printf '#include %s\n' "$2" > "$WORK/probe.cpp" ;;
+        *) printf '#include "%s"\n' "$2" > "$WORK/probe.cpp" ;;
+    esac
     # shellcheck disable=SC2086
     if c++ $flags -fsyntax-only "$WORK/probe.cpp" 2>"$WORK/err"; then got=yes; else got=no; fi
     if [ "$got" != "$3" ]; then
-        echo "FAIL: a file of $1's layer including \"$2\": expected $3, got $got"
+        echo "FAIL: a file of $1's layer including $2: expected $3, got $got"
         sed 's/^/    /' "$WORK/err" | head -5
         failures=$((failures + 1))
+    elif [ "$got" = no ]; then
+        if ! grep -q "No such file or directory\|is the platform's" "$WORK/err"; then
+            echo "FAIL: a file of $1's layer including $2 fails for another reason:"
+            sed 's/^/    /' "$WORK/err" | head -5
+            failures=$((failures + 1))
+        else
+            echo "refused: $2 from $1 ($(grep -o "No such file or directory\|is the platform's" "$WORK/err" | head -1))"
+        fi
     fi
 }
 
@@ -62,8 +75,27 @@ try src/services/audio/sound_bank.cpp world/stage.h no
 try src/game/world/stage.cpp audio/sound_bank.h yes
 try src/game/world/stage.cpp actors/player/player_ship.h yes
 try src/game/flow/hud.cpp shell/entry.h no
-# root: everything.
+# root: everything above the platform's seam.
 try src/root/shell/entry.cpp flow/game_flow.h yes
+# The platform's inside: the settings are plain data, portable/ never sees a
+# backend or SDL.
+try src/platform/settings/settings.cpp seam/display.h no
+try src/platform/settings/settings.cpp portable/window_mode.h no
+try src/platform/portable/gamepad_map.cpp seam/clock_keys.h yes
+try src/platform/portable/gamepad_map.cpp sdl/state.h no
+try src/platform/portable/gamepad_map.cpp headless/headless.h no
+try src/platform/portable/gamepad_map.cpp "<SDL.h>" no
+# Above the platform only the seam and the settings: no backend, no portable
+# logic, no system library the platform wraps.
+for layer in src/services/video/font.cpp src/game/world/stage.cpp src/root/shell/entry.cpp; do
+    try $layer seam/files.h yes
+    try $layer settings/settings.h yes
+    for header in sdl/state.h headless/headless.h web/web.h portable/gamepad_map.h \
+        portable/audio_engine.h "<SDL.h>" "<fluidsynth.h>" "<png.h>"; do
+        try $layer "$header" no
+    done
+done
+try src/root/shell/main.cpp "<SDL.h>" no
 
 [ "$failures" -eq 0 ] || exit 1
-echo "layers: include graph acyclic; every layer sees only itself and those below"
+echo "layers: include graph acyclic; every layer sees only itself and those below, and nothing of the platform but the seam and the settings"

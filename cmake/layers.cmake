@@ -1,0 +1,69 @@
+# The layers, described once: the desktop build (CMakeLists.txt) and the
+# browser build (cmake/web.cmake) both include this file, then add their
+# backends. Each layer is one library whose include roots hold only what it
+# may include:
+#   settings  src/platform/settings: plain data and the standard library
+#   seam      src/platform/seam: the seam headers (header only), over settings
+#   portable  src/platform/portable: backend logic that needs no system
+#             library, over the seam; the parts that need FluidSynth or
+#             libpng are the media library of the desktop build
+#   services  src/services, over the seam
+#   game      src/game, over the services
+#   root      src/root, over the game
+# The platform's folders get their include roots in the build tree
+# (include_roots/<name>/<name> links to src/platform/<name>), so a layer that
+# sees "seam/" and "settings/" does not see "sdl/" or "portable/" beside them.
+# The services, the game and the root have cmake/outside_headers first on their
+# path: <SDL.h>, <fluidsynth.h> and <png.h> stop their build.
+
+set(KROLAN_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include_roots)
+# krolan_include_root(NAME): the include root that holds src/platform/NAME.
+function(krolan_include_root name)
+  file(MAKE_DIRECTORY ${KROLAN_INCLUDE_ROOTS}/${name})
+  if(NOT EXISTS ${KROLAN_INCLUDE_ROOTS}/${name}/${name})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/platform/${name} ${KROLAN_INCLUDE_ROOTS}/${name}/${name} SYMBOLIC)
+  endif()
+endfunction()
+foreach(name settings seam portable sdl headless web)
+  krolan_include_root(${name})
+endforeach()
+set(KROLAN_OUTSIDE_HEADERS ${CMAKE_SOURCE_DIR}/cmake/outside_headers)
+
+file(GLOB SETTINGS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/settings/*.cpp)
+add_library(krolan_settings STATIC ${SETTINGS_SOURCES})
+target_include_directories(krolan_settings PUBLIC ${KROLAN_INCLUDE_ROOTS}/settings)
+target_compile_definitions(krolan_settings PRIVATE KROLAN_VERSION="${PROJECT_VERSION}")
+
+add_library(krolan_seam INTERFACE)
+target_include_directories(krolan_seam INTERFACE ${KROLAN_INCLUDE_ROOTS}/seam)
+target_link_libraries(krolan_seam INTERFACE krolan_settings)
+
+# The portable files that need a system library, for the media library.
+set(KROLAN_PORTABLE_MEDIA_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/platform/portable/audio_engine.cpp   # FluidSynth
+  ${CMAKE_SOURCE_DIR}/src/platform/portable/png_file.cpp       # libpng
+  ${CMAKE_SOURCE_DIR}/src/platform/portable/screenshot.cpp)    # through png_file
+file(GLOB PORTABLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/portable/*.cpp)
+list(REMOVE_ITEM PORTABLE_SOURCES ${KROLAN_PORTABLE_MEDIA_SOURCES})
+add_library(krolan_platform_portable STATIC ${PORTABLE_SOURCES})
+target_include_directories(krolan_platform_portable PUBLIC ${KROLAN_INCLUDE_ROOTS}/portable)
+target_link_libraries(krolan_platform_portable PUBLIC krolan_seam)
+
+file(GLOB_RECURSE SERVICES_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/services/*.cpp)
+add_library(krolan_services STATIC ${SERVICES_SOURCES})
+target_include_directories(krolan_services PUBLIC ${CMAKE_SOURCE_DIR}/src/services)
+target_include_directories(krolan_services BEFORE PRIVATE ${KROLAN_OUTSIDE_HEADERS})
+target_link_libraries(krolan_services PUBLIC krolan_seam)
+
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/game/*.cpp)
+add_library(krolan_game STATIC ${GAME_SOURCES})
+target_include_directories(krolan_game PUBLIC ${CMAKE_SOURCE_DIR}/src/game)
+target_include_directories(krolan_game BEFORE PRIVATE ${KROLAN_OUTSIDE_HEADERS})
+target_link_libraries(krolan_game PUBLIC krolan_services)
+
+file(GLOB_RECURSE ROOT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/root/*.cpp)
+list(FILTER ROOT_SOURCES EXCLUDE REGEX "/src/root/shell/main\\.cpp$")
+add_library(krolan_root STATIC ${ROOT_SOURCES})
+target_include_directories(krolan_root PUBLIC ${CMAKE_SOURCE_DIR}/src/root)
+target_include_directories(krolan_root BEFORE PRIVATE ${KROLAN_OUTSIDE_HEADERS})
+target_link_libraries(krolan_root PUBLIC krolan_game)
