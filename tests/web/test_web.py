@@ -911,7 +911,8 @@ def records_checks(checks, driver, site, args):
                                    '--dump', ','.join(map(str, dump))],
                                   check=True, capture_output=True, text=True).stdout.splitlines()
         packed = pack_replay(kept['bytes'])
-        page = page_replay(driver, base + '?replay=' + packed + '&dump=' + ','.join(map(str, dump)))
+        page = page_replay(driver, base + '?replay=' + packed + '&fast&dump=' +
+                           ','.join(map(str, dump)))
         lines = [json.loads(p) for p in page]
         verdicts = [l['verify'] for l in lines if 'verify' in l]
         if not verdicts or not verdicts[0].startswith('verified'):
@@ -926,6 +927,17 @@ def records_checks(checks, driver, site, args):
         shown = driver.find_element('id', 'message').text
         if 'verified' not in shown:
             raise Failure('the page shows %r' % shown)
+        # Opened as a person would (no &fast), the replay is watched: every
+        # pass is shown in the page as it plays, and it verifies all the same.
+        driver.get(base + '?replay=' + packed)
+        wait_for('the replay shown as it plays', lambda: driver.execute_script(
+            'return window.krolanPictures > 1 && Module.krolanEnded === undefined;'), 20)
+        wait_for('the watched replay ending', lambda: driver.execute_script(
+            'return Module.krolanEnded !== undefined;'), 60)
+        watched = [json.loads(p)['verify'] for p in driver.execute_script(
+            'return Module.krolanReport;') if '"verify"' in p]
+        if watched != verdicts[:1]:
+            raise Failure('watched, the page says %s' % watched)
         # The page's own link for the replay is the one opened here.
         driver.get(base)
         wait_for('the records', lambda: records(driver), 20)
@@ -935,6 +947,20 @@ def records_checks(checks, driver, site, args):
             driver.execute_script('return document.getElementById("link").href;') else None, 10)
         if zlib.decompress(base64.urlsafe_b64decode(own + '=' * (-len(own) % 4)), -15) != kept['bytes']:
             raise Failure('the page\'s own link does not unpack to the replay')
+        # The file dropped on the page opens as such a link and plays.
+        driver.execute_script('''
+            var dt = new DataTransfer();
+            dt.items.add(new File([new Uint8Array(arguments[0])], 'dropped.replay'));
+            document.dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true,
+                                                          cancelable: true}));''', list(kept['bytes']))
+        def dropped_verified():
+            try:  # the page is replaced by the link's meanwhile
+                return '?replay=' in driver.current_url and driver.execute_script(
+                    'return !!window.Module && (Module.krolanReport || []).some(function(l) {'
+                    ' return l.indexOf(\'"verify":"verified\') >= 0; });')
+            except Exception:
+                return None
+        wait_for('the dropped replay verified', dropped_verified, 60)
         errors = page_errors(driver)
         if errors:
             raise Failure('; '.join(errors))
@@ -948,7 +974,7 @@ def records_checks(checks, driver, site, args):
                        check=True, capture_output=True)
         data = open(os.path.join(downloads, 'game-1.replay'), 'rb').read()
         packed = pack_replay(data)
-        page = page_replay(driver, base + '?replay=' + packed + '&dump=1')
+        page = page_replay(driver, base + '?replay=' + packed + '&fast&dump=1')
         verdicts = [json.loads(p)['verify'] for p in page if '"verify"' in p]
         if not verdicts or not verdicts[0].startswith('verified: ') or 'ended clear' not in verdicts[0]:
             raise Failure('the page says %s' % (verdicts or page[-2:]))

@@ -13,7 +13,8 @@
 //
 // plays a replay file as krolan-replay --replay does, packed into the
 // address (raw deflate, then base64url) or as a file beside the page, and
-// says whether it came out as recorded.
+// says whether it came out as recorded. It plays at the game's own speed, to
+// be watched, or as fast as it goes with &fast.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -283,6 +284,15 @@ int PlayLinkedReplay() {
     tools::PassList dump;
     int64_t passes = std::max<int64_t>(replay.header.result.passes, 1);
     if (!ReplayParameters(&dump, &passes)) return 2;
+    // Watched at the game's own speed, unless &fast asks for the verdict at once.
+    std::string fast;
+    if (!web::PageParameter("fast", &fast)) {
+        web::SetPaced();
+        kvPageLine(("Playing the replay of " + replay.header.name + ", score " +
+                    std::to_string(replay.header.result.score) + " (" +
+                    krolan::GameEndWord(replay.header.result.ended) + ")")
+                       .c_str());
+    }
     return RunScripted(replay.keys, dump, passes, &replay);
 }
 

@@ -309,6 +309,30 @@ bool PageKeyDown(int vk) {
     return false;
 }
 
+// A watched replay: the virtual clock may not run ahead of real time.
+bool paced = false;
+bool pacedStarted = false;
+uint32_t pacedVirtualStart = 0;
+double pacedRealStart = 0;
+
+void GiveTurnNow();
+
+void PaceToRealTime() {
+    if (!pacedStarted) {
+        pacedStarted = true;
+        pacedVirtualStart = virtualNow;
+        pacedRealStart = emscripten_get_now();
+    }
+    const double ahead =
+        double(virtualNow - pacedVirtualStart) - (emscripten_get_now() - pacedRealStart);
+    if (ahead > 0) {
+        kvSleepFor(ahead);
+        stats.yields += 1;
+    } else {
+        GiveTurnNow();
+    }
+}
+
 void GiveTurnNow() {
     kvYield();
     stats.yields += 1;
@@ -392,7 +416,13 @@ uint32_t Milliseconds() {
         // A replay does not wait, but it gives the page a turn once in each
         // busy wait all the same: the page stays responsive, and every wait
         // of every scene leaves and resumes the game's stack as in play.
-        if (++consecutiveReads == 3) GiveTurnNow();
+        if (++consecutiveReads == 3) {
+            if (paced) {
+                PaceToRealTime();
+            } else {
+                GiveTurnNow();
+            }
+        }
         return virtualNow++;
     }
     if (++consecutiveReads >= 3) GiveTurnInWait();
@@ -436,6 +466,13 @@ void HoldBackHeldKeys() {
 }  // namespace platform
 
 namespace web {
+
+void SetPaced() {
+    platform::paced = true;
+}
+bool Paced() {
+    return platform::paced;
+}
 
 uint32_t VirtualTime() {
     return platform::virtualNow;

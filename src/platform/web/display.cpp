@@ -104,7 +104,7 @@ int32_t DisplayFlip() {
     page::NoteActivity();
     if (!state.surfaces) return -1;
     page::Counters().flips += 1;
-    if (web::Scripted()) return 0;
+    if (web::Scripted() && !web::Paced()) return 0;
     static const uint32_t black[256] = {};
     const uint32_t* lookup = state.paletteAttached ? state.lookup : black;
     portable::ConvertIndexed(state.backBuffer, kWidth, lookup, state.rgba, kWidth * 4, kWidth,

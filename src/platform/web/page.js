@@ -314,6 +314,7 @@
     krolanPage: {
       presented: function() {
         pictures += 1;
+        window.krolanPictures = pictures;
         if (pictures === 1) {
           window.krolanFirstPicture = performance.now();
           updateNotice();
