@@ -630,6 +630,8 @@ def touch_checks(checks, driver, base, shots):
             'var t = document.getElementById("turn"); var r = t.getBoundingClientRect();'
             'return getComputedStyle(t).display !== "none" && r.width >= innerWidth && '
             'r.height >= innerHeight;'), 10)
+        # The game behind the notice is held: the stage's pause menu opens.
+        wait_for('the game held upright', lambda: state(driver)['game']['paused'] == 1, 10)
         if shots:
             driver.save_screenshot(os.path.join(shots, 'phone_portrait.png'))
         phone(844, 390)

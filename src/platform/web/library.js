@@ -73,8 +73,11 @@ mergeInto(LibraryManager.library, {
   },
 
   // The page -----------------------------------------------------------------
+  // A phone held upright shows the turn-the-phone notice over the game, which
+  // is held then as when the page is in the background.
   kvPageFocused: function() {
-    return document.visibilityState === 'visible' && document.hasFocus() ? 1 : 0;
+    var upright = Module.krolanPage && Module.krolanPage.upright && Module.krolanPage.upright();
+    return document.visibilityState === 'visible' && document.hasFocus() && !upright ? 1 : 0;
   },
 
   kvHideCursor: function() {

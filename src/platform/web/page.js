@@ -66,6 +66,11 @@
     layout();
   }
   window.addEventListener('touchstart', useTouch, {capture: true, passive: true});
+  // Turned upright the game is held (the notice covers it), as in the background.
+  var portrait = window.matchMedia ? window.matchMedia('(orientation: portrait)') : null;
+  if (portrait) portrait.addEventListener('change', function() {
+    if (Module.calledRun && Module._kv_page_changed) Module._kv_page_changed();
+  });
 
   function touchKey(code, held) {
     if (Module.calledRun && Module._kv_touch_key) Module._kv_touch_key(code, held ? 1 : 0);
@@ -325,6 +330,7 @@
         updateNotice();
       },
       toggleFullScreen: toggleFullScreen,
+      upright: function() { return touchOn && portrait && portrait.matches; },
       showMessage: function(text, caption) { message.textContent = caption + ': ' + text; },
       line: function(text) { message.textContent = text; },
       // One line about the browser's storage; the game plays on.

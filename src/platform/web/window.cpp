@@ -72,6 +72,16 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent*, void*) {
 
 }  // namespace
 
+}  // namespace platform
+
+// The page tells of a change that may hold the game as a focus loss does (a
+// phone turned upright).
+extern "C" EMSCRIPTEN_KEEPALIVE void kv_page_changed() {
+    platform::FocusMayHaveChanged();
+}
+
+namespace platform {
+
 namespace page {
 
 void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
