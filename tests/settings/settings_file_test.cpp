@@ -57,7 +57,7 @@ TEST(SettingsFile, DefaultsAreTheGameAsItWas) {
     EXPECT_TRUE(s.fullScreen);
     EXPECT_EQ(s.musicVolume, 100);
     EXPECT_EQ(s.effectsVolume, 100);
-    EXPECT_FALSE(s.vsync);
+    EXPECT_TRUE(s.vsync);  // present = vsync
     EXPECT_EQ(s.soundfont, "");
     EXPECT_EQ(s.windowWidth, 0);
     const int gameKeys[ActionCount] = {37, 39, 38, 40, 17, 16, 27, 13};
@@ -89,10 +89,13 @@ TEST(SettingsFile, GoodFilesAreReadWithoutAWord) {
              s.windowHeight = 200;
          })},
         {"window_size = auto", Settings{}},
-        {"vsync = on", with([](Settings& s) { s.vsync = true; })},
-        {"vsync = Yes", with([](Settings& s) { s.vsync = true; })},
-        {"vsync = 1", with([](Settings& s) { s.vsync = true; })},
-        {"vsync = false", Settings{}},
+        {"present = immediate", with([](Settings& s) { s.vsync = false; })},
+        {"present = VSync", Settings{}},
+        // The older name: on | off.
+        {"vsync = off", with([](Settings& s) { s.vsync = false; })},
+        {"vsync = No", with([](Settings& s) { s.vsync = false; })},
+        {"vsync = 0", with([](Settings& s) { s.vsync = false; })},
+        {"vsync = on", Settings{}},
         {"[sound]\nmusic_volume = 0\neffects_volume = 55", with([](Settings& s) {
              s.musicVolume = 0;
              s.effectsVolume = 55;
@@ -159,8 +162,10 @@ TEST(SettingsFile, EachProblemGivesOneWarningAndKeepsTheDefault) {
           "settings.ini:3: window_size was already set on line 2; this one counts",
           "settings.ini:3: '99999x480' is no value for window_size (WIDTHxHEIGHT, at least "
           "320x200, or auto); it stays auto"}},
+        {"present = maybe",
+         {"settings.ini:1: 'maybe' is no value for present (vsync or immediate); it stays vsync"}},
         {"vsync = maybe",
-         {"settings.ini:1: 'maybe' is no value for vsync (on or off); it stays off"}},
+         {"settings.ini:1: 'maybe' is no value for present (vsync or immediate); it stays vsync"}},
         {"colour = red", {"settings.ini:1: unknown setting 'colour'"}},
         {"just words", {"settings.ini:1: 'just words' is not a setting (NAME = VALUE)"}},
         {"[video]\nmode = window\nanything\n[sound]\nmusic_volume = 5x",
@@ -192,7 +197,7 @@ TEST(SettingsFile, EachProblemGivesOneWarningAndKeepsTheDefault) {
          {"settings.ini:1: '5\\x000' is no value for music_volume (0 to 100); it stays 100"}},
         {std::string("\0\0\0", 3),
          {"settings.ini:1: '\\x00\\x00\\x00' is not a setting (NAME = VALUE)"}},
-        {"xx = " + std::string(100000, 'y') + "\nvsync = on",
+        {"xx = " + std::string(100000, 'y') + "\npresent = immediate",
          {"settings.ini:1: unknown setting 'xx'"}},
         {std::string(100000, 'q'),
          {"settings.ini:1: 'qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq...' is not a setting (NAME = "
@@ -209,7 +214,7 @@ TEST(SettingsFile, EachProblemGivesOneWarningAndKeepsTheDefault) {
             expected.keys.key[ActionFire] = KeyCodeUp;
         }
         if (c.text == "[keys]\nleft = Z\nright = Z") expected.keys.key[ActionLeft] = 'Z';
-        if (c.text.starts_with("xx = ")) expected.vsync = true;
+        if (c.text.starts_with("xx = ")) expected.vsync = false;
         EXPECT_EQ(s, expected) << Shown(c.text);
     }
 }
@@ -281,7 +286,7 @@ TEST(SettingsFile, WrittenFileReadsBackTheSameAndExplainsItself) {
     s.windowHeight = 768;
     s.musicVolume = 35;
     s.effectsVolume = 0;
-    s.vsync = true;
+    s.vsync = false;
     s.soundfont = "/home/p/fonts/My Font.sf2";
     Rebind(s.keys, ActionFire, 'Z');
     Rebind(s.keys, ActionLeft, KeyCodeRight);
@@ -342,11 +347,11 @@ TEST(SettingsFile, AHugeFileIsReadOnlyAsFarAsASettingsFileGoes) {
     settings_test::ScratchFolder folder;
     const std::string path = folder / "settings.ini";
     ASSERT_TRUE(settings_test::WriteWhole(
-        path, "music_volume = 20\n" + std::string(3 << 20, '#') + "\nvsync = on\n"));
+        path, "music_volume = 20\n" + std::string(3 << 20, '#') + "\npresent = immediate\n"));
     Warnings warnings;
     const Settings s = ReadSettingsFile(path, &warnings);
     EXPECT_EQ(s.musicVolume, 20);
-    EXPECT_FALSE(s.vsync);  // past the first mebibyte
+    EXPECT_TRUE(s.vsync);  // past the first mebibyte
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], path + ": longer than 1 MiB; only its start is read");
 }

@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "portable/screenshot.h"
 #include "portable/status_text.h"
 #include "portable/window_mode.h"
+#include "sdl/presenter.h"
 #include "sdl/state.h"
 #include "seam/extras.h"
 
@@ -30,10 +33,12 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
-// Waiting for the vertical blank in the flip fights the 14 ms step: a flip that
-// blocks for up to a 60 Hz frame makes passes late and drawn frames drop to
-// half. The step's own busy wait paces the game, so the flip waits only when
-// the player's settings ask for it (vsync).
+// Waiting for the vertical blank in the flip would fight the 14 ms step: a flip
+// that blocks for up to a 60 Hz frame makes passes late and drawn frames drop
+// to half. So with present = vsync (the usual) the flip only hands the picture
+// to the present thread (presenter.cpp), which owns the renderer and waits for
+// the display there; with present = immediate the flip converts and presents
+// at once on the game's thread, never waiting.
 
 struct State {
     SDL_Renderer* renderer = nullptr;
@@ -54,28 +59,44 @@ struct State {
 State state;
 static_assert(std::is_trivially_destructible_v<State>);
 
-// Set by F12; the next flip saves the frame it presents.
-bool screenshotPending = false;
+// Set by F12; the next picture presented is saved.
+std::atomic<bool> screenshotPending{false};
+// The number of the last picture flipped at once (present = immediate).
+uint64_t flipped = 0;
 
 // The viewer's status line, drawn in a bar under the picture; the picture
-// keeps its shape in the room left above it.
-std::string* statusText = nullptr;  // never freed: outlives the display's statics
+// keeps its shape in the room left above it. The game's thread sets it; the
+// thread that presents takes a copy of it (`shownText`) for each picture.
+// Never freed: they outlive the display's statics.
+std::string* statusText = nullptr;
+std::mutex* statusMutex = new std::mutex;
+bool statusDirty = false;
+std::string* shownText = nullptr;
 SDL_Texture* statusTexture = nullptr;
 int statusWidth = 0;
-bool statusDirty = false;
+
+// On the presenting thread: the line to show with this picture; true when it
+// changed since the last.
+bool TakeStatusLine() {
+    if (!shownText) shownText = new std::string;
+    std::lock_guard<std::mutex> lock(*statusMutex);
+    const bool changed = statusDirty;
+    statusDirty = false;
+    if (changed) *shownText = statusText ? *statusText : "";
+    return changed;
+}
 
 int StatusBarHeight(int outHeight) {
-    if (!statusText || statusText->empty()) return 0;
+    if (!shownText || shownText->empty()) return 0;
     return std::max(portable::kStatusLineHeight, outHeight / 28);
 }
 
-void DrawStatusBar(int outWidth, int outHeight, int barHeight) {
+void DrawStatusBar(int outWidth, int outHeight, int barHeight, bool changed) {
     if (barHeight == 0) return;
-    if (statusDirty || !statusTexture) {
-        statusDirty = false;
+    if (changed || !statusTexture) {
         if (statusTexture) SDL_DestroyTexture(statusTexture);
         std::vector<uint32_t> pixels =
-            portable::DrawStatusText(*statusText, 0xFFE8E8C0u, 0xFF202020u, &statusWidth);
+            portable::DrawStatusText(*shownText, 0xFFE8E8C0u, 0xFF202020u, &statusWidth);
         statusTexture =
             SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                               statusWidth, portable::kStatusLineHeight);
@@ -92,8 +113,8 @@ void DrawStatusBar(int outWidth, int outHeight, int barHeight) {
     SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
 }
 
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-    uint32_t vsync = sdl::VsyncWanted() ? SDL_RENDERER_PRESENTVSYNC : 0;
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool waitForBlank) {
+    uint32_t vsync = waitForBlank ? SDL_RENDERER_PRESENTVSYNC : 0;
     SDL_Renderer* renderer = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -159,12 +180,89 @@ void DestroyTextures() {
     state.scaledWidth = state.scaledHeight = 0;
 }
 
+bool CreatePictureTexture() {
+    if (!state.picture) {
+        state.picture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+        if (!state.picture) return false;
+        SDL_SetTextureScaleMode(state.picture, SDL_ScaleModeNearest);
+    }
+    return true;
+}
+
 }  // namespace
+
+namespace sdl {
+
+bool MakeDevice(SDL_Window* window, bool vsync) {
+    state.renderer = CreateRenderer(window, vsync);
+    if (state.renderer && CreatePictureTexture()) return true;
+    DropDevice();
+    return false;
+}
+
+SDL_Renderer* RendererOfDevice() {
+    return state.renderer;
+}
+
+void DropDevice() {
+    DestroyTextures();
+    if (state.renderer) SDL_DestroyRenderer(state.renderer);
+    state.renderer = nullptr;
+}
+
+int32_t ShowPicture(const uint8_t* pixels, const uint32_t lookup[256]) {
+    void* texels;
+    int texPitch;
+    if (SDL_LockTexture(state.picture, nullptr, &texels, &texPitch) != 0) return -1;
+    portable::ConvertIndexed(pixels, kWidth, lookup, texels, texPitch, kWidth, kHeight);
+    SDL_UnlockTexture(state.picture);
+    if (screenshotPending.exchange(false)) {
+        std::string saved;
+        if (portable::SaveScreenshot(pixels, lookup, &saved)) {
+            char folder[4096];
+            if (saved[0] != '/' && getcwd(folder, sizeof folder))
+                saved = std::string(folder) + "/" + saved;
+            std::printf("Screenshot saved to %s\n", saved.c_str());
+            std::fflush(stdout);
+        } else {
+            std::fprintf(
+                stderr, "krolan-vistre: the screenshot could not be saved in any picture folder\n");
+        }
+    }
+
+    // Worked out again at every flip, so the picture follows every change of
+    // the window's size: the player's, the window manager's, a mode switch.
+    const bool statusChanged = TakeStatusLine();
+    SDL_SetRenderTarget(state.renderer, nullptr);
+    int outWidth = 0, outHeight = 0;
+    const SDL_Rect rect = PlacePicture(&outWidth, &outHeight);
+    const int barHeight = StatusBarHeight(outHeight);
+    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+    if (PrepareScaled(rect) && SDL_SetRenderTarget(state.renderer, state.scaled) == 0) {
+        SDL_RenderCopy(state.renderer, state.picture, nullptr, nullptr);
+        SDL_SetRenderTarget(state.renderer, nullptr);
+        SDL_RenderClear(state.renderer);
+        SDL_RenderCopy(state.renderer, state.scaled, nullptr, &rect);
+    } else {
+        // No render targets: one nearest-neighbour pass, still the right shape.
+        SDL_SetRenderTarget(state.renderer, nullptr);
+        SDL_RenderClear(state.renderer);
+        SDL_RenderCopy(state.renderer, state.picture, nullptr, &rect);
+    }
+    DrawStatusBar(outWidth, outHeight, barHeight, statusChanged);
+    SDL_RenderPresent(state.renderer);
+    return 0;
+}
+
+}  // namespace sdl
 
 bool DisplayCreate() {
     SDL_Window* window = sdl::MainWindow();
     if (!window || state.renderer) return false;
-    state.renderer = CreateRenderer(window);
+    // With vsync the present thread makes the renderer and keeps it.
+    if (sdl::VsyncWanted()) return sdl::StartPresenter(window);
+    state.renderer = CreateRenderer(window, false);
     return state.renderer != nullptr;
 }
 
@@ -184,12 +282,8 @@ bool DisplaySetExclusive() {
 
 bool DisplaySetMode(int width, int height, int bitsPerPixel) {
     if (!state.renderer || width != kWidth || height != kHeight || bitsPerPixel != 8) return false;
-    if (!state.picture) {
-        state.picture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-        if (!state.picture) return false;
-        SDL_SetTextureScaleMode(state.picture, SDL_ScaleModeNearest);
-    }
+    // (The present thread made the texture with its renderer.)
+    if (!CreatePictureTexture()) return false;
     state.modeSet = true;
     return true;
 }
@@ -231,57 +325,28 @@ int32_t DisplayFlip() {
     if (!state.surfaces || !state.picture) return -1;
     static const uint32_t black[256] = {};
     const uint32_t* lookup = state.paletteAttached ? state.lookup : black;
-    void* texels;
-    int texPitch;
-    if (SDL_LockTexture(state.picture, nullptr, &texels, &texPitch) != 0) return -1;
-    portable::ConvertIndexed(state.backBuffer, kWidth, lookup, texels, texPitch, kWidth, kHeight);
-    SDL_UnlockTexture(state.picture);
-    if (screenshotPending) {
-        screenshotPending = false;
-        std::string saved;
-        if (portable::SaveScreenshot(state.backBuffer, lookup, &saved)) {
-            char folder[4096];
-            if (saved[0] != '/' && getcwd(folder, sizeof folder))
-                saved = std::string(folder) + "/" + saved;
-            std::printf("Screenshot saved to %s\n", saved.c_str());
-            std::fflush(stdout);
-        } else {
-            std::fprintf(
-                stderr, "krolan-vistre: the screenshot could not be saved in any picture folder\n");
-        }
+    if (sdl::PresenterRunning()) {
+        sdl::HandOver(state.backBuffer, lookup);
+        return 0;
     }
-
-    // Worked out again at every flip, so the picture follows every change of
-    // the window's size: the player's, the window manager's, a mode switch.
-    SDL_SetRenderTarget(state.renderer, nullptr);
-    int outWidth = 0, outHeight = 0;
-    const SDL_Rect rect = PlacePicture(&outWidth, &outHeight);
-    const int barHeight = StatusBarHeight(outHeight);
-    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
-    if (PrepareScaled(rect) && SDL_SetRenderTarget(state.renderer, state.scaled) == 0) {
-        SDL_RenderCopy(state.renderer, state.picture, nullptr, nullptr);
-        SDL_SetRenderTarget(state.renderer, nullptr);
-        SDL_RenderClear(state.renderer);
-        SDL_RenderCopy(state.renderer, state.scaled, nullptr, &rect);
-    } else {
-        // No render targets: one nearest-neighbour pass, still the right shape.
-        SDL_SetRenderTarget(state.renderer, nullptr);
-        SDL_RenderClear(state.renderer);
-        SDL_RenderCopy(state.renderer, state.picture, nullptr, &rect);
-    }
-    DrawStatusBar(outWidth, outHeight, barHeight);
-    SDL_RenderPresent(state.renderer);
-    return 0;
+    sdl::TracePicture("post", ++flipped);
+    const int32_t result = sdl::ShowPicture(state.backBuffer, lookup);
+    sdl::TracePicture("present", flipped);
+    return result;
 }
 
 // A changed line is shown at once, over the picture last flipped: a paused
 // viewer runs no pass that would flip.
 void SetStatusBar(const char* text) {
     const std::string wanted = text ? text : "";
-    if (!statusText) statusText = new std::string;
-    if (*statusText == wanted) return;
-    *statusText = wanted;
-    statusDirty = true;
+    {
+        std::lock_guard<std::mutex> lock(*statusMutex);
+        if (!statusText) statusText = new std::string;
+        if (*statusText == wanted) return;
+        *statusText = wanted;
+        statusDirty = true;
+    }
+    sdl::PresentAgain();  // the same picture, with the new line
     if (state.surfaces && state.picture) DisplayFlip();
 }
 
@@ -314,15 +379,17 @@ bool DisplaySetPaletteEntries(const PaletteEntry entries[256]) {
 namespace sdl {
 void RequestScreenshot() {
     screenshotPending = true;
+    PresentAgain();  // even when the picture stays the same
 }
 
 // Also the window's tear-down: the renderer's textures die with the window, so
 // they are destroyed before it, and after SDL has shut down they are only
 // forgotten. The palette and the picture in memory stay.
 void ReleaseRenderer() {
-    if (!IsShutDown()) {
-        DestroyTextures();
-        if (state.renderer) SDL_DestroyRenderer(state.renderer);
+    if (PresenterRunning()) {
+        StopPresenter();  // the thread destroys what it made
+    } else if (!IsShutDown()) {
+        DropDevice();
     }
     state.scaled = state.picture = nullptr;
     state.scaledWidth = state.scaledHeight = 0;

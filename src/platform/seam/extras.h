@@ -20,7 +20,7 @@ enum : uint32_t {
 struct WindowOptions {
     bool fullScreen = true;
     int32_t width = 0, height = 0;  // the window's inside; 0 x 0 lets the backend choose
-    bool vsync = false;
+    bool vsync = true;              // pictures shown at the display's refresh, else at once
 };
 
 // Before CreateMainWindow (and DisplayCreate).

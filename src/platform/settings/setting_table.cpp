@@ -71,17 +71,6 @@ std::string ButtonText(int action) {
 }
 
 // Rows of the common kinds.
-SettingRow Switch(const char* section, const char* name, bool Settings::*field,
-                  const char* defaultText, const char* comment) {
-    return {section,
-            name,
-            defaultText,
-            "on or off",
-            comment,
-            [field](Settings& s, std::string_view v) { return ParseSwitch(v, &(s.*field)); },
-            [field](const Settings& s) { return std::string(s.*field ? "on" : "off"); }};
-}
-
 SettingRow Number(const char* section, const char* name, int32_t Settings::*field, int32_t low,
                   int32_t high, const char* defaultText, const char* expected,
                   const char* comment) {
@@ -117,8 +106,17 @@ std::vector<SettingRow> MakeRows() {
              return ParseSize(v, &s.windowWidth, &s.windowHeight);
          },
          [](const Settings& s) { return SizeText(s.windowWidth, s.windowHeight); }},
-        Switch("window", "vsync", &Settings::vsync, "off",
-               "# on shows each picture at the screen's refresh; off shows it at once.\n"),
+        {"window", "present", "vsync", "vsync or immediate",
+         "# vsync shows the newest picture at each refresh of the screen, never\n"
+         "# tearing; immediate shows each picture at once, as it is drawn.\n",
+         [](Settings& s, std::string_view v) {
+             if (SameWord(v, "vsync") || SameWord(v, "immediate")) {
+                 s.vsync = SameWord(v, "vsync");
+                 return true;
+             }
+             return ParseSwitch(v, &s.vsync);  // as the older vsync = on | off
+         },
+         [](const Settings& s) { return std::string(s.vsync ? "vsync" : "immediate"); }},
         Number("sound", "music_volume", &Settings::musicVolume, 0, kVolumeMax, "100", "0 to 100",
                "# 0 (silent) to 100 (full).\n"),
         Number("sound", "effects_volume", &Settings::effectsVolume, 0, kVolumeMax, "100",
@@ -198,6 +196,8 @@ const std::vector<SettingRow>& SettingRows() {
 }
 
 const SettingRow* FindSetting(std::string_view name) {
+    // The older name of present, with on for vsync and off for immediate.
+    if (SameWord(name, "vsync")) return FindSetting("present");
     for (const SettingRow& row : SettingRows())
         if (SameWord(name, row.name)) return &row;
     return nullptr;

@@ -1,0 +1,152 @@
+#include "sdl/presenter.h"
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "portable/picture_mailbox.h"
+#include "seam/clock_keys.h"
+
+namespace platform::sdl {
+
+namespace {
+
+struct Presenter {
+    portable::PictureMailbox mailbox;
+    std::thread thread;
+    // The start-up handshake: the thread says whether it made the device.
+    std::mutex mutex;
+    std::condition_variable started;
+    bool answered = false;
+    bool made = false;
+};
+
+// Made at start and gone at stop, never destroyed at exit with a thread left.
+Presenter* presenter = nullptr;
+std::atomic<bool> presentAgain{false};
+
+// An unchanged picture is shown again this often all the same, in case the
+// window was uncovered or changed meanwhile.
+constexpr uint64_t kReshowUs = 250000;
+
+uint64_t RefreshPeriodUs(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+    return 1000000u / uint64_t(hz >= 24 && hz <= 1000 ? hz : 60);
+}
+
+void Run(Presenter* p, SDL_Window* window) {
+    const bool made = MakeDevice(window, true);
+    {
+        std::lock_guard<std::mutex> lock(p->mutex);
+        p->answered = true;
+        p->made = made;
+    }
+    p->started.notify_one();
+    if (!made) return;
+    const uint64_t periodUs = RefreshPeriodUs(window);
+    auto shown = std::make_unique<portable::MailboxPicture>();
+    bool anyShown = false;
+    uint64_t shownAt = 0, nextRefresh = 0;
+    int shownWidth = 0, shownHeight = 0;
+    while (!p->mailbox.Closed()) {
+        // A refresh with no new picture keeps the last one on the screen.
+        if (!p->mailbox.WaitForPicture(100)) continue;
+        // A display that does not make the present wait for its refresh (a
+        // virtual one, say) could not show pictures faster than it refreshes
+        // anyway: the thread waits for the refresh by the clock instead.
+        if (nextRefresh > Microseconds()) SleepUntil(nextRefresh);
+        const portable::MailboxPicture* picture = p->mailbox.Take();
+        if (!picture) continue;
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(RendererOfDevice(), &width, &height);
+        const uint64_t now = Microseconds();
+        if (!presentAgain.exchange(false) && anyShown && width == shownWidth && height == shownHeight && now < shownAt + kReshowUs &&
+            std::memcmp(picture->pixels, shown->pixels, sizeof shown->pixels) == 0 &&
+            std::memcmp(picture->lookup, shown->lookup, sizeof shown->lookup) == 0) {
+            TracePicture("present", picture->sequence);  // the screen shows it already
+            continue;
+        }
+        std::memcpy(shown.get(), picture, sizeof *picture);
+        ShowPicture(picture->pixels, picture->lookup);  // waits for the vertical blank
+        const uint64_t done = Microseconds();
+        TracePicture("present", picture->sequence);
+        nextRefresh = done - now < periodUs / 4 ? now + periodUs : 0;
+        anyShown = true;
+        shownAt = now;
+        shownWidth = width;
+        shownHeight = height;
+    }
+    DropDevice();
+}
+
+}  // namespace
+
+bool StartPresenter(SDL_Window* window) {
+    if (presenter) return false;
+    Presenter* p = new Presenter;
+    p->thread = std::thread(Run, p, window);
+    std::unique_lock<std::mutex> lock(p->mutex);
+    p->started.wait(lock, [p] { return p->answered; });
+    const bool made = p->made;
+    lock.unlock();
+    if (!made) {
+        p->thread.join();
+        delete p;
+        return false;
+    }
+    presenter = p;
+    return true;
+}
+
+void StopPresenter() {
+    if (!presenter) return;
+    presenter->mailbox.Close();
+    presenter->thread.join();
+    delete presenter;
+    presenter = nullptr;
+}
+
+void PresentAgain() {
+    presentAgain = true;
+}
+
+bool PresenterRunning() {
+    return presenter != nullptr;
+}
+
+void HandOver(const uint8_t* pixels, const uint32_t lookup[256]) {
+    if (!presenter) return;
+    portable::MailboxPicture& back = presenter->mailbox.Back();
+    std::memcpy(back.pixels, pixels, sizeof back.pixels);
+    std::memcpy(back.lookup, lookup, sizeof back.lookup);
+    TracePicture("post", presenter->mailbox.Post());
+}
+
+void TracePicture(const char* what, uint64_t number) {
+    static const int fd = [] {
+        const char* path = std::getenv("KROLAN_PRESENT_TRACE");
+        if (!path || !*path) return -1;
+        return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    }();
+    if (fd < 0) return;
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    char line[96];
+    const int n = std::snprintf(line, sizeof line, "%s %llu %lld\n", what,
+                                static_cast<unsigned long long>(number),
+                                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    // One write per line, appended: the two threads' lines never mix.
+    if (n > 0) (void)!write(fd, line, size_t(n));
+}
+
+}  // namespace platform::sdl
