@@ -159,27 +159,31 @@ presents_per_s() {
         END { if (t1 > t0) printf "%.1f", (f1 - f0) / ((t1 - t0) / 1e9); else printf "?" }' "$1"
 }
 
-# One screen size, the game and then the peer in the same X server: CPU of
-# the main thread and of the whole process, logic steps and pictures presented
-# a second, SECONDS on each title; then the game's input-to-picture latency.
-# Neither plays sound (the peer's -nosound; the game without a soundfont plays
-# no music, and mixes its effects into the dummy output).
-beside_peer() {
-    size=$1
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    wait_until 30 test -s "$WORK/display" || { echo "FAIL: Xvfb did not start"; return 1; }
-    DISPLAY=":$(cat "$WORK/display")"
-    export DISPLAY
-    rm -f "$WORK/display"
-    wait_until 30 xdpyinfo >/dev/null 2>&1
-    start_wm matchbox-window-manager -use_titlebar no || { echo "FAIL: no window manager"; return 1; }
-    echo "== screen $size (Xvfb, matchbox), $RUN_SECONDS s each =="
+# rates: the game's logic steps, pictures drawn and pictures presented a
+# second between $from and $to, from $log and $trace.
+rates() {
+    # Steps: every step that is not late ends with a sleep to a deadline 14 ms
+    # after the last one's, so the deadlines count the steps, late ones too.
+    awk -v from="$from" -v to="$to" '$1 == "wait" && $3 >= from && $3 <= to {
+            if (n++ == 0) { d0 = $2; w0 = $3 } d1 = $2; w1 = $3 }
+        END { steps = (d1 - d0) / 14e6; if (w1 > w0) printf "  %.2f logic steps/s (goal 71.43), ", steps / ((w1 - w0) / 1e9) }' "$log"
+    awk -v from="$from" -v to="$to" '$1 == "post" && $3 >= from && $3 <= to { n++ }
+        END { printf "%.1f pictures drawn/s, ", n / ((to - from) / 1e9) }' "$trace"
+    echo "$(presents_per_s "$log" "$from" "$to") presented/s"
+}
 
-    log="$WORK/game-$size.log"
-    trace="$WORK/trace-$size.log"
-    (cd "$BUILD/data" && exec env KROLAN_SOUNDFONT= KROLAN_MEASURE_OUT="$log" \
-        KROLAN_PRESENT_TRACE="$trace" LD_PRELOAD="$WORK/shim.so" ${GAME_ENV:-} "$GAME") &
+# game_run PRESENT: the game with present = PRESENT on the title, its
+# input-to-picture latency there, then in play.
+game_run() {
+    present=$1
+    log="$WORK/game-$size-$present.log"
+    trace="$WORK/trace-$size-$present.log"
+    config="$WORK/config-$present"
+    mkdir -p "$config/krolan-vistre"
+    echo "present = $present" >"$config/krolan-vistre/settings.ini"
+    (cd "$BUILD/data" && exec env XDG_CONFIG_HOME="$config" KROLAN_SOUNDFONT= \
+        KROLAN_MEASURE_OUT="$log" KROLAN_PRESENT_TRACE="$trace" LD_PRELOAD="$WORK/shim.so" \
+        ${GAME_ENV:-} "$GAME") &
     GAME_PID=$!
     window_id >/dev/null || { echo "FAIL: no game window"; return 1; }
     # Logo, then Escape skips the opening; the title stays while a key resets
@@ -198,16 +202,9 @@ beside_peer() {
     to=$(date +%s%N)
     c1=$(main_ticks $GAME_PID)
     p1=$(process_ticks $GAME_PID)
-    echo "krolan-vistre on the title ($GAME_NOTE):"
+    echo "krolan-vistre on the title, present = $present ($GAME_NOTE):"
     cpu_line $((c1 - c0)) $((p1 - p0)) $((to - from))
-    # Steps: every step that is not late ends with a sleep to a deadline 14 ms
-    # after the last one's, so the deadlines count the steps, late ones too.
-    awk -v from="$from" -v to="$to" '$1 == "wait" && $3 >= from && $3 <= to {
-            if (n++ == 0) { d0 = $2; w0 = $3 } d1 = $2; w1 = $3 }
-        END { steps = (d1 - d0) / 14e6; if (w1 > w0) printf "  %.2f logic steps/s (goal 71.43), ", steps / ((w1 - w0) / 1e9) }' "$log"
-    awk -v from="$from" -v to="$to" '$1 == "post" && $3 >= from && $3 <= to { n++ }
-        END { printf "%.1f pictures drawn/s, ", n / ((to - from) / 1e9) }' "$trace"
-    echo "$(presents_per_s "$log" "$from" "$to") presented/s"
+    rates
 
     # Input to picture: Down and Up in turn, at uneven moments. For each press:
     # the first pass after the game took the key from its queue reads it; the
@@ -254,8 +251,45 @@ beside_peer() {
             printf "  input to picture over %d presses: median %.1f ms, 99th percentile %.1f ms, worst %.1f ms", NR, l[int(NR * 0.5) + 1], l[int(NR * 0.99) + 1], l[NR]
             printf " (key sent to taken from the queue: mean %.1f ms)\n", q / NR
         }'
+    # Then play: Enter starts the stage, the ship fires and stays put.
+    press Return
+    sleep 4
+    xdotool keydown ctrl
+    sleep 1
+    from=$(date +%s%N)
+    c0=$(main_ticks $GAME_PID)
+    p0=$(process_ticks $GAME_PID)
+    sleep "$RUN_SECONDS"
+    to=$(date +%s%N)
+    c1=$(main_ticks $GAME_PID)
+    p1=$(process_ticks $GAME_PID)
+    xdotool keyup ctrl
+    echo "krolan-vistre in play, present = $present:"
+    cpu_line $((c1 - c0)) $((p1 - p0)) $((to - from))
+    rates
     close_game $GAME_PID >/dev/null 2>&1 || kill $GAME_PID 2>/dev/null
     wait $GAME_PID 2>/dev/null
+
+}
+
+# One screen size, the game and then the peer in the same X server: CPU of
+# the main thread and of the whole process, logic steps and pictures presented
+# a second, SECONDS on each title; then the game's input-to-picture latency.
+# Neither plays sound (the peer's -nosound; the game without a soundfont plays
+# no music, and mixes its effects into the dummy output).
+beside_peer() {
+    size=$1
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    wait_until 30 test -s "$WORK/display" || { echo "FAIL: Xvfb did not start"; return 1; }
+    DISPLAY=":$(cat "$WORK/display")"
+    export DISPLAY
+    rm -f "$WORK/display"
+    wait_until 30 xdpyinfo >/dev/null 2>&1
+    start_wm matchbox-window-manager -use_titlebar no || { echo "FAIL: no window manager"; return 1; }
+    echo "== screen $size (Xvfb, matchbox), $RUN_SECONDS s each =="
+
+    for present in ${PRESENT_MODES:-vsync immediate}; do game_run "$present"; done
 
     # The peer: Chocolate Doom's title loop (title picture and demos), windowed.
     if [ -x /usr/games/chocolate-doom ] && [ -f /usr/share/games/doom/freedoom1.wad ]; then
