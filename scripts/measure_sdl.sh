@@ -3,7 +3,7 @@
 # manager, SDL_AUDIODRIVER=dummy): start-up to the first presented frame and to
 # the soundfont loaded, logic steps and drawn frames per second over a stretch
 # of play, CPU time of the audio thread while the stage song and the effects
-# play, and peak resident memory. Once as built, once with vsync forced on.
+# play, and peak resident memory. Once as built, once with present = immediate.
 #
 #   scripts/measure_sdl.sh BUILD_DIR [SECONDS]
 #   scripts/measure_sdl.sh BUILD_DIR [SECONDS] peer
@@ -121,14 +121,14 @@ measure() {
         $1 == "first-present" { first = $2 }
         $1 == "sfload-begin" { sfb = $2 }
         $1 == "sfload-end" { sfe = $2 }
-        $1 == "tick" && $2 >= from && t0 == "" { t0 = $2; s0 = $3; f0 = $4 }
-        $1 == "tick" && $2 <= to { t1 = $2; s1 = $3; f1 = $4 }
+        $1 == "tick" && $2 >= from && t0 == "" { t0 = $2; s0 = $5; f0 = $4 }
+        $1 == "tick" && $2 <= to { t1 = $2; s1 = $5; f1 = $4 }
         END {
             secs = (t1 - t0) / 1e9
             printf "%s: exit code %d\n", label, code
             printf "  start-up: process start to first presented frame %.1f ms (shim loaded at %.1f ms)\n", (first - start) / 1e6, (loaded - start) / 1e6
             if (sfe != "") printf "  soundfont: loaded from %.1f ms to %.1f ms after start (%.1f ms)\n", (sfb - start) / 1e6, (sfe - start) / 1e6, (sfe - sfb) / 1e6
-            printf "  over %.2f s of play: %.2f logic steps/s, %.2f drawn frames/s\n", secs, (s1 - s0) / 256 / secs, (f1 - f0) / secs
+            printf "  over %.2f s of play: %.2f logic steps/s that were not late, %.2f frames presented/s\n", secs, (s1 - s0) / secs, (f1 - f0) / secs
             span = (to - from) / 1e9
             printf "  audio thread: %.2f%% of a core; whole process %.2f%% of a core\n", 100 * a / tick / span, 100 * p / tick / span
         }' "$log"
@@ -327,8 +327,10 @@ if [ "$MODE" = peer ] || [ "$MODE" = title ]; then
     exit
 fi
 
-measure "as built"
-measure "vsync forced on" SDL_RENDER_VSYNC=1
+measure "as built" XDG_CONFIG_HOME="$WORK/no-settings"
+mkdir -p "$WORK/immediate/krolan-vistre"
+echo "present = immediate" >"$WORK/immediate/krolan-vistre/settings.ini"
+measure "present = immediate" XDG_CONFIG_HOME="$WORK/immediate"
 measure "software renderer" SDL_RENDER_DRIVER=software
 measure "small soundfont" KROLAN_SOUNDFONT=/usr/share/sounds/sf2/TimGM6mb.sf2
 measure "music off" KROLAN_SOUNDFONT=

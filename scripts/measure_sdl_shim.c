@@ -1,18 +1,16 @@
 /* Measurement shim for the real SDL build, loaded with LD_PRELOAD by
  * scripts/measure_sdl.sh; the game itself is not changed. It counts keyboard
- * polls (the game polls all 256 keys once per logic step) and presented
- * frames, notes the first present and the soundfont load, and writes a line
- * to $KROLAN_MEASURE_OUT every second. Times are CLOCK_REALTIME in ns so the
- * script can set them against the moment it started the game. Every logic
- * step begins with a poll of the 256 keys (a scene's entry samples all 256
- * once more), so each 256th call begins one: its time goes to the file as a
- * "pass" line, so the script can see how late steps start.
+ * state reads, presented frames (in any SDL program: the peer too) and the
+ * main thread's sleeps to an absolute deadline (every step of the game that
+ * is not late ends with one), notes the first present and the soundfont load,
+ * and writes a "tick TIME READS PRESENTS SLEEPS" line to $KROLAN_MEASURE_OUT
+ * every second. Times are CLOCK_REALTIME in ns so the script can set them
+ * against the moment it started the game.
  *
  * It also notes every key press the program takes from SDL's queue ("key
- * TIME", SDL_PollEvent), and every sleep of the main thread to an absolute
- * deadline ("wait DEADLINE TIME", clock_nanosleep: the game's step waits end
- * with one, the deadline on CLOCK_MONOTONIC), and counts presents per second
- * in any SDL program (the peer too). */
+ * TIME", SDL_PollEvent) and every one of those sleeps ("wait DEADLINE TIME",
+ * clock_nanosleep, the deadline on CLOCK_MONOTONIC: consecutive steps' are
+ * 14 ms apart, so the deadlines count the steps, late ones too). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdint.h>
@@ -23,7 +21,7 @@
 #include <unistd.h>
 
 static FILE* out;
-static uint64_t polls, presents;
+static uint64_t polls, presents, waits;
 static int64_t nextReport;
 
 static int64_t Wall(void) {
@@ -43,15 +41,14 @@ static void Tick(void) {
     int64_t now = Wall();
     if (now < nextReport) return;
     nextReport = now + 1000000000;
-    fprintf(out, "tick %lld %llu %llu\n", (long long)now, (unsigned long long)polls,
-            (unsigned long long)presents);
+    fprintf(out, "tick %lld %llu %llu %llu\n", (long long)now, (unsigned long long)polls,
+            (unsigned long long)presents, (unsigned long long)waits);
     fflush(out);
 }
 
 const uint8_t* SDL_GetKeyboardState(int* numkeys) {
     static const uint8_t* (*real)(int*);
     if (real == NULL) real = (const uint8_t* (*)(int*))dlsym(RTLD_NEXT, "SDL_GetKeyboardState");
-    if (out != NULL && polls % 256 == 0) fprintf(out, "pass %lld\n", (long long)Wall());
     ++polls;
     Tick();
     return real(numkeys);
@@ -105,6 +102,7 @@ int clock_nanosleep(clockid_t clock, int flags, const struct timespec* request,
     int result = real(clock, flags, request, remain);
     if (out != NULL && (flags & TIMER_ABSTIME) && clock == CLOCK_MONOTONIC &&
         syscall(SYS_gettid) == getpid()) {
+        ++waits;
         fprintf(out, "wait %lld %lld\n", (long long)request->tv_sec * 1000000000 + request->tv_nsec,
                 (long long)Wall());
     }

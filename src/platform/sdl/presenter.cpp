@@ -23,6 +23,11 @@ namespace {
 struct Presenter {
     portable::PictureMailbox mailbox;
     std::thread thread;
+    // Held while the thread draws and presents. SDL's renderer answers the
+    // window's events (a new size, shown, hidden) from its own event watch, on
+    // whichever thread takes the event from the window system: the game's.
+    // So that answer waits for a present to end, and the two never meet.
+    std::mutex drawing;
     // The start-up handshake: the thread says whether it made the device.
     std::mutex mutex;
     std::condition_variable started;
@@ -34,6 +39,33 @@ struct Presenter {
 Presenter* presenter = nullptr;
 std::atomic<bool> presentAgain{false};
 
+// The event filter runs before every event watch, the renderer's too; the
+// watch added after the renderer's runs after it. A window event holds the
+// drawing lock from the one to the other, on the thread that sends it.
+thread_local bool heldForWindowEvent = false;
+
+int SDLCALL HoldForWindowEvent(void* data, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && !heldForWindowEvent) {
+        static_cast<Presenter*>(data)->drawing.lock();
+        heldForWindowEvent = true;
+    }
+    return 1;
+}
+
+int SDLCALL ReleaseAfterWindowEvent(void* data, SDL_Event*) {
+    if (heldForWindowEvent) {
+        heldForWindowEvent = false;
+        static_cast<Presenter*>(data)->drawing.unlock();
+    }
+    return 0;
+}
+
+// ShowPicture with the drawing lock held.
+void Draw(Presenter* p, const uint8_t* pixels, const uint32_t lookup[256]) {
+    std::lock_guard<std::mutex> lock(p->drawing);
+    ShowPicture(pixels, lookup);
+}
+
 // An unchanged picture is shown again this often all the same, in case the
 // window was uncovered or changed meanwhile.
 constexpr uint64_t kReshowUs = 250000;
@@ -42,6 +74,20 @@ uint64_t RefreshPeriodUs(SDL_Window* window) {
     SDL_DisplayMode mode{};
     const int hz = SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
     return 1000000u / uint64_t(hz >= 24 && hz <= 1000 ? hz : 60);
+}
+
+// Whether a present waits for the display's refresh: a few black pictures
+// presented back to back take about a refresh each when it does. (A virtual
+// display, such as an X server in memory, does not wait at all.)
+bool PresentWaitsForRefresh(Presenter* p, uint64_t periodUs) {
+    static const uint8_t
+        black[portable::MailboxPicture::kWidth * portable::MailboxPicture::kHeight] = {};
+    static const uint32_t lookup[256] = {};
+    constexpr int kProbes = 4;
+    Draw(p, black, lookup);
+    const uint64_t start = Microseconds();
+    for (int i = 0; i < kProbes; ++i) Draw(p, black, lookup);
+    return Microseconds() - start >= kProbes * periodUs / 2;
 }
 
 void Run(Presenter* p, SDL_Window* window) {
@@ -53,7 +99,10 @@ void Run(Presenter* p, SDL_Window* window) {
     }
     p->started.notify_one();
     if (!made) return;
+    SDL_SetEventFilter(HoldForWindowEvent, p);
+    SDL_AddEventWatch(ReleaseAfterWindowEvent, p);
     const uint64_t periodUs = RefreshPeriodUs(window);
+    const bool waitsForRefresh = PresentWaitsForRefresh(p, periodUs);
     auto shown = std::make_unique<portable::MailboxPicture>();
     bool anyShown = false;
     uint64_t shownAt = 0, nextRefresh = 0;
@@ -61,31 +110,34 @@ void Run(Presenter* p, SDL_Window* window) {
     while (!p->mailbox.Closed()) {
         // A refresh with no new picture keeps the last one on the screen.
         if (!p->mailbox.WaitForPicture(100)) continue;
-        // A display that does not make the present wait for its refresh (a
-        // virtual one, say) could not show pictures faster than it refreshes
-        // anyway: the thread waits for the refresh by the clock instead.
+        // A display that does not make the present wait for its refresh
+        // could not show pictures faster than it refreshes anyway: there the
+        // thread waits for the refresh by the clock instead.
         if (nextRefresh > Microseconds()) SleepUntil(nextRefresh);
         const portable::MailboxPicture* picture = p->mailbox.Take();
         if (!picture) continue;
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(RendererOfDevice(), &width, &height);
         const uint64_t now = Microseconds();
-        if (!presentAgain.exchange(false) && anyShown && width == shownWidth && height == shownHeight && now < shownAt + kReshowUs &&
+        if (!presentAgain.exchange(false) && anyShown && width == shownWidth &&
+            height == shownHeight && now < shownAt + kReshowUs &&
             std::memcmp(picture->pixels, shown->pixels, sizeof shown->pixels) == 0 &&
             std::memcmp(picture->lookup, shown->lookup, sizeof shown->lookup) == 0) {
             TracePicture("present", picture->sequence);  // the screen shows it already
             continue;
         }
         std::memcpy(shown.get(), picture, sizeof *picture);
-        ShowPicture(picture->pixels, picture->lookup);  // waits for the vertical blank
-        const uint64_t done = Microseconds();
+        Draw(p, picture->pixels, picture->lookup);  // waits for the vertical blank
         TracePicture("present", picture->sequence);
-        nextRefresh = done - now < periodUs / 4 ? now + periodUs : 0;
+        if (!waitsForRefresh) nextRefresh = now + periodUs;
         anyShown = true;
         shownAt = now;
         shownWidth = width;
         shownHeight = height;
     }
+    SDL_DelEventWatch(ReleaseAfterWindowEvent, p);
+    SDL_SetEventFilter(nullptr, nullptr);
+    std::lock_guard<std::mutex> lock(p->drawing);
     DropDevice();
 }
 

@@ -31,7 +31,7 @@ struct Settings {
     int32_t windowHeight = 0;
     int32_t musicVolume = 0;  // 0 (silent) to 100
     int32_t effectsVolume = 0;
-    bool vsync = false;  // present = vsync; false: present = immediate
+    bool vsync = false;     // present = vsync; false: present = immediate
     std::string soundfont;  // empty: the first General MIDI soundfont installed
     KeyBindings keys{};
     PadBindings pad{};
