@@ -1,6 +1,7 @@
 #include "shell/beside_game.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "audio/music_player.h"
 #include "flow/game_flow.h"
@@ -41,13 +42,24 @@ bool BesideGame::Start() {
                          UsageLine().c_str());
             return false;
         }
-        if (!demo_.Load(text, &error)) {
-            std::fprintf(stderr, "krolan-vistre: --playdemo %s: %s\n%s", run.playdemoFile.c_str(),
-                         error.c_str(), UsageLine().c_str());
+        // A replay plays from where its game began; a demo from power-on.
+        Replay replay;
+        const bool isReplay = std::string_view(text).starts_with(kReplayFirstLine);
+        if (isReplay ? !ParseReplay(text, &replay, &error) : !demo_.Load(text, &error)) {
+            std::fprintf(stderr, "krolan-vistre: --playdemo %s: %s\n%s",
+                         ShownValue(run.playdemoFile).c_str(), ShownValue(error).c_str(),
+                         UsageLine().c_str());
             return false;
         }
+        if (isReplay) {
+            replayDemo_ = true;
+            replayDemoStart_ = replay.header.start;
+            demo_.Play(replay.keys, 1);
+        }
         platform::SetScriptedKeys(true, nullptr, 0);
-        viewing_ = true;
+        // A replay begins inside a session, so the viewer, which seeks by
+        // playing from power-on, does not take it.
+        viewing_ = !isReplay;
     }
     // Practice runs and take-overs are recorded as practice runs of their own.
     keepGames_ = run.playdemoFile.empty() && run.practice.empty() && records_.Enabled();
@@ -92,7 +104,7 @@ void BesideGame::Finish() {
 void BesideGame::NoteEvent(TimelineEvent event) {
     recorder_.Event(passes_ + 1, event);
     if (takeOver_.IsOpen()) takeOver_.Event(passes_ + 1 - takeOverPass_, event);
-    if (keepGames_) games_.Event(event);
+    if (keepGames_ && !playback_) games_.Event(event);
 }
 
 void BesideGame::KeepGame(Replay replay) {
@@ -146,8 +158,14 @@ bool BesideGame::TakesMessage(const platform::Message& m) {
         return true;
     }
     if (demo_.IsPlaying()) {
-        // The demo plays the keys and the focus; Escape stops it.
+        // The demo plays the keys and the focus; Escape stops it. A replay
+        // played from the score page ends its game and hands the keys back.
         if (keyDown && m.wParam == KeyCodeEscape) {
+            if (playback_) {
+                EndPlayback();
+                if (gameState.playState == PlayStateRunning) gameState.playState = PlayStateQuit;
+                return true;
+            }
             demo_.Stop();
             platform::SetStatusBar(nullptr);
             platform::DestroyMainWindow();
@@ -165,8 +183,23 @@ bool BesideGame::TakesMessage(const platform::Message& m) {
     }
     if (panel_.IsOpen()) {
         if (keyDown || padDown) {
-            if (keyDown) panel_.KeyDown(int(m.wParam), m.lParam != 0);
-            if (padDown) panel_.PadButtonDown(int(m.wParam));
+            if (scorePage_.IsOpen()) {
+                // F1 closes the panel from its pages too.
+                if (keyDown && m.wParam == KeyCodeF1 && m.lParam == 0) {
+                    scorePage_.Close();
+                    panel_.KeyDown(KeyCodeF1, false);
+                }
+                if (keyDown) scorePage_.KeyDown(int(m.wParam), m.lParam != 0, setup_.file.keys);
+                if (padDown) scorePage_.PadButtonDown(int(m.wParam), setup_.file.pad);
+                const std::string wanted = scorePage_.TakeRequest();
+                std::string why;
+                if (!wanted.empty() && !PlayReplay(wanted, &why)) scorePage_.Refuse(why);
+            } else {
+                if (keyDown) panel_.KeyDown(int(m.wParam), m.lParam != 0);
+                if (padDown) panel_.PadButtonDown(int(m.wParam));
+                if (panel_.TakeScoresWanted())
+                    scorePage_.Open(records_.Table(), records_.NewEntry());
+            }
             if (!panel_.IsOpen()) AfterPanelClosed();
             return true;
         }
@@ -189,7 +222,39 @@ bool BesideGame::TakesMessage(const platform::Message& m) {
     return false;
 }
 
+bool BesideGame::PlayReplay(const std::string& name, std::string* why) {
+    Replay replay;
+    std::string error;
+    bool unreadable = false;
+    if (!activeFlow || !ReadReplayFile(records_.ReplayPath(name), &replay, &error, &unreadable)) {
+        *why = "Its replay cannot be read";
+        return false;
+    }
+    scorePage_.Close();
+    panel_.Close();
+    AfterPanelClosed();
+    // A game in progress ends here, as if the program had closed.
+    if (keepGames_ && games_.CloseMidGame()) KeepGame(games_.TakeReplay());
+    EnterRecordedStart(*activeFlow, replay.header.start);
+    platform::SetScriptedKeys(true, nullptr, 0);
+    demo_.Play(replay.keys, passes_ + 1);
+    playback_ = true;
+    return true;
+}
+
+void BesideGame::EndPlayback() {
+    playback_ = false;
+    demo_.Stop();
+    platform::SetScriptedKeys(false, nullptr, 0);
+    platform::HoldBackHeldKeys();
+}
+
 void BesideGame::PanelPass() {
+    if (scorePage_.IsOpen()) {
+        scorePage_.Draw();
+        frameClock.Wait();
+        return;
+    }
     panel_.Draw();
     frameClock.Wait();
 }
@@ -285,17 +350,27 @@ bool BesideGame::BeforePass() {
     if (practicePending_ && activeFlow && !StartPractice(*activeFlow)) return false;
     if (viewing_ && demo_.IsPlaying() && activeFlow && !viewer_.BeforePass(*activeFlow, &passes_))
         return false;
+    if (replayDemo_ && activeFlow) {
+        replayDemo_ = false;
+        EnterRecordedStart(*activeFlow, replayDemoStart_);
+    }
     if (!demo_.Before(passes_ + 1, [this](TimelineEvent e) { return DeliverDemoEvent(e); }))
         return false;
     if (applicationActive == 0 || !platform::MainWindowExists()) return false;
     ++passes_;
-    if (recorder_.IsOpen() || keepGames_ || takeOver_.IsOpen()) held_ = HeldGameKeys();
-    if (keepGames_ && activeFlow) games_.BeforePass(*activeFlow, held_);
+    const bool keeping = keepGames_ && !playback_;
+    if (recorder_.IsOpen() || keeping || takeOver_.IsOpen()) held_ = HeldGameKeys();
+    if (keeping && activeFlow) games_.BeforePass(*activeFlow, held_);
     return true;
 }
 
 void BesideGame::AfterPass() {
     recorder_.AfterPass(passes_, held_);
+    if (playback_) {
+        // The replay's game is over: the keys are the player's again.
+        if (activeFlow && activeFlow->scene != SceneStage) EndPlayback();
+        return;
+    }
     if (keepGames_ && activeFlow && games_.AfterPass(*activeFlow)) KeepGame(games_.TakeReplay());
     if (takeOver_.IsOpen()) takeOver_.AfterPass(passes_ - takeOverPass_, held_);
     if (viewing_ && demo_.IsPlaying()) {

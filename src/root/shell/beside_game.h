@@ -15,6 +15,7 @@
 #include "shell/game_records.h"
 #include "shell/practice.h"
 #include "shell/replay_run.h"
+#include "shell/score_page.h"
 #include "shell/settings_panel.h"
 #include "shell/viewer.h"
 
@@ -51,6 +52,9 @@ class BesideGame {
     // the game (a key for the panel, an activation while the panel is open).
     bool TakesMessage(const platform::Message& message);
     bool PanelOpen() const { return panel_.IsOpen(); }
+    bool ScoresShown() const { return scorePage_.IsOpen(); }
+    // A replay being played in the running game (from the score page).
+    bool PlayingReplay() const { return playback_; }
     // One frame of the open panel.
     void PanelPass();
     // Before and after each pass of the game. False from BeforePass: the pass
@@ -82,6 +86,9 @@ class BesideGame {
     // The player drives from the pass shown; what they play is recorded in
     // `file` (empty: nowhere) under the `header` comments.
     void StartPlayersRun(const std::string& file, const std::vector<std::string>& header);
+    // Plays the score table's replay `name` from its start in this game.
+    bool PlayReplay(const std::string& name, std::string* why);
+    void EndPlayback();
 
     PlayerSetup setup_;
     SettingsPanel panel_;
@@ -90,6 +97,10 @@ class BesideGame {
     GameRecorder games_;
     GameRecords records_;
     bool keepGames_ = false;  // not while a demo plays: those games are not the player's
+    ScorePage scorePage_;
+    bool playback_ = false;         // a replay from the score page is playing
+    bool replayDemo_ = false;       // --playdemo named a replay: its start comes first
+    ReplayStart replayDemoStart_;
     std::string dataDigest_;
     DemoViewer viewer_{&demo_};
     bool viewing_ = false;

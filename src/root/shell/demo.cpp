@@ -66,6 +66,13 @@ bool DemoPlayer::Load(const std::string& text, std::string* error) {
     return true;
 }
 
+void DemoPlayer::Play(const KeyTimeline& timeline, int64_t firstPass) {
+    timeline_ = timeline;
+    for (TimelineLine& line : timeline_.lines) line.pass += firstPass - 1;
+    cursor_ = 0;
+    playing_ = true;
+}
+
 bool DemoPlayer::Apply(const TimelineLine& line, const Deliver& deliver) {
     platform::SetScriptedKeys(true, line.keys.data(), int(line.keys.size()));
     bool canRun = true;

@@ -49,6 +49,8 @@ class DemoPlayer {
     using Deliver = std::function<bool(TimelineEvent)>;
 
     bool Load(const std::string& text, std::string* error);
+    // Plays `timeline` with its pass 1 at pass `firstPass`.
+    void Play(const KeyTimeline& timeline, int64_t firstPass);
     bool IsPlaying() const { return playing_; }
     void Stop() { playing_ = false; }
     // Back to the first line, to play the timeline again from its start.

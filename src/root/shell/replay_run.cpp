@@ -213,6 +213,9 @@ bool GameRecorder::AfterPass(const GameFlow& flow) {
 
 bool GameRecorder::CloseMidGame() {
     if (!watch_.InGame()) return false;
+    // However it was cut short, the replay ends with the close its game
+    // would have heard.
+    Event(EventClose);
     FlushEvents();
     replay_.header.result = watch_.Result();
     watch_ = GameWatch{};

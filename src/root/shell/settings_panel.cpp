@@ -144,6 +144,9 @@ void SettingsPanel::Choose() {
         settings_->pad = PadBindings::Defaults();
         ApplyBindings();
         soundBank.Play(SoundMenu, false);
+    } else if (selected_ == RowScores) {
+        scoresWanted_ = true;
+        soundBank.Play(SoundMenu, false);
     } else if (selected_ == RowClose) {
         Close();
     }
@@ -248,6 +251,8 @@ void SettingsPanel::Draw() {
             value = platform::IsFullScreen() ? "Full screen" : "Window";
         } else if (row == RowDefaults) {
             label = "Usual keys and buttons";
+        } else if (row == RowScores) {
+            label = "Best scores";
         } else if (row == RowClose) {
             label = "Close";
         } else {

@@ -19,6 +19,7 @@ class SettingsPanel {
         RowDisplay,
         RowFirstAction,
         RowDefaults = RowFirstAction + int(ActionCount),
+        RowScores,
         RowClose,
         RowCount,
     };
@@ -42,6 +43,12 @@ class SettingsPanel {
     bool Changed() const { return changed_; }
     void ClearChanged() { changed_ = false; }
     int Selected() const { return selected_; }
+    // "Best scores" was chosen since the last call: the shell shows that page.
+    bool TakeScoresWanted() {
+        const bool wanted = scoresWanted_;
+        scoresWanted_ = false;
+        return wanted;
+    }
     bool Remapping() const { return remap_.Waiting(); }
 
   private:
@@ -54,6 +61,7 @@ class SettingsPanel {
     Settings* settings_;
     bool open_ = false;
     bool changed_ = false;
+    bool scoresWanted_ = false;
     int selected_ = RowMusic;
     int32_t blink_ = 0;
     int32_t fadeLevel_ = 100;

@@ -1,0 +1,163 @@
+#include "shell/score_page.h"
+
+#include <cstring>
+
+#include "audio/sound_bank.h"
+#include "flow/game_flow.h"
+#include "settings/key_names.h"
+#include "video/display.h"
+#include "video/font.h"
+#include "video/sprite_bank.h"
+
+namespace krolan {
+
+namespace {
+
+// The panel's box, which the page covers: the clear colour of every scene
+// inside, the steel-blue rule around it.
+constexpr int32_t kBoxLeft = 20, kBoxTop = 4, kBoxRight = 300, kBoxBottom = 196;
+constexpr uint8_t kShade = 15;
+constexpr uint8_t kRule = 5;
+constexpr int32_t kWidth = 320;
+constexpr int32_t kFirstRowY = 28, kRowHeight = 12;
+constexpr int32_t kRankRight = 50, kScoreRight = 104, kEndingX = 112, kDateX = 172, kNameX = 242;
+constexpr size_t kNameShown = 7;
+
+int32_t TextWidth(const std::string& text) {
+    int32_t width = 0;
+    for (char c : text) width += font.Glyph(c).width;
+    return width;
+}
+
+void DrawRight(int32_t right, int32_t y, const std::string& text) {
+    font.DrawText(right - TextWidth(text), y, text.c_str());
+}
+
+void DrawCentred(int32_t y, const std::string& text) {
+    font.DrawText((kWidth - TextWidth(text)) / 2, y, text.c_str());
+}
+
+}  // namespace
+
+const char* EndingLabel(GameEnd ended) {
+    switch (ended) {
+        case GameEnd::GameOver:
+            return "Game over";
+        case GameEnd::EndGame:
+            return "End Game";
+        case GameEnd::Clear:
+            return "Clear";
+        case GameEnd::Closed:
+            return "Closed";
+    }
+    return "";
+}
+
+std::string ShortDate(const std::string& date) {
+    // 2026-12-25T04:33:49Z
+    if (date.size() < 16 || date[4] != '-' || date[10] != 'T') return date.substr(0, 11);
+    return date.substr(5, 5) + " " + date.substr(11, 5);
+}
+
+void ScorePage::Open(const ScoreTable& table, int newEntry) {
+    open_ = true;
+    table_ = table;
+    newEntry_ = newEntry < int(table.entries.size()) ? newEntry : -1;
+    selected_ = newEntry_ >= 0 ? newEntry_ : 0;
+    request_.clear();
+    message_.clear();
+}
+
+void ScorePage::Move(int step) {
+    const int count = int(table_.entries.size());
+    if (count == 0) return;
+    selected_ = (selected_ + step + count) % count;
+    message_.clear();
+    soundBank.Play(SoundMenu, false);
+}
+
+void ScorePage::Choose() {
+    if (selected_ >= int(table_.entries.size())) return;
+    request_ = table_.entries[size_t(selected_)].replay;
+    soundBank.Play(SoundMenu, false);
+}
+
+void ScorePage::KeyDown(int code, bool repeat, const KeyBindings& keys) {
+    if (!open_) return;
+    auto is = [&](int physical, int action) {
+        return code == physical || code == keys.key[action];
+    };
+    if (code == KeyCodeEscape && !repeat) {
+        open_ = false;
+        soundBank.Play(SoundMenu, false);
+    } else if (is(KeyCodeUp, ActionUp)) {
+        Move(-1);
+    } else if (is(KeyCodeDown, ActionDown)) {
+        Move(1);
+    } else if (is(KeyCodeReturn, ActionChoose) && !repeat) {
+        Choose();
+    }
+}
+
+void ScorePage::PadButtonDown(int button, const PadBindings& pad) {
+    if (!open_ || button < 0 || button >= PadButtonCount) return;
+    switch (pad.action[button]) {
+        case ActionUp:
+            Move(-1);
+            break;
+        case ActionDown:
+            Move(1);
+            break;
+        case ActionChoose:
+        case ActionFire:
+            Choose();
+            break;
+        case ActionPause:
+            open_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
+std::string ScorePage::TakeRequest() {
+    std::string taken;
+    taken.swap(request_);
+    return taken;
+}
+
+void ScorePage::Draw() {
+    if (!open_) return;
+    ++blink_;
+    for (int32_t y = kBoxTop; y < kBoxBottom; ++y) {
+        uint8_t* row = display.PixelAt(0, y);
+        const bool edge = y == kBoxTop || y == kBoxBottom - 1;
+        std::memset(row + kBoxLeft, kRule, size_t(kBoxRight - kBoxLeft));
+        if (!edge) std::memset(row + kBoxLeft + 1, kShade, size_t(kBoxRight - kBoxLeft - 2));
+    }
+    DrawCentred(9, "Best scores");
+    if (table_.entries.empty()) DrawCentred(kFirstRowY + 4 * kRowHeight, "No game finished yet");
+    for (size_t i = 0; i < table_.entries.size(); ++i) {
+        const ScoreEntry& e = table_.entries[i];
+        const int32_t y = kFirstRowY + int32_t(i) * kRowHeight;
+        DrawRight(kRankRight, y, std::to_string(i + 1));
+        DrawRight(kScoreRight, y, std::to_string(e.score));
+        font.DrawText(kEndingX, y, EndingLabel(e.ended));
+        font.DrawText(kDateX, y, ShortDate(e.date).c_str());
+        std::string name = e.name.substr(0, kNameShown);
+        if (int(i) == newEntry_) name = "New";
+        font.DrawText(kNameX, y, name.c_str());
+        if (int(i) == selected_)
+            display.BlitSprite(kRankRight - 22, y + 2, BankFrame(BankSystem, BlinkFrame(blink_)));
+    }
+    const int32_t hintY = kFirstRowY + 10 * kRowHeight + 6;
+    if (!message_.empty()) {
+        DrawCentred(hintY, message_);
+    } else if (!table_.entries.empty()) {
+        DrawCentred(hintY, "Enter plays the chosen game again");
+    }
+    DrawCentred(hintY + 11, "Escape goes back, F1 closes");
+    display.Present();
+}
+
+}  // namespace krolan

@@ -1,0 +1,108 @@
+#!/bin/sh
+# A game in the real window, started and ended with "End Game", leaves a
+# replay that verifies and an entry in the score table; the F1 panel's page
+# of best scores shows it, and plays it again from there without keeping the
+# replayed game as a new one. KEEP_SHOTS=DIR keeps the screenshots.
+set -u
+BUILD="$(cd "$1" && pwd)"
+GAME="$BUILD/krolan-vistre"
+WORK="$(mktemp -d)"
+trap 'kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; keep_shots "$WORK"; rm -rf "$WORK"' EXIT
+GAME_PID= WM_PID= XVFB_PID=
+
+for tool in Xvfb matchbox-window-manager xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+fail() { echo "FAIL: $*"; [ -f "$WORK/stderr" ] && cat "$WORK/stderr"; exit 1; }
+
+. "$(dirname "$0")/lib/x_session.sh"
+start_xvfb "$WORK" || fail "Xvfb did not start"
+start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start"
+export SDL_AUDIODRIVER=dummy HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" \
+    XDG_DATA_HOME="$WORK/share"
+mkdir -p "$HOME"
+REPLAYS="$WORK/share/krolan-vistre/replays"
+SCORES="$WORK/share/krolan-vistre/scores"
+
+# The panel's steel-blue rule down the left of its box (the picture is 4:3 on
+# the 5:4 screen, 1280 x 960 from row 32), which the score page keeps.
+box_shown() {
+    [ "$(convert "$1" -crop 2x600+81+200 +repage -scale 1x1\! -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:)" = "96,120,160" ]
+}
+box_gone() { ! box_shown "$1"; }
+# Light (text) pixels, in thousandths, along the page's first entry: from the
+# score to the date, picture rows 28 to 36.
+first_entry_ink() { light "$1" "$(at 60 28 200 9 1280 960 0 32)"; }
+page_empty() { box_shown "$1" && [ "$(first_entry_ink "$1")" -lt 5 ]; }
+page_entry() { box_shown "$1" && [ "$(first_entry_ink "$1")" -ge 20 ]; }
+one_replay() { [ "$(ls "$REPLAYS" 2>/dev/null | grep -c '\.replay$')" -eq 1 ]; }
+not_stage() { ! stage_on_screen "$1"; }
+
+# The best-scores row is two above the first row, past Close.
+open_scores() {
+    press F1
+    wait_screen 30 "$1-panel" box_shown || fail "F1 did not show the panel ($1)"
+    press Up
+    sleep 0.2
+    press Up
+    sleep 0.2
+    press Return
+}
+
+cd "$BUILD/data" || fail "no data folder"
+"$GAME" --window 2>"$WORK/stderr" &
+GAME_PID=$!
+window_id >/dev/null || fail "no window appeared"
+WAIT_NUDGE="press Escape" wait_screen 60 title title_on_screen || fail "the title did not come"
+
+# Before any game: the page says there is none, and nothing has been written.
+open_scores before
+wait_screen 30 scores-empty page_empty || fail "the score page did not show an empty table"
+[ -e "$WORK/share" ] && fail "something was written before any game: $(find "$WORK/share")"
+press Escape
+sleep 0.3
+press F1
+wait_screen 30 title-again box_gone || fail "F1 did not close the panel from the score page"
+
+# A short game ended from the pause menu.
+hold_until 60 Return shot_shows stage stage_on_screen || fail "the stage did not begin"
+sleep 1
+end_game() {
+    press Escape
+    sleep 0.4
+    press Down
+    sleep 0.3
+    press Return
+    wait_until 5 one_replay
+}
+wait_until 90 end_game || fail "End Game left no replay in $REPLAYS"
+REPLAY="$REPLAYS/$(ls "$REPLAYS")"
+line=$("$GAME" --verify "$REPLAY")
+[ $? -eq 0 ] || fail "the replay does not verify: $line"
+case "$line" in
+    "verified: score "*" passes, ended endgame") ;;
+    *) fail "the replay verified as another game: $line" ;;
+esac
+score=$(sed -n 's/^result.score=//p' "$REPLAY")
+grep -q "^$score [^ ]* endgame plain $(basename "$REPLAY") " "$SCORES" ||
+    fail "the score table has no entry for the game: $(cat "$SCORES")"
+
+table=$(cat "$SCORES")
+# The page shows it, marked as new.
+wait_screen 60 logo not_stage || fail "the stage did not end"
+open_scores after
+wait_screen 30 scores-one page_entry || fail "the score page does not show the game"
+
+# Enter plays it again: the stage comes back, and when its End Game has come
+# the player has the keys again. The replayed game is not kept again.
+press Return
+wait_screen 30 replaying stage_on_screen || fail "the replay did not start"
+wait_screen 60 replay-ended not_stage || fail "the replayed game did not end"
+WAIT_NUDGE="press Escape" wait_screen 90 title-after title_on_screen ||
+    fail "the keys did not come back after the replay"
+one_replay || fail "the replayed game was kept as a new one: $(ls "$REPLAYS")"
+[ "$(cat "$SCORES")" = "$table" ] || fail "the score table changed: $(cat "$SCORES")"
+
+close_game $GAME_PID || fail "the game did not close"
+grep -q . "$WORK/stderr" && fail "the game wrote to stderr"
+echo "ok: $line"
