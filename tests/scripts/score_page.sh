@@ -105,4 +105,17 @@ one_replay || fail "the replayed game was kept as a new one: $(ls "$REPLAYS")"
 
 close_game $GAME_PID || fail "the game did not close"
 grep -q . "$WORK/stderr" && fail "the game wrote to stderr"
+
+# A damaged table is made again, at the next start, from the replays that
+# verify; a replay that does not is left out.
+sed 's/^result.score=.*/result.score=999999/' "$REPLAY" >"$REPLAYS/2026-12-24-000000-01.replay"
+head -c 30 "$SCORES" >"$WORK/cut" && mv "$WORK/cut" "$SCORES"
+"$GAME" --window 2>"$WORK/stderr" &
+GAME_PID=$!
+table_again() { [ "$(cat "$SCORES")" = "$table" ]; }
+wait_until 60 table_again || fail "the table was not made again: $(cat "$SCORES")"
+window_id >/dev/null || fail "no window appeared after the table was made again"
+close_game $GAME_PID || fail "the game did not close"
+[ "$(grep -c . "$WORK/stderr")" = 1 ] && grep -q "score table .* is damaged" "$WORK/stderr" ||
+    fail "a damaged table did not give one warning: $(cat "$WORK/stderr")"
 echo "ok: $line"

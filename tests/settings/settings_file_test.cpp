@@ -104,6 +104,7 @@ TEST(SettingsFile, GoodFilesAreReadWithoutAWord) {
         {"soundfont = /usr/share/sounds/sf2/My Font=1.sf2",
          with([](Settings& s) { s.soundfont = "/usr/share/sounds/sf2/My Font=1.sf2"; })},
         {"soundfont =", Settings{}},
+        {"[player]\nname = Ann Lee", with([](Settings& s) { s.name = "Ann Lee"; })},
         {"# a comment\n; another\n\n[keys]\nfire = z\nweapon = X\n", with([](Settings& s) {
              s.keys.key[ActionFire] = 'Z';
              s.keys.key[ActionWeapon] = 'X';
@@ -193,6 +194,9 @@ TEST(SettingsFile, EachProblemGivesOneWarningAndKeepsTheDefault) {
          "b",
          {"settings.ini:1: 'a\\x01b' is no value for soundfont (a file "
           "name); it stays empty"}},
+        {"name = " + std::string(41, 'a'),
+         {"settings.ini:1: '" + std::string(40, 'a') +
+          "...' is no value for name (a name of at most 40 letters); it stays empty"}},
         {std::string("music_volume = 5\0", 17) + "0",
          {"settings.ini:1: '5\\x000' is no value for music_volume (0 to 100); it stays 100"}},
         {std::string("\0\0\0", 3),

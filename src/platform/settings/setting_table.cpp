@@ -130,6 +130,14 @@ std::vector<SettingRow> MakeRows() {
              return true;
          },
          [](const Settings& s) { return s.soundfont; }},
+        {"player", "name", "", "a name of at most 40 letters",
+         "# Your name in the replays and the score table; empty takes the login name.\n",
+         [](Settings& s, std::string_view v) {
+             if (HasControlBytes(v) || v.size() > kPlayerNameMax) return false;
+             s.name = v;
+             return true;
+         },
+         [](const Settings& s) { return s.name.size() > kPlayerNameMax ? std::string() : s.name; }},
     };
     // A key for each of the game's actions; which key holds which action is
     // checked over all of them once the file is read.
@@ -207,6 +215,7 @@ const std::vector<SettingSection>& SettingSections() {
     static const std::vector<SettingSection> sections = {
         {"window", nullptr},
         {"sound", nullptr},
+        {"player", nullptr},
         {"keys",
          "# left, right, up and down move the ship and the menus' cursor; fire fires\n"
          "# while held; weapon switches the weapon; pause opens the pause menu and\n"

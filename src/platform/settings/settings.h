@@ -3,6 +3,7 @@
 // are the game as it always was: full screen, full volume, the keys the game
 // was made with.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 namespace krolan {
 
 inline constexpr int32_t kVolumeMax = 100;
+inline constexpr size_t kPlayerNameMax = 40;
 inline constexpr int32_t kWindowMinWidth = 320, kWindowMinHeight = 200;
 inline constexpr int32_t kWindowMaxSide = 16384;
 
@@ -33,6 +35,7 @@ struct Settings {
     int32_t effectsVolume = 0;
     bool vsync = false;     // present = vsync; false: present = immediate
     std::string soundfont;  // empty: the first General MIDI soundfont installed
+    std::string name;       // the player's, in replays and the score table; empty: the login name
     KeyBindings keys{};
     PadBindings pad{};
 

@@ -198,7 +198,7 @@ bool BesideGame::TakesMessage(const platform::Message& m) {
                 if (keyDown) panel_.KeyDown(int(m.wParam), m.lParam != 0);
                 if (padDown) panel_.PadButtonDown(int(m.wParam));
                 if (panel_.TakeScoresWanted())
-                    scorePage_.Open(records_.Table(), records_.NewEntry());
+                    scorePage_.Open(records_.Table(), records_.NewEntry(), records_.Enabled());
             }
             if (!panel_.IsOpen()) AfterPanelClosed();
             return true;

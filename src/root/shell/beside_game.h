@@ -98,8 +98,8 @@ class BesideGame {
     GameRecords records_;
     bool keepGames_ = false;  // not while a demo plays: those games are not the player's
     ScorePage scorePage_;
-    bool playback_ = false;         // a replay from the score page is playing
-    bool replayDemo_ = false;       // --playdemo named a replay: its start comes first
+    bool playback_ = false;    // a replay from the score page is playing
+    bool replayDemo_ = false;  // --playdemo named a replay: its start comes first
     ReplayStart replayDemoStart_;
     std::string dataDigest_;
     DemoViewer viewer_{&demo_};

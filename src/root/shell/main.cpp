@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     PrintWarnings(warnings, stderr);
     setup.run = MergeSettings(setup.file, options);
     setup.recordsFolder = GameRecordsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    setup.playerName = PlayerName("");
+    setup.playerName = PlayerName(setup.file.name);
     // The data folder: --data, else the working folder, "data" beside the
     // program, the installed folder.
     return GameMain(setup);

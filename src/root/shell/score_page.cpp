@@ -59,8 +59,9 @@ std::string ShortDate(const std::string& date) {
     return date.substr(5, 5) + " " + date.substr(11, 5);
 }
 
-void ScorePage::Open(const ScoreTable& table, int newEntry) {
+void ScorePage::Open(const ScoreTable& table, int newEntry, bool kept) {
     open_ = true;
+    kept_ = kept;
     table_ = table;
     newEntry_ = newEntry < int(table.entries.size()) ? newEntry : -1;
     selected_ = newEntry_ >= 0 ? newEntry_ : 0;
@@ -136,7 +137,10 @@ void ScorePage::Draw() {
         if (!edge) std::memset(row + kBoxLeft + 1, kShade, size_t(kBoxRight - kBoxLeft - 2));
     }
     DrawCentred(9, "Best scores");
-    if (table_.entries.empty()) DrawCentred(kFirstRowY + 4 * kRowHeight, "No game finished yet");
+    if (table_.entries.empty()) {
+        DrawCentred(kFirstRowY + 4 * kRowHeight,
+                    kept_ ? "No game finished yet" : "Scores are not kept here");
+    }
     for (size_t i = 0; i < table_.entries.size(); ++i) {
         const ScoreEntry& e = table_.entries[i];
         const int32_t y = kFirstRowY + int32_t(i) * kRowHeight;

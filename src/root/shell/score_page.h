@@ -12,8 +12,9 @@ namespace krolan {
 class ScorePage {
   public:
     // Shows `table` over the panel's box; `newEntry` is the entry the last
-    // game made (-1: none), which the cursor starts on.
-    void Open(const ScoreTable& table, int newEntry);
+    // game made (-1: none), which the cursor starts on. `kept`: whether this
+    // program keeps scores at all (not without a folder for them).
+    void Open(const ScoreTable& table, int newEntry, bool kept = true);
     void Close() { open_ = false; }
     bool IsOpen() const { return open_; }
 
@@ -37,6 +38,7 @@ class ScorePage {
     bool open_ = false;
     ScoreTable table_;
     int newEntry_ = -1;
+    bool kept_ = true;
     int selected_ = 0;
     int32_t blink_ = 0;
     std::string request_;
