@@ -278,12 +278,13 @@ void SettingsPanel::Draw() {
             display.BlitSprite(kLabelX - 20, y + 2, BankFrame(BankSystem, BlinkFrame(blink_)));
     }
     if (remap_.Waiting()) {
-        DrawCentred(RowY(RowCount) + 2, std::string("Press a key or button for ") +
-                                            ActionLabel(remap_.WaitingAction()));
-        DrawCentred(RowY(RowCount) + 13, "Escape keeps the one it has");
+        // Two lines under the rows, above the box's bottom rule.
+        DrawCentred(RowY(RowCount), std::string("Press a key or button for ") +
+                                        ActionLabel(remap_.WaitingAction()));
+        DrawCentred(RowY(RowCount) + 10, "Escape keeps the one it has");
     } else {
-        DrawCentred(RowY(RowCount) + 2, "Arrows choose and change, Enter selects");
-        DrawCentred(RowY(RowCount) + 13, "F1 or Escape closes");
+        DrawCentred(RowY(RowCount), "Arrows choose and change, Enter selects");
+        DrawCentred(RowY(RowCount) + 10, "F1 or Escape closes");
     }
     display.Present();
 }
