@@ -115,6 +115,9 @@ GAME_PID=$!
 table_again() { [ "$(cat "$SCORES")" = "$table" ]; }
 wait_until 60 table_again || fail "the table was not made again: $(cat "$SCORES")"
 window_id >/dev/null || fail "no window appeared after the table was made again"
+# Closed once it plays, not while it may still be starting.
+WAIT_NUDGE="press Escape" wait_screen 60 title-second-run title_on_screen ||
+    fail "the title did not come after the table was made again"
 close_game $GAME_PID || fail "the game did not close"
 [ "$(grep -c . "$WORK/stderr")" = 1 ] && grep -q "score table .* is damaged" "$WORK/stderr" ||
     fail "a damaged table did not give one warning: $(cat "$WORK/stderr")"
