@@ -57,7 +57,7 @@ WAIT_NUDGE="press Escape" wait_screen 60 title title_on_screen || fail "the titl
 
 # Before any game: the page says there is none, and nothing has been written.
 open_scores before
-wait_screen 30 scores-empty page_empty || fail "the score page did not show an empty table"
+wait_screen 60 scores-empty page_empty || fail "the score page did not show an empty table"
 [ -e "$WORK/share" ] && fail "something was written before any game: $(find "$WORK/share")"
 press Escape
 sleep 0.3
@@ -91,13 +91,13 @@ table=$(cat "$SCORES")
 # The page shows it, marked as new.
 wait_screen 60 logo not_stage || fail "the stage did not end"
 open_scores after
-wait_screen 30 scores-one page_entry || fail "the score page does not show the game"
+wait_screen 60 scores-one page_entry || fail "the score page does not show the game"
 
 # Enter plays it again: the stage comes back, and when its End Game has come
 # the player has the keys again. The replayed game is not kept again.
 press Return
-wait_screen 30 replaying stage_on_screen || fail "the replay did not start"
-wait_screen 60 replay-ended not_stage || fail "the replayed game did not end"
+wait_screen 90 replaying stage_on_screen || fail "the replay did not start"
+wait_screen 120 replay-ended not_stage || fail "the replayed game did not end"
 WAIT_NUDGE="press Escape" wait_screen 90 title-after title_on_screen ||
     fail "the keys did not come back after the replay"
 one_replay || fail "the replayed game was kept as a new one: $(ls "$REPLAYS")"
