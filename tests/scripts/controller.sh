@@ -48,12 +48,21 @@ finish() {
     grep -q "^krolan-vistre:" "$WORK/stderr" && { cat "$WORK/stderr"; fail "the game wrote to stderr"; }
 }
 # Into the stage: Start skips the opening (it does nothing on the logo and the
-# title, so it is pressed until the title shows), then $1 chooses Game Start.
+# title, so it is pressed until the title shows), then $1, held, chooses Game
+# Start. Left alone for 20 s the title goes back to the logo: on a busy
+# machine it may have done so before the script saw it, and then the button
+# does nothing until the title comes round again. So it is let go and the
+# title skipped to again; a button that does not choose fails every try.
 nudge() { tap start; }
 into_stage() {
-    WAIT_NUDGE=nudge wait_screen 60 title title_on_screen || fail "the title did not come"
-    pad button "$1" 1
-    wait_screen 60 stage stage_on_screen || fail "the stage did not begin"
+    end=$(($(date +%s) + 300))
+    while :; do
+        WAIT_NUDGE=nudge wait_screen 60 title title_on_screen || fail "the title did not come"
+        pad button "$1" 1
+        wait_screen 30 stage stage_on_screen && break
+        pad button "$1" 0
+        [ "$(date +%s)" -lt "$end" ] || fail "the stage did not begin"
+    done
     pad button "$1" 0
     sleep 1.5
 }
@@ -61,12 +70,24 @@ into_stage() {
 lines_with() { grep -v '^#' "$WORK/$1" | grep -E "( |^[0-9]+ )$2( |$)" ; }
 # Krolan-replay's state of demo $1 at every pass, one JSON line each.
 replay() { "$REPLAY" --data "$BUILD/data" --keys "$WORK/$1" --dump all; }
-centre_x() { grep "\"pass\":$2," "$WORK/$1.json" | sed -n 's/.*"playerCenter":\[\([0-9-]*\),\([0-9-]*\)\].*/\1/p'; }
-centre_y() { grep "\"pass\":$2," "$WORK/$1.json" | sed -n 's/.*"playerCenter":\[\([0-9-]*\),\([0-9-]*\)\].*/\2/p'; }
 first_pass() { lines_with "$1" "$2" | head -1 | cut -d' ' -f1; }
-# Whether the ship was lost (waiting to respawn) at pass $2 of demo $1: a
-# lost ship cannot move.
-lost() { grep "\"pass\":$2," "$WORK/$1.json" | grep -qv '"respawnDelay":0,'; }
+# moved DEMO FROM TO AXIS SIGN: whether the ship's centre went along AXIS (1
+# x, 2 y) the way SIGN (1 or -1) says from pass FROM to pass TO of the demo,
+# or to the last pass before it was lost, if it was: a lost ship cannot move,
+# and its replacement starts elsewhere. A ship lost at once shows nothing.
+moved() {
+    awk -v from="$2" -v to="$3" -v axis="$4" -v sign="$5" '
+        match($0, /"pass":[0-9]+,/) { p = substr($0, RSTART + 7, RLENGTH - 8) + 0 }
+        p < from || p > to || lost { next }
+        !/"respawnDelay":0,/ { lost = 1; next }
+        match($0, /"playerCenter":\[-?[0-9]+,-?[0-9]+\]/) {
+            split(substr($0, RSTART + 16, RLENGTH - 17), c, ",")
+            if (p == from) first = c[axis] + 0
+            last = c[axis] + 0
+            lastPass = p
+        }
+        END { exit (lastPass == "" || lastPass == from || sign * (last - first) > 0) ? 0 : 1 }' "$WORK/$1.json"
+}
 # Whether the ship fired (a shot, kind 70, or its muzzle flash, 73) within 40
 # passes from pass $2 of demo $1.
 fired_after() {
@@ -87,13 +108,24 @@ pad axis lefty -30000; sleep 0.6; pad axis lefty 0; sleep 0.3
 pad button a 1; sleep 1.0; pad button a 0; sleep 0.3
 # The pause menu. The first one may close again at once: the Enter that Y
 # held over the stage's start stays latched, and the menu takes it (as it does
-# from the keyboard). The second stays open.
-tap start
-sleep 0.6
-tap start
-sleep 0.6
-tap y                           # Resume
-sleep 0.3
+# from the keyboard); then Start is pressed again. The game reads the buttons
+# once a pass, so each is held until the window shows what it did, and let go
+# for a look at the window before it is pressed again.
+menu_shown() { shot_shows menu pause_menu_on_screen; }
+menu_gone() { ! shot_shows playing pause_menu_on_screen; }
+pad_hold_until() {  # SECONDS BUTTON COMMAND [ARG...]
+    local seconds button status
+    seconds=$1 button=$2
+    shift 2
+    pad button "$button" 1
+    wait_until "$seconds" "$@"
+    status=$?
+    pad button "$button" 0
+    return $status
+}
+open_menu() { menu_shown || pad_hold_until 3 start menu_shown; }
+wait_until 60 open_menu || fail "Start did not open the pause menu"
+pad_hold_until 30 y menu_gone || fail "Y did not resume"
 pad button a 1; sleep 0.5
 pad detach                      # unplugged while fire is held
 sleep 0.6
@@ -109,11 +141,9 @@ replay $D >"$WORK/$D.json" || fail "krolan-replay failed"
 
 # The stick moved the ship: right while it leaned right, up while it leaned up.
 r=$(first_pass $D right); r_end=$(grep -v '^#' "$WORK/$D" | awk -v p="$r" '$1 > p { print $1; exit }')
-[ "$(centre_x $D "$r_end")" -gt "$(centre_x $D "$r")" ] || lost $D "$r_end" ||
-    fail "the ship did not move right ($r..$r_end)"
+moved $D "$r" "$r_end" 1 1 || fail "the ship did not move right ($r..$r_end)"
 u=$(first_pass $D up); u_end=$(grep -v '^#' "$WORK/$D" | awk -v p="$u" '$1 > p { print $1; exit }')
-[ "$(centre_y $D "$u_end")" -lt "$(centre_y $D "$u")" ] || lost $D "$u_end" ||
-    fail "the ship did not move up ($u..$u_end)"
+moved $D "$u" "$u_end" 2 -1 || fail "the ship did not move up ($u..$u_end)"
 # A fired: shots (kind 70) in flight while it was held.
 f=$(first_pass $D ctrl)
 fired_after $D "$f" || fail "no shot after A at pass $f"

@@ -25,6 +25,7 @@ mkdir -p "$HOME"
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 
 cd "$BUILD/data" || fail "no data folder"
+started=$(date +%s)
 "$GAME" --window --record "$WORK/demo.keys" 2>"$WORK/stderr" &
 GAME_PID=$!
 window_id >/dev/null || fail "no window appeared"
@@ -35,11 +36,18 @@ WAIT_NUDGE="press Escape" wait_screen 60 title title_on_screen || fail "the titl
 hold_until 60 Return shot_shows stage stage_on_screen || fail "the stage did not begin"
 sleep 1.5                 # the ship glides in
 xdotool keydown ctrl; hold Up 0.5; hold Down 0.8; xdotool keyup ctrl
-press F1                  # the panel over the stage
-sleep 0.5
-press Escape              # closes it; the stage's pause menu is open
-sleep 0.5
-press Return              # Resume
+# The panel over the stage; Escape closes it and leaves the stage's pause
+# menu open; Enter (read as held, so held until the menu has gone) resumes.
+panel_shown() { shot_shows panel panel_on_screen; }
+menu_shown() { shot_shows menu panel_gone_menu_shown; }
+panel_gone_menu_shown() { ! panel_on_screen "$1" && pause_menu_on_screen "$1"; }
+menu_gone() { shot_shows playing menu_not_shown; }
+menu_not_shown() { ! panel_on_screen "$1" && ! pause_menu_on_screen "$1"; }
+press F1
+wait_until 60 panel_shown || fail "F1 did not show the panel over the stage"
+press Escape
+wait_until 60 menu_shown || fail "Escape did not close the panel onto the pause menu"
+hold_until 60 Return menu_gone || fail "Enter did not resume from the pause menu"
 # Long enough into the stage for enemies, shots and explosions: the random
 # generator is drawn from, and the score counts.
 xdotool keydown ctrl
@@ -48,12 +56,11 @@ press Shift
 hold Up 0.6
 xdotool keyup ctrl
 sleep 0.5
-wmctrl -c "Krolan Vistre" || fail "wmctrl could not ask the window to close"
-i=0
-while kill -0 $GAME_PID 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-kill -0 $GAME_PID 2>/dev/null && fail "the game did not end at the close"
+wait_until 30 wmctrl -c "Krolan Vistre" || fail "wmctrl could not ask the window to close"
+wait_until 60 gone $GAME_PID || fail "the game did not end at the close"
 wait $GAME_PID
 GAME_PID=
+took=$(($(date +%s) - started))
 grep -q "^krolan-vistre:" "$WORK/stderr" && { cat "$WORK/stderr"; fail "the game wrote to stderr"; }
 
 end=$(sed -n 's/^# end after pass \([0-9]*\), score \([0-9-]*\), rand \([0-9]*\)$/\1 \2 \3/p' "$WORK/demo.keys")
@@ -84,10 +91,14 @@ grep -q "\"rand\":$rand[,}]" "$WORK/replay.json" ||
 GAME_PID=$!
 window_id >/dev/null || fail "no window appeared for --playdemo"
 xdotool keydown ctrl keydown Up      # ignored while the demo plays
-i=0
-while kill -0 $GAME_PID 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
+# It plays in real time, 14 ms a pass, unless the machine is too busy to
+# keep up: then at about the pace it was recorded at (the recording took
+# $took s). Three times the longer of the two, and a minute more.
+length=$((passes * 14 / 1000))
+[ "$took" -gt "$length" ] && length=$took
+wait_until $((3 * length + 60)) gone $GAME_PID
 xdotool keyup ctrl keyup Up
-kill -0 $GAME_PID 2>/dev/null && fail "the demo did not end at its close"
+gone $GAME_PID || fail "the demo did not end at its close"
 wait $GAME_PID
 code=$?
 GAME_PID=
@@ -99,15 +110,16 @@ grep -v '^#' "$WORK/demo.keys" >"$WORK/a"
 grep -v '^#' "$WORK/again.keys" >"$WORK/b"
 cmp -s "$WORK/a" "$WORK/b" || { diff "$WORK/a" "$WORK/b" | head; fail "the played demo held other keys"; }
 
-# Escape stops a demo at once.
-"$GAME" --window --playdemo "$WORK/demo.keys" 2>"$WORK/stderr" &
+# Escape stops a demo at once: long before its close. A press that came
+# before the window took the focus is lost, so it is pressed again until the
+# game has ended.
+"$GAME" --window --playdemo "$WORK/demo.keys" --record "$WORK/stopped.keys" 2>"$WORK/stderr" &
 GAME_PID=$!
 window_id >/dev/null || fail "no window appeared for --playdemo"
-sleep 2
-press Escape
-i=0
-while kill -0 $GAME_PID 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-kill -0 $GAME_PID 2>/dev/null && fail "Escape did not stop the demo"
+press_until 60 Escape gone $GAME_PID || fail "Escape did not stop the demo"
 wait $GAME_PID
 GAME_PID=
+stopped=$(sed -n 's/^# end after pass \([0-9]*\),.*/\1/p' "$WORK/stopped.keys")
+[ -n "$stopped" ] && [ "$stopped" -lt "$passes" ] ||
+    fail "Escape did not stop the demo before its close (ended after pass ${stopped:-?} of $passes)"
 echo "ok: recorded $passes passes, score $score, rand $rand; krolan-replay and --playdemo end the same"

@@ -119,11 +119,15 @@ poll 300 said_where || fail "F12 did not say where it saved (stdout: $(cat "$WOR
 [ -s "$SHOT" ] || fail "F12 named $SHOT but it is not there"
 
 # Quit Game ends with code 0. The cursor starts on Game Start.
-# The cursor (it blinks) stands left of "Quit Game" once Down is seen.
-quit_chosen() { shot menu && [ "$(colours "$WORK/menu.png" 48x48+386+780)" -gt 2 ]; }
-press Down
-poll 300 quit_chosen || fail "Down did not move the cursor to Quit Game"
-press Return
+# The cursor (it blinks) stands left of "Quit Game" once Down is seen. The
+# title reads held keys once a pass, so each key is held until the game has
+# done what it does. Left alone for 20 s the title goes back to the logo: on
+# a busy machine it may have done so before the script looked, and then the
+# title is skipped to again and Down held again.
+quit_chosen() { title_shown && [ "$(colours "$WORK/title.png" 48x48+386+780)" -gt 2 ]; }
+down_on_title() { skip_to_title && hold_until 20 Down quit_chosen; }
+poll 1800 down_on_title || fail "Down did not move the cursor to Quit Game"
+hold_until 30 Return stopped
 wait_for_exit
 [ "$CODE" -eq 0 ] || fail "Quit Game ended with $CODE, expected 0"
 

@@ -80,12 +80,6 @@ cursor_in() {  # line file W H [OX OY]
     [ "$(orange "$2" "$(at 92 $((138 + 16 * $1)) 20 14 "$3" "$4" "${5:-0}" "${6:-0}")")" -gt 50 ] &&
         [ "$(orange "$2" "$(at 92 $((154 - 16 * $1)) 20 14 "$3" "$4" "${5:-0}" "${6:-0}")")" -lt 10 ]
 }
-# The pause menu: "Resume" and "End Game" in light text where the stage shows
-# only its dark sky and towers, and the orange arrow left of "Resume".
-pause_menu_in() {  # file W H
-    [ "$(light "$1" "$(at 118 114 80 34 "$2" "$3")")" -gt 60 ] &&
-        [ "$(orange "$1" "$(at 98 114 16 14 "$2" "$3")")" -gt 40 ]
-}
 geometry() { xdotool getwindowgeometry "$WID" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
 geometry_is() { [ "$(geometry)" = "$1" ]; }
 wait_geometry() { wait_until 30 geometry_is "$1"; }
@@ -119,7 +113,7 @@ changed() {
     compare -metric AE -fuzz 2% "$WORK/$1-a.ppm" "$WORK/$1-b.ppm" null: 2>&1 | cut -d' ' -f1
 }
 paused_window() {
-    moved=$(changed paused) && [ "$moved" = "0" ] && pause_menu_in "$WORK/paused.ppm" 960 720
+    moved=$(changed paused) && [ "$moved" = "0" ] && pause_menu_on_screen "$WORK/paused.ppm" 960 720 0 0
 }
 playing_window() {
     moved=$(changed playing) && [ "$moved" -gt 100 ] 2>/dev/null
@@ -186,11 +180,26 @@ wait_until 10 has_icon || fail "no 64 x 64 window icon"
 skip_to_title() { title_full || hold_until 3 Escape title_full; }
 wait_until 60 skip_to_title || fail "the title is not on screen"
 
+# The title as the window shows it now, at any size the script gives it.
+title_shown() {
+    case "$(geometry)" in
+        1280x1024) title_full ;;
+        960x720) title_window ;;
+        900x400) letterboxed_wide ;;
+        *) return 1 ;;
+    esac
+}
 # Left alone for 20 s the title goes back to the logo: moving the cursor
-# down and up again starts its time again.
-keep_title() {
+# down and up again starts its time again. Each arrow is held until the
+# window shows the cursor where it took it. On a busy machine the title may
+# have run out its time before the script looked (it goes back to the logo
+# and Down does nothing): then it is skipped to again and the arrows tried
+# again; a title whose arrows do not work fails every try.
+arrows_move_cursor() {
+    title_shown || hold_until 3 Escape title_shown || return 1
     hold_until 20 Down cursor_shown 1 && hold_until 20 Up cursor_shown 0
 }
+keep_title() { wait_until 180 arrows_move_cursor; }
 keep_title || fail "the arrows do not move the title's cursor"
 
 # Alt+Enter: a 960 x 720 window, still on the title.
@@ -202,6 +211,8 @@ xdotool windowsize "$WID" 900 400
 wait_geometry 900x400 || fail "the window cannot be resized: $(geometry)"
 wait_until 20 letterboxed_wide || fail "the resized window does not show the title in 4:3 between bars"
 
+keep_title || fail "the arrows do not move the title's cursor in the resized window"
+
 # F12: a numbered screenshot in ~/Pictures of the picture as presented.
 SHOT="$HOME/Pictures/krolan-vistre-0001.png"
 press F12
@@ -211,7 +222,8 @@ cp "$SHOT" "$WORK/screenshot.png"
 press F12
 wait_until 20 screenshot_done "$HOME/Pictures/krolan-vistre-0002.png" ||
     fail "the second screenshot did not get the next number"
-keep_title || fail "the arrows do not move the title's cursor in the resized window"
+# The title's time starts again before the steps that look for it.
+keep_title || fail "the arrows do not move the title's cursor after the screenshots"
 
 # Back to full screen, and again to the window at the size it had.
 alt_enter

@@ -60,12 +60,19 @@ cd "$DATA" || fail "no data folder"
 GAME_PID=$!
 window_id >/dev/null || fail "no window appeared"
 wait_until 30 logo_shown || fail "the logo is not on screen, letterboxed"
-reach_title || fail "the title is not on screen"
-wait_until 20 cursor_on 0 || fail "the cursor does not start on Game Start"
-
 # Down moves the cursor to "Quit Game" (the title reads held keys: a held
-# arrow moves it once), Enter chooses.
-hold_until 20 Down cursor_on 1 || fail "Down did not move the cursor to Quit Game"
+# arrow moves it once), Enter chooses. Left alone for 20 s the title goes
+# back to the logo: on a busy machine it may have done so before the script
+# looked, and then the title is skipped to again and the cursor tried again.
+try_down() {
+    why="the title is not on screen"
+    reach_title || return 1
+    why="the cursor does not start on Game Start"
+    wait_until 20 cursor_on 0 || return 1
+    why="Down did not move the cursor to Quit Game"
+    hold_until 20 Down cursor_on 1
+}
+wait_until 180 try_down || fail "$why"
 hold_until 30 Return gone $GAME_PID || fail "Quit Game did not end the game"
 wait $GAME_PID
 CODE=$?

@@ -23,13 +23,9 @@ mkdir -p "$HOME"
 SETTINGS="$WORK/config/krolan-vistre/settings.ini"
 
 shot() { import -window root "$WORK/$1.png" 2>/dev/null || fail "no screenshot $1"; }
-# The panel's steel-blue rule down the left of its box, the whole way: the
-# picture is 4:3 on the 5:4 screen (1280 x 960 from row 32), the box's left
-# edge is the picture's column 20, four screen pixels wide.
-panel_shown() {
-    [ "$(convert "$1" -crop 2x600+81+200 +repage -scale 1x1\! -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:)" = "96,120,160" ]
-}
-panel_gone() { ! panel_shown "$1"; }
+# The panel on the 5:4 screen (the picture 1280 x 960 from row 32).
+panel_shown() { panel_on_screen "$1"; }
+panel_gone() { ! panel_on_screen "$1"; }
 # Waits until the panel is (or, with "!", is not) on screen.
 wait_panel() {
     if [ "${2:-}" = "!" ]; then wait_screen 30 "$1" panel_gone; else wait_screen 30 "$1" panel_shown; fi
@@ -71,9 +67,7 @@ sleep 0.3
 shot f1-volume
 press Escape
 wait_panel stage-after-remap ! || fail "Escape did not close the panel after the remap"
-i=0
-while [ ! -s "$SETTINGS" ] && [ $i -lt 40 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$SETTINGS" ] || fail "the changes were not written to $SETTINGS"
+wait_until 30 test -s "$SETTINGS" || fail "the changes were not written to $SETTINGS"
 grep -qx 'left = Z' "$SETTINGS" || fail "the remap is not in the file: $(grep '^left' "$SETTINGS")"
 grep -qx 'music_volume = 95' "$SETTINGS" || fail "the volume is not in the file: $(grep '^music' "$SETTINGS")"
 ls "$(dirname "$SETTINGS")" | grep -qv '^settings.ini$' && fail "a temporary file was left beside the settings"

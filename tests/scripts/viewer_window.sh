@@ -72,13 +72,13 @@ press Home
 told "at pass 1 after a seek"
 
 # Fast forward: Right three times (2x, 4x, 8x). At 8x the demo is deep in
-# the stage long before the deadline; at the normal speed 10000 passes take
-# 140 s.
+# the stage long before the deadline, even on a machine too busy to keep up
+# with 8x; at the normal speed 10000 passes take 140 s.
 for speed in "2x" "4x" "8x"; do
     press Right
     told "speed $speed"
 done
-end=$(($(date +%s) + 90))
+end=$(($(date +%s) + 240))
 while :; do
     press space
     told "paused after pass"
@@ -112,9 +112,9 @@ wait_screen 30 nobar no_bar_on_screen || fail "the status bar stayed after the t
 xdotool keydown ctrl
 sleep 1
 xdotool keyup ctrl
-sleep 0.3
-press Escape
-wait_screen 30 menu menu_on_screen || fail "the pause menu did not open"
+# Escape is read as held once a pass: held until the menu shows.
+open_pause_menu() { shot_shows menu menu_on_screen || hold_until 3 Escape shot_shows menu menu_on_screen; }
+wait_until 30 open_pause_menu || fail "the pause menu did not open"
 press Down
 sleep 0.3
 press Return

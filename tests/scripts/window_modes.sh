@@ -111,17 +111,7 @@ capture_panel() {
 # wait_panel NAME: F1 until the panel fills the window (the first press may
 # come before the window has the focus, or the panel is open already).
 wait_panel() {
-    local end
-    end=$(($(date +%s) + 60))
-    while :; do
-        capture_panel "$1" && return 0
-        [ "$(date +%s)" -lt "$end" ] || return 1
-        press F1
-        sleep 0.5
-        capture_panel "$1" && return 0
-        # Not there: perhaps the press closed it; look again before pressing.
-        sleep 0.5
-    done
+    capture_panel "$1" || press_until 90 F1 capture_panel "$1"
 }
 panel_closed() { ! capture_panel "$1"; }
 

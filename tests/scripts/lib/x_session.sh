@@ -184,3 +184,40 @@ title_on_screen() {
 stage_on_screen() {
     [ "$(convert "$1" -crop 40x30+450+50 +repage -scale 1x1\! -format '%[fx:(b > r + 0.2 && g > r + 0.1) ? 1 : 0]' info:)" = 1 ]
 }
+
+# The F1 panel on the 1280 x 960 picture from row 32: its steel-blue rule
+# down the left of its box (the picture's column 20, four pixels wide), the
+# whole way.
+panel_on_screen() {
+    [ "$(convert "$1" -crop 2x600+81+200 +repage -scale 1x1\! -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:)" = "96,120,160" ]
+}
+
+# The stage's pause menu on a picture that fills W x H from OX, OY ("FILE
+# [W H OX OY]", the 1280 x 960 picture from row 32 when not given): "Resume"
+# and "End Game" in light text where the stage shows only its dark sky and
+# towers, and the orange arrow left of "Resume".
+pause_menu_on_screen() {
+    local w h ox oy
+    w=${2:-1280} h=${3:-960} ox=${4:-0} oy=${5:-32}
+    [ "$(light "$1" "$(at 118 114 80 34 "$w" "$h" "$ox" "$oy")")" -gt 60 ] &&
+        [ "$(orange "$1" "$(at 98 114 16 14 "$w" "$h" "$ox" "$oy")")" -gt 40 ]
+}
+
+# press_until SECONDS KEY COMMAND [ARG...]: for keys the game reads as window
+# events, where holding would repeat them: presses KEY, and again each time
+# COMMAND has not succeeded within 10 s of a press (the press went to a
+# window that did not have the focus yet), for SECONDS at most. A key that
+# toggles (F1) gets there too: a press that undid a slow one is followed by
+# another. The status of COMMAND.
+press_until() {
+    local end seconds key
+    seconds=$1
+    key=$2
+    shift 2
+    end=$(($(date +%s) + seconds))
+    while :; do
+        press "$key"
+        wait_until 10 "$@" && return 0
+        [ "$(date +%s)" -lt "$end" ] || return 1
+    done
+}
