@@ -462,6 +462,12 @@ def offline_checks(checks, driver, site):
     def play_offline():
         driver.get(base)
         wait_for('the site kept by its worker', lambda: kept(driver), 60)
+        # With the manifest and the worker, the browser offers to install it.
+        manifest = driver.execute_cdp_cmd('Page.getAppManifest', {})
+        installable = driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})
+        if manifest.get('errors') or installable.get('installabilityErrors'):
+            raise Failure('the page cannot be installed: %s %s' % (
+                manifest.get('errors'), installable.get('installabilityErrors')))
         server.shutdown()
         server.server_close()
         driver.execute_cdp_cmd('Network.enable', {})
@@ -523,7 +529,8 @@ def offline_checks(checks, driver, site):
             again.server_close()
 
     try:
-        checks.run('a second visit plays with the network cut', play_offline)
+        checks.run('the page installs, and a second visit plays with the network cut',
+                   play_offline)
         checks.run('a new build replaces the kept site', new_build)
     finally:
         shutil.rmtree(copy, ignore_errors=True)
@@ -1089,17 +1096,20 @@ def measure_rates(driver, seconds=10):
 
 def figures(driver, base, args, out):
     result = {'download_bytes': site_size(args.site)}
-    loads = []
+    loads, reads = [], []
     for _ in range(3):
         driver.get('about:blank')
         driver.get(base)
         loads.append(wait_for('the first picture', lambda: driver.execute_script(
             'return window.krolanFirstPicture;'), 30))
+        reads.append(driver.execute_script(
+            'return Module.krolanStorage ? Math.round(Module.krolanStorage.readAt) : null;'))
         transferred = driver.execute_script('''
             var n = performance.getEntriesByType('navigation')[0].transferSize;
             performance.getEntriesByType('resource').forEach(function(r) { n += r.transferSize; });
             return n;''')
     result['first_picture_ms'] = [round(x) for x in loads]
+    result['storage_read_ms'] = reads  # when the kept home folder had been read
     result['transferred_bytes'] = transferred
     for mode in ['timer', 'frame']:
         driver.get(base + ('?wait=frame' if mode == 'frame' else ''))

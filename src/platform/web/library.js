@@ -169,6 +169,7 @@ mergeInto(LibraryManager.library, {
       });
       addRunDependency('krolan-storage');
       FS.syncfs(true, function(error) {
+        s.readAt = performance.now();
         if (error) {
           s.state = 'failed';
           s.note('The browser does not let this page keep anything (' +
