@@ -991,9 +991,41 @@ def records_checks(checks, driver, site, args):
             verdicts[0], len(data), len(base64.urlsafe_b64decode(packed + '=' * (-len(packed) % 4))),
             len(base + '?replay=' + packed))
 
+    def play_from_scores():
+        # The F1 panel's page of best scores plays the kept game again: its
+        # keys, not the page's, drive it, so it ends by its own End Game.
+        if 'entry' not in kept:
+            raise Failure('no game was kept')
+        driver.get(base)
+        wait_for('the storage read', lambda: storage_settled(driver), 20)
+        wait_for('the opening', lambda: scene_is(driver, SCENE_OPENING), 20)
+        hold_until(driver, Keys.ESCAPE, 'the title', lambda: scene_is(driver, SCENE_TITLE), 10)
+        tap(driver, Keys.F1)
+        wait_for('the F1 panel open', lambda: (panel(driver) or {}).get('open'), 10)
+        for _ in range(2):
+            row = panel(driver)['selected']
+            tap(driver, Keys.ARROW_UP)
+            wait_for('the row above', lambda: panel(driver)['selected'] != row, 5)
+        tap(driver, Keys.ENTER)
+        wait_for('the page of best scores', lambda: panel(driver)['scores'], 10)
+        tap(driver, Keys.ENTER)  # its first entry
+        wait_for('the kept game replayed on the stage', lambda: scene_is(driver, SCENE_STAGE), 30)
+        wait_for('the replayed game ending by its own End Game',
+                 lambda: not scene_is(driver, SCENE_STAGE), 120)
+        after = records(driver)
+        if after['scores'] != [kept['entry']] and after['scores'][:1] != [kept['entry']]:
+            raise Failure('the table changed: %s' % after['scores'])
+        names = driver.execute_script('return Module.FS.readdir(arguments[0]);', after['replays'])
+        if sum(n.endswith('.replay') for n in names) != 1:
+            raise Failure('the replayed game was kept as a new one: %s' % names)
+        errors = page_errors(driver)
+        if errors:
+            raise Failure('; '.join(errors))
+
     try:
         checks.run('a game ended with End Game leaves a replay and a score that survive a reload',
                    end_game)
+        checks.run('the F1 page of best scores plays the kept game again', play_from_scores)
         checks.run('the download button gives that replay', download)
         checks.run('a ?replay= link plays and verifies it as krolan-replay does', link)
         checks.run('the recorded stage clear fits in a link that verifies', clear_link)

@@ -335,14 +335,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_state() {
     return line.c_str();
 }
 
-// Whether the F1 panel is open, its selected row and whether it waits for a
-// key to bind, as JSON, for the page's tests.
+// Whether the F1 panel is open, its selected row, whether it waits for a key
+// to bind and whether it shows the best scores, as JSON, for the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_panel() {
     static std::string line;
     const krolan::BesideGame* beside = krolan::besideGame;
     line = std::string("{\"open\":") + (beside && beside->PanelOpen() ? "true" : "false") +
            ",\"selected\":" + std::to_string(beside ? beside->Panel().Selected() : -1) +
-           ",\"remapping\":" + (beside && beside->Panel().Remapping() ? "true" : "false") + "}";
+           ",\"remapping\":" + (beside && beside->Panel().Remapping() ? "true" : "false") +
+           ",\"scores\":" + (beside && beside->ScoresShown() ? "true" : "false") + "}";
     return line.c_str();
 }
 

@@ -143,9 +143,10 @@ portable::GamepadMap gamepads;
 bool padConnected[64] = {};
 bool padButtonDown[64][int(portable::PadButton::Count)] = {};
 
-// Scripted mode.
+// Scripted mode, and the keys a demo holds.
 uint32_t virtualNow = 0;
 bool scriptedKeys[256] = {};
+bool demoKeys = false;
 
 // Busy-wait detection.
 int consecutiveReads = 0;
@@ -447,8 +448,19 @@ int16_t AsyncKeyState(int vk) {
         stats.lastPassAt = now;
         SampleGamepads();
     }
+    if (demoKeys) return scriptedKeys[vk] ? int16_t(0x8000) : 0;
     const bool down = PageKeyDown(vk) || touchHeld[vk] || gamepads.Held(vk);
     return down ? int16_t(0x8000) : 0;
+}
+
+// A demo or a kept replay played from the F1 panel: the game's keys are the
+// ones it holds, and the keyboard, touches and controllers are not read for
+// the game (they still reach the panel).
+void SetScriptedKeys(bool on, const int* codes, int count) {
+    demoKeys = on;
+    for (bool& k : scriptedKeys) k = false;
+    for (int i = 0; codes && i < count; ++i)
+        if (codes[i] > 0 && codes[i] < 256) scriptedKeys[codes[i]] = true;
 }
 
 void SetBindings(const krolan::KeyBindings& keys, const krolan::PadBindings& pad) {

@@ -1,6 +1,7 @@
 // What the page offers beside the game: the player's volumes heard at once
 // (the songs' gain in the page, the effects' level in the mix), the full
-// screen of the page, and the key bindings (in clock_keys.cpp, with the keys).
+// screen of the page; the key bindings and a demo's keys are in clock_keys.cpp,
+// with the keys.
 // The window's size, vsync and the soundfont mean nothing in a page.
 #include "seam/extras.h"
 
@@ -34,7 +35,6 @@ void SetVolumes(int32_t music, int32_t effects) {
     kvSetMusicGain(portable::mixer::VolumeFactor(music));
     page::SetEffectsFactor(portable::mixer::VolumeFactor(effects));
 }
-void SetScriptedKeys(bool, const int*, int) {}
 // The page shows no status line.
 void SetStatusBar(const char*) {}
 
