@@ -151,6 +151,7 @@ TEST(Practice, GamesPracticeIsRecordedAndReplays) {
     setenv("XDG_DATA_HOME", folder, 1);
     PlayerSetup setup;
     setup.run.practice = "boss";
+    setup.recordsFolder = std::string(folder) + "/records";
     std::string file, liveEnd;
     int64_t start = 0;
     RunBeside(setup, [&](BesideGame& beside, int64_t pass) {
@@ -181,6 +182,16 @@ TEST(Practice, GamesPracticeIsRecordedAndReplays) {
     ASSERT_TRUE(
         RunReplayTool("--practice boss --keys '" + file + "' --passes 700 --dump 700", &out));
     EXPECT_EQ(liveEnd, LineStarting(out, "{\"pass\":700,"));
+    // The game is kept as a practice's replay, which verifies: the choice is
+    // made again at the pass it names.
+    krolan::Replay kept;
+    const std::string verified = VerifyKeptReplay(setup.recordsFolder, &kept);
+    EXPECT_EQ(0u, verified.rfind("verified:", 0)) << verified;
+    ASSERT_NE(nullptr, kept.header.Field("practice"));
+    EXPECT_EQ("boss", *kept.header.Field("practice"));
+    ASSERT_NE(nullptr, kept.header.Field("practice.weapons"));
+    EXPECT_EQ("3,3,3", *kept.header.Field("practice.weapons"));
+    EXPECT_TRUE(kept.header.KeptOutOfPlainTable());
     std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 

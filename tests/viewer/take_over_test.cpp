@@ -91,43 +91,47 @@ TEST_P(TakeOverTest, ReplayOfTheTakeOverEndsWhereTheLiveRunEnded) {
     bool sought = c.seekFrom == 0;
     std::string liveEnd, file;
     size_t nextDrive = 0;
-    RunViewer(SourcePath(c.demo), [&](BesideGame& beside, int64_t pass) {
-        if (!sought) {
-            if (pass == c.seekFrom) {
-                beside.Viewer()->SeekTo(c.at);
-                sought = true;
+    const std::string records = folder_ + "/records";
+    RunViewer(
+        SourcePath(c.demo),
+        [&](BesideGame& beside, int64_t pass) {
+            if (!sought) {
+                if (pass == c.seekFrom) {
+                    beside.Viewer()->SeekTo(c.at);
+                    sought = true;
+                }
+                return true;
             }
-            return true;
-        }
-        if (takenAt == 0) {
-            if (pass != c.at) return true;
-            EXPECT_NE(nullptr, beside.Viewer());
-            // Enter as the viewer gets it: a key-down message.
-            headless::QueueMessage(platform::kMsgKeyDown, KeyCodeReturn, 0);
-            takenAt = pass;
-        }
-        const int64_t since = pass - takenAt;
-        if (since > 0) {
-            if (beside.Viewer() != nullptr) {
-                ADD_FAILURE() << "Enter did not take the demo over";
-                return false;
+            if (takenAt == 0) {
+                if (pass != c.at) return true;
+                EXPECT_NE(nullptr, beside.Viewer());
+                // Enter as the viewer gets it: a key-down message.
+                headless::QueueMessage(platform::kMsgKeyDown, KeyCodeReturn, 0);
+                takenAt = pass;
             }
-            EXPECT_EQ(takenAt, beside.TakeOverPass());
-            file = beside.TakeOverFile();
-        } else {
-            headless::ReleaseAllKeys();  // the player's hands are off the keys
-        }
-        // Keys for the pass after this one.
-        while (nextDrive < c.drive.size() && c.drive[nextDrive].from <= since + 1) {
-            headless::ReleaseAllKeys();
-            for (int key : c.drive[nextDrive].keys) headless::SetKey(key, true);
-            ++nextDrive;
-        }
-        lastPass = pass;
-        if (since < c.playFor) return true;
-        liveEnd = DumpNow(pass);
-        return false;
-    });
+            const int64_t since = pass - takenAt;
+            if (since > 0) {
+                if (beside.Viewer() != nullptr) {
+                    ADD_FAILURE() << "Enter did not take the demo over";
+                    return false;
+                }
+                EXPECT_EQ(takenAt, beside.TakeOverPass());
+                file = beside.TakeOverFile();
+            } else {
+                headless::ReleaseAllKeys();  // the player's hands are off the keys
+            }
+            // Keys for the pass after this one.
+            while (nextDrive < c.drive.size() && c.drive[nextDrive].from <= since + 1) {
+                headless::ReleaseAllKeys();
+                for (int key : c.drive[nextDrive].keys) headless::SetKey(key, true);
+                ++nextDrive;
+            }
+            lastPass = pass;
+            if (since < c.playFor) return true;
+            liveEnd = DumpNow(pass);
+            return false;
+        },
+        200000, records);
     headless::ReleaseAllKeys();
     ASSERT_FALSE(file.empty()) << "the take-over was not recorded";
     ASSERT_EQ(0u, file.rfind(folder_, 0)) << file << " is not in the practice folder";
@@ -151,6 +155,20 @@ TEST_P(TakeOverTest, ReplayOfTheTakeOverEndsWhereTheLiveRunEnded) {
     const std::string replayed = text.substr(0, text.find('\n'));
     // The live dump lists the sounds of its last pass; the tool's does too.
     EXPECT_EQ(liveEnd, replayed);
+    // The game the take-over branched from (or, taken over on the title, the
+    // game the player then starts) is kept as a replay that says so,
+    // verifies, and stays out of the score table.
+    krolan::Replay kept;
+    const std::string verified = VerifyKeptReplay(records, &kept);
+    EXPECT_EQ(0u, verified.rfind("verified:", 0)) << verified;
+    const std::string* mark = kept.header.Field("practice");
+    ASSERT_NE(nullptr, mark);
+    EXPECT_EQ("take-over of " + FileStem(c.demo) + " at pass " + std::to_string(takenAt), *mark);
+    EXPECT_TRUE(kept.header.KeptOutOfPlainTable());
+    GameRecords table(records);
+    std::vector<std::string> warnings;
+    table.Load(KROLAN_DATA_DIR, &warnings);
+    EXPECT_TRUE(table.Table().entries.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, TakeOverTest, ::testing::ValuesIn(kCases), [](const auto& info) {

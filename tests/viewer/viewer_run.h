@@ -3,8 +3,11 @@
 // empty message queue before each pass, so the idle hook sees every pass
 // completed.
 #pragma once
+#include <dirent.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "input/keyboard.h"
 #include "replay/state_dump.h"
 #include "shell/beside_game.h"
+#include "shell/game_records.h"
+#include "shell/replay_run.h"
 #include "world/actor.h"
 #include "world/game_state.h"
 #include "world/random.h"
@@ -74,9 +79,10 @@ inline int RunBeside(PlayerSetup setup, const std::function<bool(BesideGame&, in
 
 inline int RunViewer(const std::string& demo,
                      const std::function<bool(BesideGame&, int64_t)>& afterPass,
-                     int64_t deadlinePasses = 200000) {
+                     int64_t deadlinePasses = 200000, const std::string& recordsFolder = "") {
     PlayerSetup setup;
     setup.run.playdemoFile = demo;
+    setup.recordsFolder = recordsFolder;
     return RunBeside(setup, afterPass, deadlinePasses);
 }
 
@@ -91,6 +97,34 @@ inline bool RunReplayTool(const std::string& arguments, std::string* output) {
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) output->append(buffer, n);
     return pclose(out) == 0;
+}
+
+// The one replay the game kept in `recordsFolder` (in `kept`), verified by
+// the program's own --verify in a process of its own: the verifier's line.
+inline std::string VerifyKeptReplay(const std::string& recordsFolder, krolan::Replay* kept) {
+    GameRecords records(recordsFolder);
+    DIR* dir = opendir(records.ReplaysFolder().c_str());
+    if (!dir) return "no replays folder";
+    std::vector<std::string> names;
+    while (dirent* e = readdir(dir))
+        if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(dir);
+    if (names.size() != 1) return std::to_string(names.size()) + " replays kept";
+    const std::string path = records.ReplayPath(names[0]);
+    std::string error;
+    bool unreadable = false;
+    if (!ReadReplayFile(path, kept, &error, &unreadable)) return "unreadable: " + error;
+    const std::string command = std::string("'") + KROLAN_BINARY_DIR +
+                                "/krolan-vistre' --data '" KROLAN_DATA_DIR "' --verify '" + path +
+                                "' 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return "cannot run krolan-vistre";
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
+    const int status = pclose(out);
+    return status == 0 ? text : "exit " + std::to_string(status) + ": " + text;
 }
 
 // The line of `output` that starts with `prefix`, or empty.

@@ -61,14 +61,18 @@ bool BesideGame::Start() {
         // playing from power-on, does not take it.
         viewing_ = !isReplay;
     }
-    // Practice runs and take-overs are recorded as practice runs of their own.
+    // A demo's games are the demo's, not the player's: they are only watched,
+    // so that a take-over keeps the whole game it branched from. A practice
+    // is kept from its start, marked as one.
     keepGames_ = run.playdemoFile.empty() && run.practice.empty() && records_.Enabled();
-    if (keepGames_) {
+    shadowing_ = !keepGames_ && records_.Enabled();
+    if (keepGames_ || shadowing_) {
         std::vector<std::string> warnings;
         records_.Load(run.dataDir, &warnings);
         PrintWarnings(warnings, stderr);
     }
     practicePending_ = run.practice == "boss";
+    viewer_.SetHooks(ShadowHooks(), [this] { games_ = GameRecorder(); });
     const Settings& s = run.settings;
     platform::SetWindowOptions({s.fullScreen, s.windowWidth, s.windowHeight, s.vsync});
     platform::SetSoundOptions(s.soundfont.c_str(), run.soundfontFromCommandLine, run.music,
@@ -104,7 +108,22 @@ void BesideGame::Finish() {
 void BesideGame::NoteEvent(TimelineEvent event) {
     recorder_.Event(passes_ + 1, event);
     if (takeOver_.IsOpen()) takeOver_.Event(passes_ + 1 - takeOverPass_, event);
-    if (keepGames_ && !playback_) games_.Event(event);
+    if ((keepGames_ && !playback_) || shadowing_) games_.Event(event);
+}
+
+PassHooks BesideGame::ShadowHooks() {
+    PassHooks hooks;
+    hooks.before = [this] {
+        if (shadowing_ && activeFlow) games_.BeforePass(*activeFlow, HeldGameKeys());
+    };
+    hooks.after = [this](int64_t) {
+        if (shadowing_ && activeFlow && games_.AfterPass(*activeFlow)) games_.TakeReplay();
+        return true;
+    };
+    hooks.event = [this](TimelineEvent event) {
+        if (shadowing_) games_.Event(event);
+    };
+    return hooks;
 }
 
 void BesideGame::KeepGame(Replay replay) {
@@ -116,6 +135,7 @@ void BesideGame::KeepGame(Replay replay) {
     h.data = dataDigest_;
     h.date = DateNow();
     h.name = setup_.playerName;
+    for (const auto& [key, value] : branchFields_) h.SetField(key, value);
     std::string error;
     if (!records_.Keep(replay, &error))
         std::fprintf(stderr, "krolan-vistre: the game's replay was not saved: %s\n", error.c_str());
@@ -286,6 +306,14 @@ void BesideGame::TakeOver() {
     viewing_ = false;
     if (viewer_.Paused()) viewer_.TogglePause();
     const std::string pass = std::to_string(passes_);
+    // The game in progress goes on as the player's, its replay marked with
+    // what it branched from.
+    if (shadowing_) {
+        shadowing_ = false;
+        keepGames_ = true;
+        branchFields_ = {
+            {"practice", "take-over of " + FileStem(setup_.run.playdemoFile) + " at pass " + pass}};
+    }
     StartPlayersRun(PracticeFilePath("takeover-" + FileStem(setup_.run.playdemoFile)),
                     {"take-over of " + setup_.run.playdemoFile + " at pass " + pass +
                          "; a practice run, never scored",
@@ -300,9 +328,15 @@ void BesideGame::TakeOver() {
 bool BesideGame::StartPractice(GameFlow& flow) {
     practicePending_ = false;
     std::string error;
+    games_ = GameRecorder();
+    PassHooks hooks = ShadowHooks();
+    const PassHooks shadow = hooks;
+    hooks.after = [this, shadow](int64_t pass) {
+        viewer_.NoteSong(pass);
+        return shadow.after(pass);
+    };
     const int64_t passes = LoadBossApproach(&demo_, &error)
-                               ? StartBossPractice(flow, demo_, practiceChoice_, &error,
-                                                   [this](int64_t pass) { viewer_.NoteSong(pass); })
+                               ? StartBossPractice(flow, demo_, practiceChoice_, &error, hooks)
                                : -1;
     if (passes < 0) {
         std::fprintf(stderr, "krolan-vistre: --practice boss: %s\n", error.c_str());
@@ -311,6 +345,19 @@ bool BesideGame::StartPractice(GameFlow& flow) {
     }
     passes_ = passes;
     practiceRun_ = true;
+    // The game goes on as the player's, kept as a practice: its replay names
+    // the pass of the game where the choice was made, so it verifies.
+    if (shadowing_ && games_.InGame()) {
+        shadowing_ = false;
+        keepGames_ = true;
+        branchFields_ = {
+            {"practice", "boss"},
+            {"practice.pass", std::to_string(games_.Passes())},
+            {"practice.weapons", std::to_string(practiceChoice_.weaponLevel[0]) + "," +
+                                     std::to_string(practiceChoice_.weaponLevel[1]) + "," +
+                                     std::to_string(practiceChoice_.weaponLevel[2])},
+            {"practice.ships", std::to_string(practiceChoice_.ships)}};
+    }
     const std::string choice = practiceChoice_.Describe();
     std::string weapons = std::to_string(practiceChoice_.weaponLevel[0]) + "," +
                           std::to_string(practiceChoice_.weaponLevel[1]) + "," +
@@ -358,7 +405,7 @@ bool BesideGame::BeforePass() {
         return false;
     if (applicationActive == 0 || !platform::MainWindowExists()) return false;
     ++passes_;
-    const bool keeping = keepGames_ && !playback_;
+    const bool keeping = (keepGames_ && !playback_) || shadowing_;
     if (recorder_.IsOpen() || keeping || takeOver_.IsOpen()) held_ = HeldGameKeys();
     if (keeping && activeFlow) games_.BeforePass(*activeFlow, held_);
     return true;
@@ -371,7 +418,10 @@ void BesideGame::AfterPass() {
         if (activeFlow && activeFlow->scene != SceneStage) EndPlayback();
         return;
     }
-    if (keepGames_ && activeFlow && games_.AfterPass(*activeFlow)) KeepGame(games_.TakeReplay());
+    if ((keepGames_ || shadowing_) && activeFlow && games_.AfterPass(*activeFlow)) {
+        Replay game = games_.TakeReplay();
+        if (keepGames_) KeepGame(std::move(game));
+    }
     if (takeOver_.IsOpen()) takeOver_.AfterPass(passes_ - takeOverPass_, held_);
     if (viewing_ && demo_.IsPlaying()) {
         viewer_.AfterPass(passes_);

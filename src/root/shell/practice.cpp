@@ -71,19 +71,21 @@ bool LoadBossApproach(DemoPlayer* demo, std::string* error) {
 }
 
 int64_t StartBossPractice(GameFlow& flow, DemoPlayer& demo, const PracticeChoice& choice,
-                          std::string* error, const std::function<void(int64_t)>& afterPass) {
+                          std::string* error, const PassHooks& hooks) {
     int64_t passes = 0;
     bool reached = false;
     {
         UnseenPasses unseen;
         // The approach runs to its end at most; it reaches the boss long before.
         int64_t last = demo.Timeline().lines.empty() ? 0 : demo.Timeline().lines.back().pass;
-        passes = RunPassesTo(flow, demo, 0, last, [&](int64_t pass) {
-            if (afterPass) afterPass(pass);
+        PassHooks run = hooks;
+        run.after = [&](int64_t pass) {
+            if (hooks.after) hooks.after(pass);
             const int32_t trigger = flow.scene == SceneStage ? BossTrigger() : -1;
             reached = trigger >= 0 && stage.cameraX >= trigger - kPracticeLeadPasses;
             return !reached;
-        });
+        };
+        passes = RunPassesTo(flow, demo, 0, last, run);
     }
     demo.Stop();
     platform::SetScriptedKeys(false, nullptr, 0);
@@ -92,12 +94,16 @@ int64_t StartBossPractice(GameFlow& flow, DemoPlayer& demo, const PracticeChoice
         if (error) *error = "the recorded approach does not reach the boss with a ship in play";
         return -1;
     }
+    ApplyPracticeChoice(choice);
+    return passes;
+}
+
+void ApplyPracticeChoice(const PracticeChoice& choice) {
     GameState& g = gameState;
     for (int i = 0; i < 3; ++i) g.weaponLevel[i] = choice.weaponLevel[i];
     if (g.currentWeapon < 0 || g.currentWeapon > 2 || g.weaponLevel[g.currentWeapon] == 0)
         g.currentWeapon = 0;
     g.lives = choice.ships >= 0 ? choice.ships : g.startLives;
-    return passes;
 }
 
 }  // namespace krolan

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "shell/rerun.h"
+
 namespace krolan {
 
 class GameFlow;
@@ -36,9 +38,12 @@ bool LoadBossApproach(DemoPlayer* demo, std::string* error);
 
 // From the game's first pass: plays `demo` (the approach) unseen until the
 // camera is kPracticeLeadPasses short of the boss's trigger, then applies
-// `choice`. `afterPass` is told each pass run. The passes run, or -1 with the
-// reason when the approach does not reach the boss with a ship in play.
+// `choice`. `hooks` are told of the passes run. The passes run, or -1 with
+// the reason when the approach does not reach the boss with a ship in play.
 int64_t StartBossPractice(GameFlow& flow, DemoPlayer& demo, const PracticeChoice& choice,
-                          std::string* error, const std::function<void(int64_t)>& afterPass = {});
+                          std::string* error, const PassHooks& hooks = {});
+
+// Applies the choice to the game record, as the practice's start does.
+void ApplyPracticeChoice(const PracticeChoice& choice);
 
 }  // namespace krolan

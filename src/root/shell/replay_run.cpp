@@ -20,6 +20,7 @@
 #include "settings/shown_value.h"
 #include "shell/data_folder.h"
 #include "shell/entry.h"
+#include "shell/practice.h"
 #include "video/sprite_bank.h"
 #include "world/actor.h"
 #include "world/game_state.h"
@@ -232,6 +233,21 @@ void HoldScriptedKeys(const std::vector<int>& codes) {
     platform::SetScriptedKeys(true, codes.data(), int(codes.size()));
 }
 
+namespace {
+// A boss practice's replay: the approach's game, then, after the pass it
+// names, the weapons and ships the player picked.
+void ApplyPracticeAt(const ReplayHeader& header, int64_t passes) {
+    const std::string* at = header.Field("practice.pass");
+    if (!at || std::to_string(passes) != *at) return;
+    PracticeChoice choice;
+    const std::string* weapons = header.Field("practice.weapons");
+    if (weapons) ParseWeaponLevels(*weapons, &choice);
+    if (const std::string* ships = header.Field("practice.ships"))
+        choice.ships = int32_t(std::strtol(ships->c_str(), nullptr, 10));
+    ApplyPracticeChoice(choice);
+}
+}  // namespace
+
 ReplayResult Resimulate(const Replay& replay, KeyHolder hold) {
     const std::vector<TimelineLine>& lines = replay.keys.lines;
     int64_t lastLine = 0;
@@ -264,6 +280,7 @@ ReplayResult Resimulate(const Replay& replay, KeyHolder hold) {
         MakePassLate();
         flow.Pass();
         watch.AfterPass(flow);
+        ApplyPracticeAt(replay.header, watch.Passes());
     }
     hold({});
     applicationActive = 0;

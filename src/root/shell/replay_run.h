@@ -64,6 +64,8 @@ class GameRecorder {
     // The program closes: true when a game was in progress; it ends closed.
     bool CloseMidGame();
     bool InGame() const { return watch_.InGame(); }
+    // The passes of the game in progress so far.
+    int64_t Passes() const { return watch_.Passes(); }
     // The finished game's replay, its header's start and result filled in.
     Replay TakeReplay();
 

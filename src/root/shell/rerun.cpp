@@ -90,11 +90,12 @@ void FadeAsDrawn() {
 }  // namespace
 
 int64_t RunPassesTo(GameFlow& flow, DemoPlayer& demo, int64_t passes, int64_t last,
-                    const std::function<bool(int64_t)>& afterPass) {
+                    const PassHooks& hooks) {
     bool closed = false;
     // The window procedure's own handling of the focus, as the live run had
     // it; a close ends the run, so nothing after it is played.
-    const DemoPlayer::Deliver deliver = [&closed](TimelineEvent event) {
+    const DemoPlayer::Deliver deliver = [&closed, &hooks](TimelineEvent event) {
+        if (hooks.event && event != EventClose) hooks.event(event);
         switch (event) {
             case EventDeactivate:
                 WindowProcedure(platform::kMsgActivateApp, 0, 0);
@@ -114,10 +115,11 @@ int64_t RunPassesTo(GameFlow& flow, DemoPlayer& demo, int64_t passes, int64_t la
             if (!demo.Wake(deliver)) break;
             continue;
         }
+        if (hooks.before) hooks.before();
         flow.Pass();
         ++passes;
         if (frameClock.pace == PaceQuiet) FadeAsDrawn();
-        if (afterPass && !afterPass(passes)) break;
+        if (hooks.after && !hooks.after(passes)) break;
     }
     return passes;
 }

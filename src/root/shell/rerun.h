@@ -49,12 +49,19 @@ class UnseenPasses {
     bool presentsHeld_, muted_, musicQuiet_;
 };
 
-// Runs the passes of a timeline after `*passes` (completed so far) up to and
+// What is told of the passes run unseen: each may be empty.
+struct PassHooks {
+    std::function<void()> before;              // the pass's keys are set; it runs next
+    std::function<bool(int64_t)> after;        // it ran (the count so far); false: stop
+    std::function<void(TimelineEvent)> event;  // a window event was delivered
+};
+
+// Runs the passes of a timeline after `passes` (completed so far) up to and
 // including `last`, with the demo's lines and window events applied as the
 // live run applied them. Stops early at a close (the run ended there) or when
-// the timeline leaves the program inactive for good, or when `afterPass`,
-// told each pass completed, says no more. Returns the passes completed.
+// the timeline leaves the program inactive for good, or when `hooks.after`
+// says no more. Returns the passes completed.
 int64_t RunPassesTo(GameFlow& flow, DemoPlayer& demo, int64_t passes, int64_t last,
-                    const std::function<bool(int64_t)>& afterPass = {});
+                    const PassHooks& hooks = {});
 
 }  // namespace krolan

@@ -192,10 +192,8 @@ void DemoViewer::Seek(GameFlow& flow, int64_t* passes) {
         songStartPass_ = 0;
         // Every pass before the target unseen; the target itself is the main
         // loop's next pass, drawn and heard.
-        *passes = RunPassesTo(flow, *demo_, 0, target - 1, [this](int64_t pass) {
-            NoteSong(pass);
-            return true;
-        });
+        if (restarted_) restarted_();
+        *passes = RunPassesTo(flow, *demo_, 0, target - 1, UnseenHooks());
     }
     lastSeekMicros_ = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now() - began)
@@ -204,13 +202,19 @@ void DemoViewer::Seek(GameFlow& flow, int64_t* passes) {
     toldSeek_ = true;
 }
 
+PassHooks DemoViewer::UnseenHooks() {
+    PassHooks hooks = hooks_;
+    hooks.after = [this](int64_t pass) {
+        NoteSong(pass);
+        return !hooks_.after || hooks_.after(pass);
+    };
+    return hooks;
+}
+
 bool DemoViewer::RunOneUnseen(GameFlow& flow, int64_t* passes) {
     UnseenPasses unseen;
     const int64_t before = *passes;
-    *passes = RunPassesTo(flow, *demo_, *passes, *passes + 1, [this](int64_t pass) {
-        NoteSong(pass);
-        return true;
-    });
+    *passes = RunPassesTo(flow, *demo_, *passes, *passes + 1, UnseenHooks());
     return *passes != before;
 }
 

@@ -4,7 +4,9 @@
 // the pass wanted (shell/rerun.h); the song is then started where it would be.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "shell/demo.h"
 #include "shell/rerun.h"
@@ -28,6 +30,16 @@ class DemoViewer {
     static constexpr int64_t kSeekBackPasses = 10000 / 14;  // 10 s of passes
 
     explicit DemoViewer(DemoPlayer* demo) : demo_(demo) {}
+
+    // Told of every pass run unseen too (after the viewer's own), and of
+    // every restart from the run's beginning.
+    void SetHooks(PassHooks hooks, std::function<void()> restarted) {
+        hooks_ = std::move(hooks);
+        restarted_ = std::move(restarted);
+    }
+    // The hooks for a run of passes unseen: the song's start noted, then the
+    // hooks set above.
+    PassHooks UnseenHooks();
 
     // A key pressed while the run plays (virtual-key code); true when it was
     // one of the viewer's.
@@ -65,6 +77,8 @@ class DemoViewer {
     bool RunOneUnseen(GameFlow& flow, int64_t* passes);
 
     DemoPlayer* demo_;
+    PassHooks hooks_;
+    std::function<void()> restarted_;
     GameStart start_;
     bool started_ = false;
     bool paused_ = false;
