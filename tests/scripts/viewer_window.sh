@@ -71,9 +71,9 @@ wait_screen 60 bar bar_on_screen || fail "no status bar under the picture"
 press Home
 told "at pass 1 after a seek"
 
-# Fast forward: Right three times (2x, 4x, 8x). At 8x the demo is deep in
-# the stage long before the deadline, even on a machine too busy to keep up
-# with 8x; at the normal speed 10000 passes take 140 s.
+# Fast forward: Right three times (2x, 4x, 8x), until the demo is deep in the
+# stage. (That each picture is then eight passes on is test_viewer's; here
+# the deadline is only for a run that stopped.)
 for speed in "2x" "4x" "8x"; do
     press Right
     told "speed $speed"
@@ -83,7 +83,7 @@ while :; do
     press space
     told "paused after pass"
     shown=$(pass_told)
-    [ "$shown" -ge 10000 ] && break
+    [ "$shown" -ge 6000 ] && break
     [ "$(date +%s)" -lt "$end" ] || fail "fast forward reached only pass $shown"
     press space
     told "playing on after pass"

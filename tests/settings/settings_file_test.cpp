@@ -96,6 +96,8 @@ TEST(SettingsFile, GoodFilesAreReadWithoutAWord) {
         {"vsync = No", with([](Settings& s) { s.vsync = false; })},
         {"vsync = 0", with([](Settings& s) { s.vsync = false; })},
         {"vsync = on", Settings{}},
+        {"hit_boxes = on", with([](Settings& s) { s.hitBoxes = true; })},
+        {"[window]\nhit_boxes = off", Settings{}},
         {"[sound]\nmusic_volume = 0\neffects_volume = 55", with([](Settings& s) {
              s.musicVolume = 0;
              s.effectsVolume = 55;
@@ -291,6 +293,7 @@ TEST(SettingsFile, WrittenFileReadsBackTheSameAndExplainsItself) {
     s.musicVolume = 35;
     s.effectsVolume = 0;
     s.vsync = false;
+    s.hitBoxes = true;
     s.soundfont = "/home/p/fonts/My Font.sf2";
     Rebind(s.keys, ActionFire, 'Z');
     Rebind(s.keys, ActionLeft, KeyCodeRight);
@@ -306,7 +309,9 @@ TEST(SettingsFile, WrittenFileReadsBackTheSameAndExplainsItself) {
     const std::string text = FormatSettings(Settings{});
     for (const char* part :
          {"[window]", "[sound]", "[keys]", "[controller]", "# 0 (silent) to 100", "F1",
-          "mode = fullscreen", "fire = Control", "start = pause", "window_size = auto"}) {
+
+          "mode = fullscreen", "fire = Control", "start = pause", "window_size = auto",
+          "hit_boxes = off"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
     EXPECT_TRUE(text.ends_with("\n"));

@@ -13,6 +13,7 @@
 #include "actors/enemies/stage_actors.h"
 #include "actors/player/player_ship.h"
 #include "headless/headless.h"
+#include "seam/extras.h"
 #include "shell/hit_box_view.h"
 #include "support/real_art.h"
 #include "video/display.h"
@@ -192,6 +193,27 @@ TEST(HitBoxView, ShowingTheBoxesChangesNoPass) {
     ShowHitBoxes(false);
     ASSERT_EQ(at.size(), plain.size());
     EXPECT_EQ(plain, shown);
+}
+
+}  // namespace
+}  // namespace krolan
+
+namespace krolan {
+namespace {
+
+// The setting shows the boxes from the first picture; F9 hides and shows
+// them while playing.
+TEST(HitBoxView, TheSettingShowsThemAndF9SwitchesThem) {
+    PlayerSetup setup;
+    setup.run.settings.hitBoxes = true;
+    std::vector<bool> shown;
+    testing::RunBeside(setup, [&](BesideGame&, int64_t pass) {
+        if (pass == 1 || pass == 3 || pass == 5) shown.push_back(HitBoxesShown());
+        if (pass == 2 || pass == 4) headless::QueueMessage(platform::kMsgKeyDown, kHitBoxKey, 0);
+        return pass < 5;
+    });
+    EXPECT_EQ((std::vector<bool>{true, false, true}), shown);
+    EXPECT_FALSE(HitBoxesShown()) << "still shown after the game";
 }
 
 }  // namespace

@@ -57,12 +57,19 @@ inline int RunBeside(PlayerSetup setup, const std::function<bool(BesideGame&, in
     musicPlayer.current = 0;
     musicPlayer.repeat = false;
     setup.run.dataDir = KROLAN_DATA_DIR;
-    int64_t seen = 0, calls = 0;
+    int64_t seen = 0, calls = 0, idle = 0;
     bool ending = false;
     headless::SetIdleHook([&] {
         if (ending || !besideGame) return;
         const int64_t passes = besideGame->Passes();
+        // A run that stops running passes (paused for good) ends too.
+        if (passes == seen && ++idle > 100000) {
+            ADD_FAILURE() << "no pass ran after pass " << passes;
+            ending = true;
+            headless::QueueMessage(platform::kMsgClose, 0, 0);
+        }
         if (passes != seen) {
+            idle = 0;
             seen = passes;
             bool more = afterPass(*besideGame, passes);
             headless::ClearEffectStarts();

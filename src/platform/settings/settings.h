@@ -34,6 +34,7 @@ struct Settings {
     int32_t musicVolume = 0;  // 0 (silent) to 100
     int32_t effectsVolume = 0;
     bool vsync = false;     // present = vsync; false: present = immediate
+    bool hitBoxes = false;  // the collision boxes drawn over the picture (F9)
     std::string soundfont;  // empty: the first General MIDI soundfont installed
     std::string name;       // the player's, in replays and the score table; empty: the login name
     KeyBindings keys{};

@@ -74,6 +74,8 @@ bool BesideGame::Start() {
     practicePending_ = run.practice == "boss";
     viewer_.SetHooks(ShadowHooks(), [this] { games_ = GameRecorder(); });
     const Settings& s = run.settings;
+    ShowHitBoxes(s.hitBoxes);
+    hitBoxesChanged_ = setup_.file.hitBoxes;
     platform::SetWindowOptions({s.fullScreen, s.windowWidth, s.windowHeight, s.vsync});
     platform::SetSoundOptions(s.soundfont.c_str(), run.soundfontFromCommandLine, run.music,
                               run.sound);
@@ -84,6 +86,12 @@ bool BesideGame::Start() {
 
 void BesideGame::Finish() {
     recorder_.Finish(passes_, gameState.score, RandSeed());
+    // F9 changes the setting too; the next run starts with the boxes as left.
+    ShowHitBoxes(false);
+    if (hitBoxesChanged_ != setup_.file.hitBoxes) {
+        setup_.file.hitBoxes = hitBoxesChanged_;
+        SaveSettings();
+    }
     // A practice counts its passes from its start, a take-over from the demo's.
     takeOver_.Finish(practiceRun_ ? passes_ - takeOverPass_ : passes_, gameState.score, RandSeed());
     if (keepGames_ && games_.CloseMidGame()) KeepGame(games_.TakeReplay());
@@ -175,6 +183,7 @@ bool BesideGame::TakesMessage(const platform::Message& m) {
     // F9 shows or hides the collision boxes, in play and in a demo alike.
     if (keyDown && m.wParam == kHitBoxKey && m.lParam == 0 && !panel_.IsOpen()) {
         ShowHitBoxes(!HitBoxesShown());
+        hitBoxesChanged_ = HitBoxesShown();
         return true;
     }
     if (demo_.IsPlaying()) {

@@ -107,7 +107,8 @@ class BesideGame {
     DemoRecorder takeOver_;  // the player's keys after a take-over, from its pass
     int64_t takeOverPass_ = 0;
     std::string takeOverFile_;
-    bool shadowing_ = false;  // a demo's games watched, not kept (yet)
+    bool hitBoxesChanged_ = false;  // what the setting is to be after F9
+    bool shadowing_ = false;        // a demo's games watched, not kept (yet)
     // Fields every replay kept from now on carries (a take-over, a practice).
     std::vector<std::pair<std::string, std::string>> branchFields_;
     PassHooks ShadowHooks();
