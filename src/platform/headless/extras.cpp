@@ -62,7 +62,7 @@ void HoldBackHeldKeys() {
     ++state.holdBacks;
 }
 
-void SetStatusBar(const char* text) {
+void SetStatusBar(const char* text, bool) {
     state.statusBar = text ? text : "";
 }
 

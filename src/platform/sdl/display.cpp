@@ -335,9 +335,9 @@ int32_t DisplayFlip() {
     return result;
 }
 
-// A changed line is shown at once, over the picture last flipped: a paused
-// viewer runs no pass that would flip.
-void SetStatusBar(const char* text) {
+// A changed line shows with the next picture, or with `showNow` at once over
+// the picture last flipped: a paused viewer runs no pass that would flip.
+void SetStatusBar(const char* text, bool showNow) {
     const std::string wanted = text ? text : "";
     {
         std::lock_guard<std::mutex> lock(*statusMutex);
@@ -346,7 +346,8 @@ void SetStatusBar(const char* text) {
         *statusText = wanted;
         statusDirty = true;
     }
-    sdl::PresentAgain();  // the same picture, with the new line
+    if (!showNow) return;  // shown with the next picture
+    sdl::PresentAgain();   // the same picture, with the new line
     if (state.surfaces && state.picture) DisplayFlip();
 }
 

@@ -52,8 +52,9 @@ void HoldBackHeldKeys();
 bool SequencerPlayFrom(int32_t song, uint32_t ms, bool repeat);
 
 // A thin status line shown beside the game's picture (never over it); null
-// or empty takes it away. The picture itself keeps its size and shape.
-void SetStatusBar(const char* text);
+// or empty takes it away. The picture keeps its shape. It shows with the next
+// picture, or at once over the last one with `showNow` (while nothing runs).
+void SetStatusBar(const char* text, bool showNow);
 
 // While on, the game's keys are exactly those scripted (virtual-key codes)
 // and the keyboard and controllers are not read for the game.

@@ -36,6 +36,6 @@ void SetVolumes(int32_t music, int32_t effects) {
     page::SetEffectsFactor(portable::mixer::VolumeFactor(effects));
 }
 // The page shows no status line.
-void SetStatusBar(const char*) {}
+void SetStatusBar(const char*, bool) {}
 
 }  // namespace platform

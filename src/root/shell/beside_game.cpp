@@ -196,7 +196,7 @@ bool BesideGame::TakesMessage(const platform::Message& m) {
                 return true;
             }
             demo_.Stop();
-            platform::SetStatusBar(nullptr);
+            platform::SetStatusBar(nullptr, true);
             platform::DestroyMainWindow();
             return true;
         }
@@ -204,7 +204,7 @@ bool BesideGame::TakesMessage(const platform::Message& m) {
             if (viewer_.TakeOverAsked()) {
                 TakeOver();
             } else {
-                platform::SetStatusBar(viewer_.Status(passes_).c_str());
+                platform::SetStatusBar(viewer_.Status(passes_).c_str(), true);
             }
             return true;
         }
@@ -388,7 +388,7 @@ void BesideGame::StartPlayersRun(const std::string& file, const std::vector<std:
     musicPlayer.quiet = false;
     platform::SetScriptedKeys(false, nullptr, 0);
     platform::HoldBackHeldKeys();
-    platform::SetStatusBar(nullptr);
+    platform::SetStatusBar(nullptr, true);
     takeOverPass_ = passes_;
     viewer_.ResumeSong(passes_);
     takeOverFile_ = file;
@@ -434,7 +434,8 @@ void BesideGame::AfterPass() {
     if (takeOver_.IsOpen()) takeOver_.AfterPass(passes_ - takeOverPass_, held_);
     if (viewing_ && demo_.IsPlaying()) {
         viewer_.AfterPass(passes_);
-        platform::SetStatusBar(viewer_.Status(passes_).c_str());
+        // Shown with the pass's picture, or the next one drawn.
+        platform::SetStatusBar(viewer_.Status(passes_).c_str(), false);
     }
 }
 
