@@ -117,9 +117,11 @@ std::vector<SettingRow> MakeRows() {
              return ParseSwitch(v, &s.vsync);  // as the older vsync = on | off
          },
          [](const Settings& s) { return std::string(s.vsync ? "vsync" : "immediate"); }},
-        Switch("window", "hit_boxes", &Settings::hitBoxes, "off",
-               "# on draws the collision boxes over the picture (F9 switches them while\n"
-               "# playing); it changes nothing in the game.\n"),
+        {"window", "hit_boxes", "off", "on or off",
+         "# on draws the collision boxes over the picture (F9 switches them while\n"
+         "# playing); it changes nothing in the game.\n",
+         [](Settings& s, std::string_view v) { return ParseSwitch(v, &s.hitBoxes); },
+         [](const Settings& s) { return std::string(s.hitBoxes ? "on" : "off"); }},
         Number("sound", "music_volume", &Settings::musicVolume, 0, kVolumeMax, "100", "0 to 100",
                "# 0 (silent) to 100 (full).\n"),
         Number("sound", "effects_volume", &Settings::effectsVolume, 0, kVolumeMax, "100",
