@@ -1,18 +1,21 @@
 #include "common/pass_list.h"
 
-#include <cstdlib>
 #include <sstream>
+
+#include "settings/key_timeline.h"
 
 namespace tools {
 
-namespace {
-bool ReadNumber(const std::string& s, int64_t* out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (*end != '\0' || v < 0) return false;
+bool ReadPassNumber(const std::string& text, int64_t least, int64_t* out) {
+    int64_t v = 0;
+    if (!krolan::ReadTimelineNumber(text, &v) || v < least) return false;
     *out = v;
     return true;
+}
+
+namespace {
+bool ReadNumber(const std::string& s, int64_t* out) {
+    return ReadPassNumber(s, 0, out);
 }
 }  // namespace
 

@@ -7,6 +7,10 @@
 
 namespace tools {
 
+// A pass number written in decimal, from `least` to the last pass a timeline
+// may name; false for anything else (a number out of that range too).
+bool ReadPassNumber(const std::string& text, int64_t least, int64_t* out);
+
 class PassList {
   public:
     bool Parse(const std::string& text);

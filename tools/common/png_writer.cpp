@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -9,16 +10,23 @@
 
 namespace tools {
 
-bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
-    if (rgb.size() < size_t(width) * height * 3) return false;
+bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+                 std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (rgb.size() < size_t(width) * height * 3) return fail("the picture is too small");
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f) return fail(std::strerror(errno));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
+        const int code = errno;
         png_destroy_write_struct(&png, &info);
         std::fclose(f);
-        return false;
+        std::remove(path.c_str());
+        return fail(code ? std::strerror(code) : "the PNG library failed");
     }
     png_init_io(png, f);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -28,7 +36,13 @@ bool WritePngRgb(const std::string& path, int width, int height, const std::vect
         png_write_row(png, const_cast<png_bytep>(rgb.data() + size_t(y) * width * 3));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    // The bytes reach the disk at the close: a full disk shows only there.
+    errno = 0;
+    const bool written = std::ferror(f) == 0;
+    if (std::fclose(f) == 0 && written) return true;
+    const int code = errno;
+    std::remove(path.c_str());
+    return fail(code ? std::strerror(code) : "the file could not be written");
 }
 
 bool WritePngRgba(const std::string& path, int width, int height,

@@ -6,7 +6,10 @@
 
 namespace tools {
 
-bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+// False when the picture cannot be written (with why in `error`, when given);
+// no part of a picture is left behind then.
+bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+                 std::string* error = nullptr);
 // The same with an alpha channel: 8-bit RGBA rows.
 bool WritePngRgba(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 // Reads any PNG as 8-bit RGB; false when it cannot be read.

@@ -36,6 +36,7 @@
 #include "headless/headless.h"
 #include "replay/state_dump.h"
 #include "settings/atomic_file.h"
+#include "settings/shown_value.h"
 #include "shell/demo.h"
 #include "shell/entry.h"
 #include "shell/game_records.h"
@@ -65,13 +66,14 @@ struct Options {
     krolan::PracticeChoice choice;
 };
 
-int Usage(const char* why) {
-    std::fprintf(stderr, "krolan-replay: %s\n", why);
-    std::fprintf(stderr,
-                 "usage: krolan-replay [--data DIR] [--keys FILE | --replay FILE] [--passes N]"
-                 " [--dump LIST] [--frames LIST --out DIR] [--save-replays DIR]\n"
-                 "                     [--hit-boxes on|off] [--takeover PASS --then FILE]"
-                 " [--practice boss [--weapons A,B,C] [--ships N]]\n");
+constexpr const char* kUsage =
+    "usage: krolan-replay [--data DIR] [--keys FILE | --replay FILE] [--passes N]"
+    " [--dump LIST] [--frames LIST --out DIR] [--save-replays DIR]\n"
+    "                     [--hit-boxes on|off] [--takeover PASS --then FILE]"
+    " [--practice boss [--weapons A,B,C] [--ships N]]\n";
+
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "krolan-replay: %s\n%s", why.c_str(), kUsage);
     return 2;
 }
 
@@ -232,8 +234,14 @@ class Driver {
         }
         char name[32];
         std::snprintf(name, sizeof name, "/pass-%06lld.png", static_cast<long long>(pass));
-        if (!tools::WritePngRgb(options_.out + name, w, h, rgb)) {
-            std::fprintf(stderr, "krolan-replay: cannot write %s%s\n", options_.out.c_str(), name);
+        // A frame asked for and not written ends the run: every later one
+        // would fail the same way (a full disk, a folder gone).
+        std::string error;
+        if (!tools::WritePngRgb(options_.out + name, w, h, rgb, &error)) {
+            std::fprintf(stderr, "krolan-replay: cannot write %s%s: %s\n",
+                         krolan::ShownValue(options_.out).c_str(), name, error.c_str());
+            std::fflush(stdout);
+            std::exit(1);
         }
     }
 
@@ -255,18 +263,28 @@ int main(int argc, char** argv) {
     Options options;
     bool haveFrames = false, takeOverGiven = false;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (i + 1 >= argc) return Usage(("missing value for " + arg).c_str());
-        std::string value = argv[++i];
+        const std::string arg = argv[i];
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        static const char* const kOptions[] = {
+            "--data",     "--keys",     "--replay", "--passes",  "--dump",   "--frames",
+            "--out",      "--save-replays", "--takeover", "--then", "--practice", "--weapons",
+            "--ships",    "--hit-boxes"};
+        bool known = false;
+        for (const char* option : kOptions) known = known || arg == option;
+        if (!known) return Usage("unknown option " + krolan::ShownValue(arg));
+        if (i + 1 >= argc) return Usage("missing value for " + arg);
+        const std::string value = argv[++i];
         if (arg == "--data") {
             options.data = value;
         } else if (arg == "--keys") {
             options.keys = value;
         } else if (arg == "--passes") {
-            char* end = nullptr;
-            long long n = std::strtoll(value.c_str(), &end, 10);
-            if (*end != '\0' || n < 1) return Usage("--passes needs a number >= 1");
-            options.passes = n;
+            if (!tools::ReadPassNumber(value, 1, &options.passes))
+                return Usage("--passes needs a number from 1 to " +
+                             std::to_string(krolan::kMaxTimelinePass));
             options.passesGiven = true;
         } else if (arg == "--replay") {
             options.replay = value;
@@ -280,10 +298,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--out") {
             options.out = value;
         } else if (arg == "--takeover") {
-            char* end = nullptr;
-            long long n = std::strtoll(value.c_str(), &end, 10);
-            if (*end != '\0' || n < 0) return Usage("--takeover needs a pass number >= 0");
-            options.takeOver = n;
+            if (!tools::ReadPassNumber(value, 0, &options.takeOver))
+                return Usage("--takeover needs a pass number from 0 to " +
+                             std::to_string(krolan::kMaxTimelinePass));
             takeOverGiven = true;
         } else if (arg == "--then") {
             options.then = value;
@@ -295,15 +312,12 @@ int main(int argc, char** argv) {
                 return Usage(
                     "--weapons takes three levels A,B,C (0 to 3, the first and last from 1)");
         } else if (arg == "--ships") {
-            char* end = nullptr;
-            long long n = std::strtoll(value.c_str(), &end, 10);
-            if (*end != '\0' || n < 0 || n > 99) return Usage("--ships takes 0 to 99");
+            int64_t n = 0;
+            if (!krolan::ReadTimelineNumber(value, &n) || n > 99) return Usage("--ships takes 0 to 99");
             options.choice.ships = int32_t(n);
         } else if (arg == "--hit-boxes") {
             if (value != "on" && value != "off") return Usage("--hit-boxes takes on or off");
             options.hitBoxes = value == "on";
-        } else {
-            return Usage(("unknown option " + arg).c_str());
         }
     }
     if (haveFrames && options.out.empty()) return Usage("--frames needs --out");
@@ -318,16 +332,16 @@ int main(int argc, char** argv) {
     tools::KeyTimeline timeline;
     if (!options.keys.empty()) {
         std::string text, error;
-        if (!tools::ReadTextFile(options.keys, &text, &error))
-            return Usage((options.keys + ": " + error).c_str());
-        if (!timeline.Parse(text, &error)) return Usage((options.keys + ": " + error).c_str());
+        const std::string shown = krolan::ShownValue(options.keys);
+        if (!tools::ReadTextFile(options.keys, &text, &error)) return Usage(shown + ": " + error);
+        if (!timeline.Parse(text, &error)) return Usage(shown + ": " + error);
     }
     krolan::Replay replay;
     if (!options.replay.empty()) {
         std::string error;
         bool unreadable = false;
         if (!krolan::ReadReplayFile(options.replay, &replay, &error, &unreadable))
-            return Usage((options.replay + ": " + error).c_str());
+            return Usage(krolan::ShownValue(options.replay) + ": " + error);
         timeline = replay.keys;
         if (!options.passesGiven)
             options.passes = std::max<int64_t>(replay.header.result.passes, 1);
@@ -335,16 +349,16 @@ int main(int argc, char** argv) {
     if (takeOverGiven) {
         std::string text, error;
         tools::KeyTimeline then;
-        if (!tools::ReadTextFile(options.then, &text))
-            return Usage(("cannot read " + options.then).c_str());
-        if (!then.Parse(text, &error)) return Usage((options.then + ": " + error).c_str());
+        const std::string shown = krolan::ShownValue(options.then);
+        if (!tools::ReadTextFile(options.then, &text, &error)) return Usage(shown + ": " + error);
+        if (!then.Parse(text, &error)) return Usage(shown + ": " + error);
         timeline = krolan::BranchTimeline(timeline, options.takeOver, then);
     }
     options.out = tools::AbsolutePath(options.out);
     if (!options.saveReplays.empty())
         options.saveReplays = tools::AbsolutePath(options.saveReplays);
     if (!options.data.empty() && chdir(options.data.c_str()) != 0) {
-        return Usage(("cannot enter " + options.data).c_str());
+        return Usage("cannot enter " + krolan::ShownValue(options.data));
     }
 
     headless::SetLogging(false);

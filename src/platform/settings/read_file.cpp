@@ -127,6 +127,15 @@ ssize_t InputFile::Read(void* buffer, size_t size, ReadProblem* problem) {
     return n;
 }
 
+bool InputFile::Rewind(ReadProblem* problem) {
+    if (fd_ < 0 || lseek(fd_, 0, SEEK_SET) != 0) {
+        SetErrno(problem, fd_ < 0 ? EBADF : errno);
+        return false;
+    }
+    read_ = 0;
+    return true;
+}
+
 void InputFile::Close() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
@@ -165,6 +174,13 @@ bool ReadFile(const std::string& path, size_t limit, std::string* out, ReadProbl
 bool CheckReadable(const std::string& path, size_t limit, ReadProblem* problem) {
     InputFile file;
     return file.Open(path, limit, problem);
+}
+
+void LineReader::Reset() {
+    buffer_.clear();
+    start_ = 0;
+    atEnd_ = false;
+    failed_ = false;
 }
 
 bool LineReader::Next(std::string* line, bool* complete, ReadProblem* problem) {

@@ -13,11 +13,11 @@
 namespace krolan {
 
 // Size limits by kind of file; none of the game's own files comes near its.
-inline constexpr size_t kDataFileLimit = 64u << 20;      // a data file (banks, songs, stages)
-inline constexpr size_t kSettingsFileLimit = 1u << 20;   // settings.ini
-inline constexpr size_t kTimelineFileLimit = 16u << 20;  // a demo or key timeline
-inline constexpr size_t kPictureFileLimit = 8u << 20;    // a PNG the program reads
-inline constexpr size_t kSoundfontFileLimit = 1u << 30;  // a soundfont FluidSynth reads
+inline constexpr size_t kDataFileLimit = 64u << 20;       // a data file (banks, songs, stages)
+inline constexpr size_t kSettingsFileLimit = 1u << 20;    // settings.ini
+inline constexpr size_t kTimelineFileLimit = 256u << 20;  // a demo or key timeline
+inline constexpr size_t kPictureFileLimit = 8u << 20;     // a PNG the program reads
+inline constexpr size_t kSoundfontFileLimit = 1u << 30;   // a soundfont FluidSynth reads
 // For a reader that stops at its own limit (the settings read a long file's start).
 inline constexpr size_t kAnyFileSize = SIZE_MAX / 2;
 
@@ -48,6 +48,8 @@ class InputFile {
     // Up to `size` bytes into `buffer`: the count, 0 at the end, -1 on an
     // error (with the reason) or when the file has grown past its limit.
     ssize_t Read(void* buffer, size_t size, ReadProblem* problem);
+    // Back to the first byte, to read the file again through this open.
+    bool Rewind(ReadProblem* problem);
     void Close();
 
   private:
@@ -76,6 +78,8 @@ class LineReader {
     // whether the line ended with a newline (the last may not).
     bool Next(std::string* line, bool* complete, ReadProblem* problem);
     bool Failed() const { return failed_; }
+    // Forgets what was read ahead, after the file was rewound.
+    void Reset();
 
   private:
     InputFile* file_;

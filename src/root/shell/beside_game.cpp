@@ -12,6 +12,7 @@
 #include "seam/files.h"
 #include "settings/key_names.h"
 #include "settings/read_file.h"
+#include "settings/replay_file.h"
 #include "settings/shown_value.h"
 #include "shell/entry.h"
 #include "shell/hit_box_view.h"
@@ -22,6 +23,27 @@
 namespace krolan {
 
 BesideGame* besideGame = nullptr;
+
+namespace {
+
+// Whether the file begins as a replay file does, read through one open of
+// the file reader (a file that cannot be read is not one; the demo's own
+// open then says why).
+bool StartsAsReplay(const std::string& path) {
+    InputFile file;
+    if (!file.Open(path, kTimelineFileLimit, nullptr)) return false;
+    const std::string_view first = kReplayFirstLine;
+    std::string head(first.size(), '\0');
+    size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = file.Read(head.data() + got, head.size() - got, nullptr);
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    return got == head.size() && head == first;
+}
+
+}  // namespace
 
 BesideGame::BesideGame(const PlayerSetup& setup)
     : setup_(setup), panel_(&setup_.file), records_(setup.recordsFolder) {}
@@ -34,23 +56,22 @@ bool BesideGame::Start() {
         return false;
     }
     if (!run.playdemoFile.empty()) {
-        std::string text;
-        ReadProblem problem;
-        if (!ReadFile(run.playdemoFile, kTimelineFileLimit, &text, &problem)) {
-            std::fprintf(stderr, "krolan-vistre: --playdemo %s: %s\n%s",
-                         ShownValue(run.playdemoFile).c_str(), problem.reason.c_str(),
-                         UsageLine().c_str());
-            return false;
-        }
-        // A replay plays from where its game began; a demo from power-on.
+        const std::string shown = ShownValue(run.playdemoFile);
+        // A replay plays from where its game began; a demo from power-on. A
+        // replay is read whole (it is small); a demo as it plays.
         Replay replay;
-        const bool isReplay = std::string_view(text).starts_with(kReplayFirstLine);
-        if (isReplay ? !ParseReplay(text, &replay, &error) : !demo_.Load(text, &error)) {
-            std::fprintf(stderr, "krolan-vistre: --playdemo %s: %s\n%s",
-                         ShownValue(run.playdemoFile).c_str(), ShownValue(error).c_str(),
-                         UsageLine().c_str());
+        const bool isReplay = StartsAsReplay(run.playdemoFile);
+        std::string warning;
+        bool unreadable = false;
+        if (isReplay ? !ReadReplayFile(run.playdemoFile, &replay, &error, &unreadable)
+                     : !demo_.Open(run.playdemoFile, &error, &warning)) {
+            std::fprintf(stderr, "krolan-vistre: --playdemo %s: %s\n%s", shown.c_str(),
+                         ShownValue(error).c_str(), UsageLine().c_str());
             return false;
         }
+        if (!warning.empty())
+            std::fprintf(stderr, "krolan-vistre: --playdemo %s: %s\n", shown.c_str(),
+                         warning.c_str());
         if (isReplay) {
             replayDemo_ = true;
             replayDemoStart_ = replay.header.start;
@@ -84,7 +105,7 @@ bool BesideGame::Start() {
     return true;
 }
 
-void BesideGame::Finish() {
+bool BesideGame::Finish() {
     recorder_.Finish(passes_, gameState.score, RandSeed());
     // F9 changes the setting too; the next run starts with the boxes as left.
     ShowHitBoxes(false);
@@ -95,9 +116,15 @@ void BesideGame::Finish() {
     // A practice counts its passes from its start, a take-over from the demo's.
     takeOver_.Finish(practiceRun_ ? passes_ - takeOverPass_ : passes_, gameState.score, RandSeed());
     if (keepGames_ && games_.CloseMidGame()) KeepGame(games_.TakeReplay());
+    const std::string differs = demo_.CheckEnd({passes_, gameState.score, uint64_t(RandSeed())});
+    if (!differs.empty())
+        std::fprintf(stderr, "krolan-vistre: --playdemo %s: %s\n",
+                     ShownValue(setup_.run.playdemoFile).c_str(), differs.c_str());
     // Alt+Enter changes the window mode too, and the player may resize the
-    // window; the next run starts in the last mode and size.
-    bool changed = false;
+    // window; the next run starts in the last mode and size. Changes made in
+    // the panel are kept however the game ended with it open (the window
+    // closed, a stop signal).
+    bool changed = panel_.Changed();
     if (platform::IsFullScreen() != setup_.run.settings.fullScreen &&
         platform::IsFullScreen() != setup_.file.fullScreen) {
         setup_.file.fullScreen = platform::IsFullScreen();
@@ -111,6 +138,7 @@ void BesideGame::Finish() {
         changed = true;
     }
     if (changed) SaveSettings();
+    return !recorder_.Failed();
 }
 
 void BesideGame::NoteEvent(TimelineEvent event) {
@@ -447,8 +475,10 @@ int GameMain(const PlayerSetup& setup) {
     BesideGame beside(setup);
     if (!beside.Start()) return kExitUsage;
     besideGame = &beside;
-    const int exitCode = GameMainWithData(setup.run.dataDir);
-    beside.Finish();
+    int exitCode = GameMainWithData(setup.run.dataDir);
+    // A demo that could not be written whole fails the run.
+    constexpr int kExitDemoNotWritten = 1;
+    if (!beside.Finish() && exitCode == kExitPlayed) exitCode = kExitDemoNotWritten;
     besideGame = nullptr;
     return exitCode;
 }

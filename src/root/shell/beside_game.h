@@ -45,8 +45,9 @@ class BesideGame {
     // Opens the demo files and hands the settings to the backend; false with
     // a message printed when a demo file cannot be used.
     bool Start();
-    // After the main loop: the demo's end, the settings when changed.
-    void Finish();
+    // After the main loop: the demo's end, the settings when changed. False
+    // when the demo being recorded could not be written whole.
+    bool Finish();
 
     // A message from the queue; true when it was taken here and is not for
     // the game (a key for the panel, an activation while the panel is open).

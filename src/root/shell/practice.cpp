@@ -77,7 +77,7 @@ int64_t StartBossPractice(GameFlow& flow, DemoPlayer& demo, const PracticeChoice
     {
         UnseenPasses unseen;
         // The approach runs to its end at most; it reaches the boss long before.
-        int64_t last = demo.Timeline().lines.empty() ? 0 : demo.Timeline().lines.back().pass;
+        const int64_t last = demo.LastPass();
         PassHooks run = hooks;
         run.after = [&](int64_t pass) {
             if (hooks.after) hooks.after(pass);
