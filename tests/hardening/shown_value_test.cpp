@@ -26,10 +26,10 @@ TEST(ShownValue, EscapesWhatIsNotPrintableUtf8AndCutsLongValues) {
         {"far \xf4\x90\x80\x80", 200, "far \\xf4\\x90\\x80\\x80"},  // past U+10FFFF
         {"\x7f", 200, "\\x7f"},
         {std::string(10, 'a'), 10, std::string(10, 'a')},
-        {std::string(11, 'a'), 10, std::string(10, 'a') + "... (11 bytes)"},
+        {std::string(11, 'a'), 10, std::string(10, 'a') + "..."},
         // A character is never split by the cut, nor an escape.
-        {"abcdefghi\xc3\xa9", 10, "abcdefghi... (11 bytes)"},
-        {"abcdefgh\x01", 10, "abcdefgh... (9 bytes)"},
+        {"abcdefghi\xc3\xa9", 10, "abcdefghi..."},
+        {"abcdefgh\x01", 10, "abcdefgh..."},
     };
     for (const auto& c : cases) EXPECT_EQ(ShownValue(c.value, c.max), c.shown) << c.value;
 }
@@ -37,8 +37,9 @@ TEST(ShownValue, EscapesWhatIsNotPrintableUtf8AndCutsLongValues) {
 TEST(ShownValue, AHugeValueBecomesAShortLine) {
     const std::string huge(900 * 1024, '\xff');
     const std::string shown = ShownValue(huge);
-    EXPECT_LE(shown.size(), kShownValueLength + 32);
-    EXPECT_TRUE(shown.ends_with("... (921600 bytes)")) << shown;
+    EXPECT_LE(shown.size(), kShownValueLength + 3);
+    EXPECT_TRUE(shown.starts_with("\\xff\\xff")) << shown;
+    EXPECT_TRUE(shown.ends_with("\\xff...")) << shown;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "settings/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -252,6 +253,8 @@ TEST(CommandLine, NamedFilesAndFoldersAreCheckedBeforeTheStart) {
     const std::string file = folder / "file";
     ASSERT_TRUE(settings_test::WriteWhole(file, "x"));
     const std::string missing = folder / "missing";
+    const std::string fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     const struct {
         std::vector<const char*> arguments;
         const char* error;  // null: accepted
@@ -268,6 +271,11 @@ TEST(CommandLine, NamedFilesAndFoldersAreCheckedBeforeTheStart) {
         {{"--record", missing.c_str()}, nullptr},
         {{"--record", file.c_str()}, nullptr},
         {{"--record", folder.path().c_str()}, "a folder, not a file"},
+        // None of them is opened in a way that would wait for a writer.
+        {{"--soundfont", fifo.c_str()}, "it is a FIFO, not a file"},
+        {{"--playdemo", fifo.c_str()}, "it is a FIFO, not a file"},
+        {{"--record", fifo.c_str()}, "it is a FIFO, not a file"},
+        {{"--record", "/dev/zero"}, "it is a device, not a file"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Handle(c.arguments);

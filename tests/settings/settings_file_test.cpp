@@ -266,6 +266,19 @@ TEST(SettingsFile, KeysAlwaysEndOneToOne) {
     }
 }
 
+bool IsPrintableUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) return false;
+        const size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
 TEST(SettingsFile, RandomBytesNeverStopTheReading) {
     std::mt19937 random(1);
     for (int round = 0; round < 300; ++round) {
@@ -279,7 +292,9 @@ TEST(SettingsFile, RandomBytesNeverStopTheReading) {
         EXPECT_LE(s.musicVolume, 100);
         for (const std::string& w : warnings) {
             ASSERT_TRUE(w.starts_with("settings.ini:")) << w;
-            for (char c : w) ASSERT_TRUE(c >= 0x20 && c < 0x7F) << w;
+            // One line of valid UTF-8: no control character, every byte past
+            // ASCII part of a whole sequence.
+            ASSERT_TRUE(IsPrintableUtf8(w)) << w;
             ASSERT_LT(w.size(), 300u);
         }
     }

@@ -25,25 +25,32 @@ bool WriteIndexedPng(FILE* file, int width, int height, const uint8_t* indices,
     return ok != 0;
 }
 
-bool ReadPngRgba(const char* path, int maxSide, int* width, int* height,
-                 std::vector<uint8_t>* rgba) {
+bool ReadPngRgba(const char* path, int maxSide, int* width, int* height, std::vector<uint8_t>* rgba,
+                 std::string* why) {
+    auto fail = [&](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    std::vector<uint8_t> bytes;
+    krolan::ReadProblem problem;
+    if (!krolan::ReadFile(path, krolan::kPictureFileLimit, &bytes, &problem))
+        return fail(problem.reason);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    std::vector<uint8_t> bytes;
-    if (!krolan::ReadFile(path, krolan::kPictureFileLimit, &bytes, nullptr)) return false;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return fail("not a PNG picture");
     if (image.width == 0 || image.height == 0 || image.width > png_uint_32(maxSide) ||
         image.height > png_uint_32(maxSide)) {
         png_image_free(&image);
-        return false;
+        return fail("not a picture of 1 to " + std::to_string(maxSide) + " pixels a side");
     }
     image.format = PNG_FORMAT_RGBA;
     rgba->assign(PNG_IMAGE_SIZE(image), 0);
     if (!png_image_finish_read(&image, nullptr, rgba->data(), 0, nullptr)) {
         png_image_free(&image);
         rgba->clear();
-        return false;
+        return fail("a damaged PNG picture");
     }
     *width = int(image.width);
     *height = int(image.height);

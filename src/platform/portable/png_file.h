@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace platform::portable {
@@ -12,8 +13,8 @@ bool WriteIndexedPng(FILE* file, int width, int height, const uint8_t* indices,
                      const uint8_t colours[768]);
 
 // Any PNG as 8-bit RGBA rows; false when it cannot be read or a side is 0 or
-// above `maxSide`.
-bool ReadPngRgba(const char* path, int maxSide, int* width, int* height,
-                 std::vector<uint8_t>* rgba);
+// above `maxSide`, with why in `why` when given.
+bool ReadPngRgba(const char* path, int maxSide, int* width, int* height, std::vector<uint8_t>* rgba,
+                 std::string* why = nullptr);
 
 }  // namespace platform::portable

@@ -191,12 +191,11 @@ bool InitVideo() {
 void SetIcon() {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    if (!portable::ReadPngRgba(kIconFile, 512, &w, &h, &rgba)) {
+    std::string why;
+    if (!portable::ReadPngRgba(kIconFile, 512, &w, &h, &rgba, &why)) {
         char folder[4096];
-        std::fprintf(stderr,
-                     "krolan-vistre: %s in %s: cannot be read as a PNG picture; the window keeps "
-                     "the system's icon\n",
-                     kIconFile, getcwd(folder, sizeof folder) ? folder : ".");
+        std::fprintf(stderr, "krolan-vistre: %s in %s: %s; the window keeps the system's icon\n",
+                     kIconFile, getcwd(folder, sizeof folder) ? folder : ".", why.c_str());
         return;
     }
     SDL_Surface* icon =

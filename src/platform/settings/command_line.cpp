@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "settings/read_file.h"
+#include "settings/shown_value.h"
+
 #ifndef KROLAN_VERSION
 #define KROLAN_VERSION "unknown"
 #endif
@@ -61,25 +64,9 @@ constexpr const char* kUsagePieces[] = {
 };
 constexpr size_t kUsageColumns = 80;
 
-// An argument as it may be shown in a message: at most 60 bytes, with
-// anything unprintable escaped.
+// An argument as a message shows it.
 std::string Shown(std::string_view text) {
-    std::string shown;
-    const size_t limit = 60;
-    size_t i = 0;
-    for (; i < text.size() && shown.size() < limit; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            shown += char(c);
-        } else {
-            static const char kHex[] = "0123456789abcdef";
-            shown += "\\x";
-            shown += kHex[c >> 4];
-            shown += kHex[c & 15];
-        }
-    }
-    if (i < text.size()) shown += "...";
-    return shown;
+    return ShownValue(text, 60);
 }
 
 bool Fail(std::string* error, std::string text) {
@@ -87,21 +74,26 @@ bool Fail(std::string* error, std::string text) {
     return false;
 }
 
-bool CanRead(const std::string& path, bool wantFolder, std::string* reason) {
+// A file is checked as it will be read (no blocking open, only a regular
+// file, within `limit`); a folder must be one that can be entered.
+bool CanRead(const std::string& path, bool wantFolder, std::string* reason,
+             size_t limit = kDataFileLimit) {
+    if (!wantFolder) {
+        ReadProblem problem;
+        if (CheckReadable(path, limit, &problem)) return true;
+        *reason = problem.reason;
+        return false;
+    }
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
         *reason = std::strerror(errno);
         return false;
     }
-    if (wantFolder && !S_ISDIR(st.st_mode)) {
+    if (!S_ISDIR(st.st_mode)) {
         *reason = "not a folder";
         return false;
     }
-    if (!wantFolder && S_ISDIR(st.st_mode)) {
-        *reason = "a folder, not a file";
-        return false;
-    }
-    if (access(path.c_str(), wantFolder ? (R_OK | X_OK) : R_OK) != 0) {
+    if (access(path.c_str(), R_OK | X_OK) != 0) {
         *reason = std::strerror(errno);
         return false;
     }
@@ -209,14 +201,19 @@ bool CheckCommandLinePaths(const CommandLine& options, std::string* error) {
     std::string reason;
     if (!options.dataDir.empty() && !CanRead(options.dataDir, true, &reason))
         return Fail(error, "--data " + Shown(options.dataDir) + ": " + reason);
-    if (!options.soundfont.empty() && !CanRead(options.soundfont, false, &reason))
+    if (!options.soundfont.empty() &&
+        !CanRead(options.soundfont, false, &reason, kSoundfontFileLimit))
         return Fail(error, "--soundfont " + Shown(options.soundfont) + ": " + reason);
-    if (!options.playdemoFile.empty() && !CanRead(options.playdemoFile, false, &reason))
+    if (!options.playdemoFile.empty() &&
+        !CanRead(options.playdemoFile, false, &reason, kTimelineFileLimit))
         return Fail(error, "--playdemo " + Shown(options.playdemoFile) + ": " + reason);
     if (!options.recordFile.empty()) {
+        // An existing one is written over only when it is a file (a FIFO
+        // would block the open, a device is no place for a demo).
         struct stat st;
-        if (stat(options.recordFile.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            return Fail(error, "--record " + Shown(options.recordFile) + ": a folder, not a file");
+        const char* notAFile =
+            stat(options.recordFile.c_str(), &st) == 0 ? NotAFileReason(st.st_mode) : nullptr;
+        if (notAFile) return Fail(error, "--record " + Shown(options.recordFile) + ": " + notAFile);
     }
     return true;
 }

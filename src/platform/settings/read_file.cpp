@@ -12,14 +12,6 @@ namespace krolan {
 
 namespace {
 
-const char* KindRefusal(mode_t mode) {
-    if (S_ISDIR(mode)) return "it is a folder, not a file";
-    if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
-    if (S_ISSOCK(mode)) return "it is a socket, not a file";
-    return "it is not a regular file";
-}
-
 void Set(ReadProblem* problem, int code, std::string reason) {
     if (!problem) return;
     problem->code = code;
@@ -35,6 +27,15 @@ std::string TooLarge(size_t limit) {
 }
 
 }  // namespace
+
+const char* NotAFileReason(mode_t mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISDIR(mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a file";
+    return "it is not a regular file";
+}
 
 bool ReadProblem::Missing() const {
     return code == ENOENT;
@@ -82,7 +83,7 @@ bool InputFile::Open(const std::string& path, size_t limit, ReadProblem* problem
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        Set(problem, 0, KindRefusal(info.st_mode));
+        Set(problem, 0, NotAFileReason(info.st_mode));
         close(fd);
         return false;
     }

@@ -90,6 +90,10 @@ class LineReader {
     bool failed_ = false;
 };
 
+// Why a file of mode `mode` (st_mode) is not read or written as a file: "it
+// is a FIFO, not a file", ...; null for a regular file.
+const char* NotAFileReason(mode_t mode);
+
 // "1 MiB", "64 MiB", "512 KiB", "100 bytes": a limit as a message shows it.
 std::string SizeText(uint64_t bytes);
 

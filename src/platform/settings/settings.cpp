@@ -10,29 +10,15 @@
 #include "settings/key_names.h"
 #include "settings/read_file.h"
 #include "settings/setting_table.h"
+#include "settings/shown_value.h"
 
 namespace krolan {
 
 namespace {
 
-// Text from the file as a warning may show it: short, printable.
+// Text from the file as a warning shows it.
 std::string Shown(std::string_view text) {
-    constexpr size_t kLimit = 40;
-    std::string shown;
-    size_t i = 0;
-    for (; i < text.size() && shown.size() < kLimit; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            shown += char(c);
-        } else {
-            static const char kHex[] = "0123456789abcdef";
-            shown += "\\x";
-            shown += kHex[c >> 4];
-            shown += kHex[c & 15];
-        }
-    }
-    if (i < text.size()) shown += "...";
-    return shown;
+    return ShownValue(text, 40);
 }
 
 std::string KeyText(int code) {

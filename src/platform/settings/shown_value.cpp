@@ -57,7 +57,7 @@ std::string ShownValue(std::string_view value, size_t maxLength) {
             i += length;
         }
         if (shown.size() + piece.size() > maxLength) {
-            return shown + "... (" + std::to_string(value.size()) + " bytes)";
+            return shown + "...";
         }
         shown += piece;
     }

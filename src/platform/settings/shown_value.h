@@ -13,8 +13,7 @@ inline constexpr size_t kShownValueLength = 200;
 
 // `value` with every byte that is not part of valid UTF-8, and every control
 // character (a newline would start a second line), written as \xNN and a
-// backslash as \\; cut after `maxLength` bytes of that with "..." and the
-// value's full length in bytes.
+// backslash as \\; cut with "..." where it would pass `maxLength` bytes.
 std::string ShownValue(std::string_view value, size_t maxLength = kShownValueLength);
 
 }  // namespace krolan

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "seam/extras.h"
+#include "settings/read_file.h"
 #include "settings/shown_value.h"
 
 namespace krolan {
@@ -17,13 +18,6 @@ namespace {
 
 // Twice a second: a kill loses at most half a second of the session.
 constexpr auto kFlushEvery = std::chrono::milliseconds(500);
-
-const char* NotAFile(mode_t mode) {
-    if (S_ISDIR(mode)) return "it is a folder, not a file";
-    if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
-    return "it is not a regular file";
-}
 
 }  // namespace
 
@@ -35,7 +29,7 @@ bool DemoRecorder::Open(const std::string& path, std::string* error) {
         const int code = errno;
         struct stat info;
         if (code == ENXIO && stat(path.c_str(), &info) == 0) {
-            *error = ShownValue(path) + ": " + NotAFile(info.st_mode);
+            *error = ShownValue(path) + ": " + NotAFileReason(info.st_mode);
         } else {
             *error = ShownValue(path) + ": " + std::strerror(code);
         }
@@ -43,7 +37,7 @@ bool DemoRecorder::Open(const std::string& path, std::string* error) {
     }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        *error = ShownValue(path) + ": " + NotAFile(info.st_mode);
+        *error = ShownValue(path) + ": " + NotAFileReason(info.st_mode);
         close(fd);
         return false;
     }
