@@ -89,8 +89,7 @@ TEST_F(DemoFiles, AFailedWriteIsToldOnceAndLeavesAReadableDemoOfWhatCameBefore) 
     EXPECT_EQ(result.exitCode, 1);
     std::string err;
     ReadFile(errPath, 1 << 20, &err, nullptr);
-    EXPECT_EQ(err, "krolan-vistre: --record " + path +
-                       ": File too large; the demo stops here\n");
+    EXPECT_EQ(err, "krolan-vistre: --record " + path + ": File too large; the demo stops here\n");
     const std::string text = Read("demo.keys");
     EXPECT_LE(text.size(), 300u);
     ASSERT_TRUE(text.ends_with("\n")) << "only whole lines: " << text;
@@ -141,8 +140,9 @@ TEST_F(DemoFiles, ADamagedDemoIsRefusedAndACutOneWarnedAbout) {
         return "it ends in the middle of line " + std::to_string(line) +
                ", which is left out: the demo was cut short and plays as far as it goes";
     };
-    const std::string noEnd = "it has no end line (\"# end after pass ...\"): the demo was cut "
-                              "short and plays as far as it goes";
+    const std::string noEnd =
+        "it has no end line (\"# end after pass ...\"): the demo was cut "
+        "short and plays as far as it goes";
     const struct {
         const char* what;
         std::string text;

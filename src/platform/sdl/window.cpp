@@ -605,10 +605,6 @@ void HideCursor() {
     SDL_ShowCursor(SDL_DISABLE);
 }
 
-void ShowMessageBox(const char* text, const char* caption) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, window);
-}
-
 const char* LastError() {
     return SDL_GetError();
 }
