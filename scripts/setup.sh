@@ -23,7 +23,7 @@ set -eu
 
 PLAY="build-essential cmake pkg-config libsdl2-dev libfluidsynth-dev libpng-dev libvorbis-dev timgm6mb-soundfont"
 TEST="libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev valgrind \
-xvfb xauth matchbox-window-manager openbox xdotool wmctrl x11-utils imagemagick sox desktop-file-utils"
+xvfb xauth matchbox-window-manager openbox xdotool wmctrl x11-utils imagemagick sox desktop-file-utils time"
 WEB="emscripten node-acorn python3"
 WEB_TEST="chromium chromium-driver python3-selenium"
 DEB="dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils man-db"

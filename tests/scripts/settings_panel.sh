@@ -1,7 +1,8 @@
 #!/bin/sh
 # The F1 panel in the real window: over the title and over the stage, a key
 # remapped, the volume changed; the settings file is written only when
-# something was changed, and the game reads it again at the next start.
+# something was changed, and the game reads it again at the next start; a
+# change is kept when the game ends with the panel open.
 # KEEP_SHOTS=DIR keeps the screenshots.
 set -u
 BUILD="$(cd "$1" && pwd)"
@@ -10,7 +11,7 @@ WORK="$(mktemp -d)"
 trap 'kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK"/*.png "$KEEP_SHOTS"/; rm -rf "$WORK"' EXIT
 GAME_PID= WM_PID= XVFB_PID=
 
-for tool in Xvfb matchbox-window-manager xdotool import convert; do
+for tool in Xvfb matchbox-window-manager xdotool wmctrl import convert; do
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 fail() { echo "FAIL: $*"; exit 1; }
@@ -88,4 +89,32 @@ grep -q "settings.ini:.*'loud' is no value for music_volume" "$WORK/stderr" ||
 WAIT_NUDGE="press F1" wait_panel f1-reread || fail "no panel on the second start"
 kill $GAME_PID; wait $GAME_PID 2>/dev/null
 GAME_PID=
-echo "ok: panel over the title and the stage, remap and volume written, read back"
+
+# A change in the panel is kept however the game ends while it is open: one
+# stop signal, then the window closed. A temporary that a write killed long
+# ago left beside the file is gone at the next start.
+STALE="$(dirname "$SETTINGS")/settings.ini.new-Ab12Cd"
+printf 'half a file' >"$STALE"
+touch -d '2 hours ago' "$STALE"
+stale_gone() { [ ! -e "$STALE" ]; }
+music_is() { grep -qx "music_volume = $1" "$SETTINGS"; }
+for ending in signal close; do
+    "$GAME" --window 2>"$WORK/stderr" &
+    GAME_PID=$!
+    window_id >/dev/null || fail "no window appeared ($ending)"
+    wait_until 30 stale_gone || fail "the stale temporary beside the settings is still there"
+    WAIT_NUDGE="press F1" wait_panel "f1-$ending" || fail "no panel ($ending)"
+    before=$(sed -n 's/^music_volume = \([0-9]*\)$/\1/p' "$SETTINGS")
+    press Left
+    sleep 0.3
+    if [ $ending = signal ]; then
+        kill -TERM $GAME_PID
+        wait_until 30 gone $GAME_PID || fail "one SIGTERM did not end the game with the panel open"
+    else
+        close_game $GAME_PID || fail "closing the window with the panel open: $?"
+    fi
+    wait $GAME_PID 2>/dev/null
+    GAME_PID=
+    music_is $((before - 5)) || fail "the change made before the $ending was lost: $(grep '^music' "$SETTINGS")"
+done
+echo "ok: panel over the title and the stage, remap and volume written, read back, kept at a signal and a close, stale temporary removed"

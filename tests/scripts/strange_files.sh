@@ -23,7 +23,7 @@ GAME="$BUILD/krolan-vistre"
 REPLAY="$BUILD/krolan-replay"
 DATA="$BUILD/data"
 KINDS="fifo folder loop zero empty sparse"
-# gone, wait_until and the X session helpers.
+# gone, catches_term, wait_until and the X session helpers.
 . "$(dirname "$0")/lib/x_session.sh"
 
 # make_strange KIND PATH: puts the strange thing at PATH.
@@ -53,13 +53,6 @@ reason_of() {
 }
 
 now_ms() { date +%s%3N; }
-
-# True once process $1 catches SIGTERM (its handler is in place, so the
-# signal asks it to end in order rather than killing it).
-catches_term() {
-    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null)
-    [ -n "$mask" ] && [ $((0x${mask#"${mask%????}"} & 0x4000)) -ne 0 ]
-}
 
 # finish_run PID SIGNAL: waits up to 30 s for PID to end; with SIGNAL "term"
 # it is sent one SIGTERM first (no second one ever), once it catches it.

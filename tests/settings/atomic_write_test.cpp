@@ -4,10 +4,14 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "scratch_folder.h"
 #include "settings/atomic_file.h"
@@ -86,6 +90,51 @@ TEST(AtomicWrite, AKilledWriterLeavesTheOldFile) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadWhole(path), "old");
+}
+
+TEST(AtomicWrite, TemporariesLeftByAKilledWriteAreRemovedOnceStale) {
+    ScratchFolder folder;
+    const std::string path = folder / "settings.ini";
+    ASSERT_TRUE(WriteWhole(path, "old"));
+    // What a writer killed between the halves leaves: a real temporary.
+    std::string left;
+    ASSERT_TRUE(WriteTemporaryBeside(path, "new", &left, nullptr));
+    const std::string leftName = left.substr(left.rfind('/') + 1);
+    const time_t now = time(nullptr);
+    const struct {
+        std::string name;
+        int age;  // seconds since it was last changed
+        bool removed;
+    } cases[] = {
+        {leftName, 3600, true},
+        {"replay-0001.krr.new-Ab12Cd", 61, true},  // any file's temporary
+        {"settings.ini.new-Zz99zz", 5, false},     // perhaps a write going on now
+        {"settings.ini.new-abc", 3600, false},     // not mkstemp's name
+        {"settings.ini", 3600, false},
+        {"notes.new-", 3600, false},
+        {"keep.new-abcdef.txt", 3600, false},
+    };
+    for (const auto& c : cases) {
+        const std::string file = folder / c.name;
+        if (c.name != leftName && c.name != "settings.ini") ASSERT_TRUE(WriteWhole(file, "x"));
+        const timeval times[2] = {{now - c.age, 0}, {now - c.age, 0}};
+        ASSERT_EQ(utimes(file.c_str(), times), 0) << c.name;
+    }
+    // Only files: a folder or a link with such a name stays.
+    ASSERT_EQ(mkdir((folder / "folder.new-abcdef").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(path.c_str(), (folder / "link.new-abcdef").c_str()), 0);
+    std::vector<std::string> removed = RemoveStaleTemporaries(folder.path());
+    std::sort(removed.begin(), removed.end());
+    std::vector<std::string> expected;
+    for (const auto& c : cases)
+        if (c.removed) expected.push_back(c.name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    for (const auto& c : cases) {
+        struct stat st;
+        EXPECT_EQ(lstat((folder / c.name).c_str(), &st) != 0, c.removed) << c.name;
+    }
     EXPECT_EQ(ReadWhole(path), "old");
 }
 

@@ -1,5 +1,6 @@
 #include "settings/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,17 +8,27 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace krolan {
-
-namespace {
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+namespace {
+
+constexpr char kTemporaryMark[] = ".new-";
+constexpr size_t kTemporaryTail = 6;  // the XXXXXX mkstemp fills in
+
+bool IsTemporaryName(const std::string& name) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    return mark != std::string::npos && mark > 0 &&
+           name.size() == mark + sizeof kTemporaryMark - 1 + kTemporaryTail;
 }
 
 bool Fail(std::string* error, const std::string& what, int code) {
@@ -44,6 +55,24 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, int minAge) {
+    std::vector<std::string> removed;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return removed;
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsTemporaryName(name)) continue;
+        const std::string path = folder + "/" + name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (now - st.st_mtime < minAge) continue;
+        if (unlink(path.c_str()) == 0) removed.push_back(name);
+    }
+    closedir(dir);
+    return removed;
+}
+
 bool MakeFolders(const std::string& folder, std::string* error) {
     if (folder.empty()) return true;
     struct stat st;
@@ -60,7 +89,7 @@ bool MakeFolders(const std::string& folder, std::string* error) {
 bool WriteTemporaryBeside(const std::string& path, std::string_view bytes, std::string* tempPath,
                           std::string* error) {
     std::vector<char> name(path.begin(), path.end());
-    const char kSuffix[] = ".new-XXXXXX";
+    const char kSuffix[] = ".new-XXXXXX";                        // kTemporaryMark and its tail
     name.insert(name.end(), kSuffix, kSuffix + sizeof kSuffix);  // with its terminator
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return Fail(error, path, errno);

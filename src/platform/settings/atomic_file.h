@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace krolan {
 
@@ -18,6 +19,17 @@ bool WriteTemporaryBeside(const std::string& path, std::string_view bytes, std::
 // The second renames it over `path` and syncs the folder; on failure the
 // temporary is removed and `path` is untouched.
 bool ReplaceWithTemporary(const std::string& tempPath, const std::string& path, std::string* error);
+
+// A temporary left by a write that never finished (the program was killed
+// between the two halves) is named "<file>.new-XXXXXX". Removes every such
+// regular file in `folder` last changed at least `minAge` seconds ago: a
+// younger one may be another running copy's write in progress. Gives the
+// names removed.
+inline constexpr int kStaleTemporaryAge = 60;
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder,
+                                                int minAge = kStaleTemporaryAge);
+// The folder `path` is in ("." for a bare name).
+std::string FolderOf(const std::string& path);
 
 // Makes `folder` and any missing folder above it (mode 0700, as the XDG rules
 // ask for a configuration folder).

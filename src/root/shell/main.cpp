@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/atomic_file.h"
 #include "settings/command_line.h"
 #include "settings/settings.h"
 #include "shell/beside_game.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     if (early >= 0) return early;
     if (!options.verifyFile.empty()) return VerifyMain(options.verifyFile, options.dataDir, stdout);
 
+    // What a write killed halfway left beside the settings file goes.
+    if (!setup.settingsPath.empty()) RemoveStaleTemporaries(FolderOf(setup.settingsPath));
     std::vector<std::string> warnings;
     setup.file = ReadSettingsFile(setup.settingsPath, &warnings);
     PrintWarnings(warnings, stderr);

@@ -38,6 +38,14 @@ gone() {
     [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)" = "Z" ]
 }
 
+# True once process $1 catches SIGTERM: its handler is in place, so the
+# signal asks it to end in order rather than killing it outright.
+catches_term() {
+    local mask
+    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null)
+    [ -n "$mask" ] && [ $((0x${mask#"${mask%????}"} & 0x4000)) -ne 0 ]
+}
+
 # Starts Xvfb on a display number it picks itself (so scripts running side by
 # side never race for one) and exports DISPLAY; sets XVFB_PID. $1: a scratch
 # folder for the display number. With -noreset the server does not reset when
