@@ -26,11 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int8_t action : s.pad.action) {
         if (action < krolan::ActionNone || action >= krolan::ActionCount) std::abort();
     }
+    // Warnings are short single lines of valid UTF-8.
     for (const std::string& warning : warnings) {
         if (warning.size() > 400) std::abort();
-        for (char c : warning)
-            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
-                std::abort();
+        for (size_t i = 0; i < warning.size();) {
+            const unsigned char c = static_cast<unsigned char>(warning[i]);
+            if (c < 0x20 || c == 0x7F) std::abort();
+            const size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+            if (length == 0 || i + length > warning.size()) std::abort();
+            for (size_t k = 1; k < length; ++k)
+                if ((static_cast<unsigned char>(warning[i + k]) & 0xC0) != 0x80) std::abort();
+            i += length;
+        }
     }
 
     const std::string written = krolan::FormatSettings(s);
