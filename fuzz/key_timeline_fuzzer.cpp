@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         krolan::TimelineLine line;
         size_t index = 0;
         while (file.Next(&line, &streamError)) {
-            if (index >= expected.lines.size() || !SameLine(line, expected.lines[index])) std::abort();
+            if (index >= expected.lines.size() || !SameLine(line, expected.lines[index]))
+                std::abort();
             ++index;
         }
         if (index != expected.lines.size()) std::abort();
