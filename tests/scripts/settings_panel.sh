@@ -93,16 +93,21 @@ GAME_PID=
 # A change in the panel is kept however the game ends while it is open: one
 # stop signal, then the window closed. A temporary that a write killed long
 # ago left beside the file is gone at the next start.
+# Beside the replays too (XDG_DATA_HOME is not set: they are under HOME).
 STALE="$(dirname "$SETTINGS")/settings.ini.new-Ab12Cd"
-printf 'half a file' >"$STALE"
-touch -d '2 hours ago' "$STALE"
-stale_gone() { [ ! -e "$STALE" ]; }
+STALE_REPLAY="$HOME/.local/share/krolan-vistre/replays/game.replay.new-Zz09Yx"
+mkdir -p "$(dirname "$STALE_REPLAY")"
+for f in "$STALE" "$STALE_REPLAY"; do
+    printf 'half a file' >"$f"
+    touch -d '2 hours ago' "$f"
+done
+stale_gone() { [ ! -e "$STALE" ] && [ ! -e "$STALE_REPLAY" ]; }
 music_is() { grep -qx "music_volume = $1" "$SETTINGS"; }
 for ending in signal close; do
     "$GAME" --window 2>"$WORK/stderr" &
     GAME_PID=$!
     window_id >/dev/null || fail "no window appeared ($ending)"
-    wait_until 30 stale_gone || fail "the stale temporary beside the settings is still there"
+    wait_until 30 stale_gone || fail "a stale temporary beside the settings or the replays is still there"
     WAIT_NUDGE="press F1" wait_panel "f1-$ending" || fail "no panel ($ending)"
     before=$(sed -n 's/^music_volume = \([0-9]*\)$/\1/p' "$SETTINGS")
     press Left

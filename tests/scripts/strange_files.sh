@@ -231,8 +231,11 @@ case_option() {
     finish_run $pid $signal
     [ "$CODE" = hang ] && fail_case "$option $kind: no end within 30 s"
     [ "$CODE" = "$expected" ] || fail_case "$option $kind: exit $CODE, not $expected"
-    [ "$expected" = 2 ] && [ "$(grep -c . "$work/err")" != 2 ] &&
-        fail_case "$option $kind: not the one line and the usage"
+    # Refused: the one line, then only the usage (however many lines it takes).
+    if [ "$expected" = 2 ]; then
+        sed -n 2p "$work/err" | grep -q '^usage: ' && [ -z "$(sed 1d "$work/err" | grep -v '^usage: \|^ ')" ] ||
+            fail_case "$option $kind: not the one line and the usage"
+    fi
     ok_case "game:$option" "$kind" "$MS"
 }
 

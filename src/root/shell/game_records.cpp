@@ -107,6 +107,9 @@ std::vector<GameRecords::FileSize> GameRecords::ReplayFiles() const {
 void GameRecords::Load(const std::string& dataOption, std::vector<std::string>* warnings) {
     table_ = ScoreTable{};
     if (!Enabled()) return;
+    // What a write killed halfway left beside the table and the replays goes.
+    RemoveStaleTemporaries(folder_);
+    RemoveStaleTemporaries(ReplaysFolder());
     const std::string path = ScoresPath();
     std::string text, error;
     ReadProblem problem;
