@@ -269,9 +269,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         static const char* const kOptions[] = {
-            "--data",     "--keys",     "--replay", "--passes",  "--dump",   "--frames",
-            "--out",      "--save-replays", "--takeover", "--then", "--practice", "--weapons",
-            "--ships",    "--hit-boxes"};
+            "--data",     "--keys",    "--replay",       "--passes",   "--dump",
+            "--frames",   "--out",     "--save-replays", "--takeover", "--then",
+            "--practice", "--weapons", "--ships",        "--hit-boxes"};
         bool known = false;
         for (const char* option : kOptions) known = known || arg == option;
         if (!known) return Usage("unknown option " + krolan::ShownValue(arg));
@@ -313,7 +313,8 @@ int main(int argc, char** argv) {
                     "--weapons takes three levels A,B,C (0 to 3, the first and last from 1)");
         } else if (arg == "--ships") {
             int64_t n = 0;
-            if (!krolan::ReadTimelineNumber(value, &n) || n > 99) return Usage("--ships takes 0 to 99");
+            if (!krolan::ReadTimelineNumber(value, &n) || n > 99)
+                return Usage("--ships takes 0 to 99");
             options.choice.ships = int32_t(n);
         } else if (arg == "--hit-boxes") {
             if (value != "on" && value != "off") return Usage("--hit-boxes takes on or off");

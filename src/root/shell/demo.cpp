@@ -152,8 +152,9 @@ bool DemoPlayer::Open(const std::string& path, std::string* error, std::string* 
         *warning = "it ends in the middle of line " + std::to_string(file_.CutLine()) +
                    ", which is left out: the demo was cut short and plays as far as it goes";
     } else if (!file_.HasEnd()) {
-        *warning = "it has no end line (\"# end after pass ...\"): the demo was cut short and "
-                   "plays as far as it goes";
+        *warning =
+            "it has no end line (\"# end after pass ...\"): the demo was cut short and "
+            "plays as far as it goes";
     }
     lastPass_ = file_.LastPass();
     playing_ = true;
