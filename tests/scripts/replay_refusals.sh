@@ -26,8 +26,10 @@ run() {
     got=$?
     [ "$got" = "$code" ] || fail "$*: exit $got, not $code"
     [ "$(head -1 "$WORK/err")" = "$line" ] || fail "$*: not the line '$line'"
+    # Then only the usage, however many lines it takes.
     if [ "$code" = 2 ]; then
-        [ "$(grep -c . "$WORK/err")" = 2 ] && grep -q '^usage: krolan-replay ' "$WORK/err" ||
+        sed -n 2p "$WORK/err" | grep -q '^usage: krolan-replay ' &&
+            [ -z "$(sed 1d "$WORK/err" | grep -v '^usage: \|^ ')" ] ||
             fail "$*: not the line and the usage"
     fi
     echo "ok: $* -> $code: $line"
@@ -49,11 +51,11 @@ run 2 "krolan-replay: $WORK/negative.keys: line 2: expected a pass number from 1
     --keys "$WORK/negative.keys"
 
 # --help: on stdout the usage a refusal shows, nothing on stderr.
-usage_line=$(sed -n 2p "$WORK/err")
+sed 1d "$WORK/err" >"$WORK/usage"
 timeout -s KILL 60 "$REPLAY" --help >"$WORK/out" 2>"$WORK/err" || fail "--help: exit $?"
-[ "$(cat "$WORK/out")" = "$usage_line" ] || fail "--help printed: $(cat "$WORK/out")"
+cmp -s "$WORK/out" "$WORK/usage" || fail "--help printed: $(cat "$WORK/out")"
 [ -s "$WORK/err" ] && fail "--help wrote to stderr"
-echo "ok: --help -> 0: $usage_line"
+echo "ok: --help -> 0: $(head -1 "$WORK/usage")"
 
 # Frames into a folder that is not there: the first one ends the run.
 run 1 "krolan-replay: cannot write $WORK/none/pass-000005.png: No such file or directory" \

@@ -120,6 +120,17 @@ case_replay_data() {
     for f in "$DATA"/*; do ln -s "$f" "$work/${f##*/}"; done
     make_strange "$kind" "$work/$name"
     timeline >"$work/keys"
+    if [ "$name" = boss_approach.keys ]; then
+        # Read only for the boss practice, which cannot start without it.
+        "$REPLAY" --data "$work" --practice boss --passes 100 >"$work/out" 2>"$work/err" &
+        finish_run $! wait
+        [ "$CODE" = hang ] && fail_case "replay $name $kind: no end within 30 s"
+        [ "$CODE" = 0 ] && [ "$kind" != empty ] && fail_case "replay $name $kind: exit 0"
+        text="krolan-replay: --practice boss: $name in the data folder: $(reason_of "$kind")"
+        [ "$kind" = empty ] && text="krolan-replay: --practice boss: "
+        grep -qF -- "$text" "$work/err" || fail_case "replay $name $kind: no line '$text'"
+        ok_case "replay:$name" "$kind" "$MS"
+    fi
     "$REPLAY" --data "$work" --keys "$work/keys" --passes 800 >"$work/out" 2>"$work/err" &
     finish_run $! wait
     [ "$CODE" = hang ] && fail_case "replay $name $kind: no end within 30 s"
@@ -271,9 +282,9 @@ fi
 
 # The real game in a real window meets a stage file that is a FIFO when its
 # demo starts the stage: it says so, goes on playing the stage without that
-# layer, and one SIGTERM ends it.
+# layer (its picture keeps changing), and one SIGTERM ends it.
 window_case() {
-    for tool in Xvfb matchbox-window-manager import convert; do
+    for tool in Xvfb matchbox-window-manager import; do
         command -v "$tool" >/dev/null || { echo "FAIL window: missing $tool"; return 1; }
     done
     WORK="$(mktemp -d)"
@@ -290,7 +301,10 @@ window_case() {
     wait_line "$WORK/err" "stage1_1.tle in $WORK/data: it is a FIFO, not a file" ||
         fail_case "window: no line for the stage file"
     gone $pid && fail_case "window: the game ended at the stage file"
-    wait_screen 60 stage stage_on_screen || fail_case "window: the stage is not on the screen"
+    # Still playing: the picture goes on changing.
+    shot_shows before true || fail_case "window: no screenshot"
+    moving() { shot_shows now true && ! cmp -s "$WORK/before.png" "$WORK/now.png"; }
+    wait_until 60 moving || fail_case "window: the picture stopped at the stage file"
     finish_run $pid term
     [ "$CODE" = hang ] && fail_case "window: no end within 30 s of one SIGTERM"
     [ "$CODE" = 0 ] || fail_case "window: exit $CODE"

@@ -59,7 +59,10 @@ bool ParseWeaponLevels(const std::string& text, PracticeChoice* choice) {
 bool LoadBossApproach(DemoPlayer* demo, std::string* error) {
     std::vector<uint8_t> bytes;
     if (!platform::ReadWholeFile(kBossApproachFile, &bytes)) {
-        if (error) *error = std::string(kBossApproachFile) + " cannot be read from the data folder";
+        const char* why = platform::ReadProblemOf(kBossApproachFile);
+        if (error)
+            *error = std::string(kBossApproachFile) +
+                     " in the data folder: " + (why ? why : "cannot be read");
         return false;
     }
     std::string why;
