@@ -3,8 +3,8 @@
 #  - --record onto a small file system that fills while recording: one line
 #    on stderr when the write fails, exit 1, and the file holds a readable
 #    start of the demo; onto one full from the start: the same, nothing kept;
-#  - kill -9 five seconds into a recording: at least four seconds of passes
-#    are in the file;
+#  - kill -9 while recording: the file holds all but at most the last second
+#    of the passes played, at the game's own speed (a busy machine slows it);
 #  - damaged demos played: cut mid-word, cut mid-number, without the end
 #    line, with a wrong end line, and one of 50 MB, each with its message;
 #    the 50 MB one with less than 50 MB more memory than a small one.
@@ -34,6 +34,7 @@ last_pass() { awk '$1 ~ /^[0-9]+$/ { p = $1 } END { print p + 0 }' "$1"; }
 
 # A session that holds a different set of keys at every pass, so every pass
 # records a line, and closes the window at pass $1.
+# (last_pass ignores the lines' words, so an event line counts too.)
 busy_demo() {
     awk -v last="$1" 'BEGIN {
         split("left up ctrl,right down shift,left down ctrl shift,right up", sets, ",")
@@ -99,21 +100,39 @@ done
 
 # kill -9 while recording -----------------------------------------------------
 
-busy_demo 5000 >"$WORK/long.keys"
+# The session's events (an "activate" at passes 300 and 700) are written at
+# once, so when one shows in the file the game is at its pass: two of them
+# give the game's own speed, whatever the load on the machine. Two seconds
+# after the second, kill -9: the file must hold all but at most one second of
+# the passes played by then.
+busy_demo 5000 | awk '$1 == 300 || $1 == 700 { $0 = $0 " activate" } { print }' >"$WORK/long.keys"
 (cd "$DATA" && exec "$GAME" --playdemo "$WORK/long.keys" --record "$WORK/killed.keys" 2>"$WORK/err") &
 PID=$!
-has_lines() { [ -s "$WORK/killed.keys" ] && [ "$(last_pass "$WORK/killed.keys")" -gt 0 ]; }
-wait_until 60 has_lines || fail "nothing recorded"
-first=$(last_pass "$WORK/killed.keys")
-sleep 5
+now_ms() { date +%s%3N; }
+# at_event PASS: waits until the event line of PASS is in the file; prints when.
+at_event() {
+    i=0
+    until grep -q "^$1 .*activate$" "$WORK/killed.keys" 2>/dev/null; do
+        [ $i -lt 1200 ] || return 1
+        sleep 0.05
+        i=$((i + 1))
+    done
+    now_ms
+}
+t300=$(at_event 300) || fail "the event of pass 300 was not recorded"
+t700=$(at_event 700) || fail "the event of pass 700 was not recorded"
+sleep 2
+t_kill=$(now_ms)
 kill -KILL $PID
 wait $PID 2>/dev/null
 PID=
 last=$(last_pass "$WORK/killed.keys")
-# A pass is 14 ms: four seconds are 286 passes.
-[ $((last - first)) -ge 286 ] ||
-    fail "kill -9 after 5 s: only passes $first to $last in the file (less than 4 s)"
-echo "ok: kill -9 five seconds into a recording: passes $first to $last kept ($(((last - first) * 14)) ms of play)"
+# Passes a second, and the pass the game had reached at the kill.
+rate=$((400 * 1000 / (t700 - t300)))
+played=$((700 + rate * (t_kill - t700) / 1000))
+[ $((played - last)) -le "$rate" ] ||
+    fail "kill -9: the file ends at pass $last, the game was near pass $played ($rate passes a second)"
+echo "ok: kill -9 two seconds past pass 700: the file ends at pass $last of about $played played ($rate passes a second, $(((played - last) * 1000 / rate)) ms lost)"
 
 # Damaged demos ---------------------------------------------------------------
 

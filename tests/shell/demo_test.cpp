@@ -103,6 +103,30 @@ TEST_F(DemoFiles, AFailedWriteIsToldOnceAndLeavesAReadableDemoOfWhatCameBefore) 
     }
 }
 
+TEST_F(DemoFiles, AFileRemovedWhileRecordedIsAFailure) {
+    const std::string path = dir + "/gone/demo.keys", errPath = dir + "/stderr";
+    auto result = testing_support::RunInChild([&] {
+        if (!std::freopen(errPath.c_str(), "w", stderr)) return 98;
+        if (mkdir((dir + "/gone").c_str(), 0755) != 0) return 97;
+        DemoRecorder recorder;
+        std::string error;
+        if (!recorder.Open(path, &error)) return 96;
+        auto now = DemoRecorder::Clock::now();
+        recorder.AfterPass(1, kLeft, now);
+        recorder.AfterPass(2, kFire, now + 600ms);  // written
+        std::system(("rm -rf '" + dir + "/gone'").c_str());
+        recorder.AfterPass(3, kLeft, now + 1200ms);
+        recorder.AfterPass(4, kFire, now + 1800ms);
+        recorder.Finish(4, 0, 1);
+        return recorder.Failed() ? 1 : 0;
+    });
+    EXPECT_EQ(result.exitCode, 1);
+    std::string err;
+    ReadFile(errPath, 1 << 20, &err, nullptr);
+    EXPECT_EQ(err,
+              "krolan-vistre: --record " + path + ": the file was removed; the demo stops here\n");
+}
+
 TEST_F(DemoFiles, ARecordingIsNeverOpenedOnSomethingThatIsNotAFile) {
     ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0);
     ASSERT_EQ(mkdir((dir + "/folder").c_str(), 0755), 0);

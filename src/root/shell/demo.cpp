@@ -62,6 +62,17 @@ void DemoRecorder::Flush() {
         buffer_.clear();
         return;
     }
+    // A file removed while it is written (its folder deleted) takes every
+    // byte without a word and loses them at the close: that is a failure too.
+    struct stat info;
+    if (fstat(fd_, &info) == 0 && info.st_nlink == 0) {
+        failed_ = true;
+        buffer_.clear();
+        std::fprintf(stderr,
+                     "krolan-vistre: --record %s: the file was removed; the demo stops here\n",
+                     ShownValue(path_).c_str());
+        return;
+    }
     size_t done = 0;
     while (done < buffer_.size()) {
         const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
