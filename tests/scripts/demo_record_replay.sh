@@ -85,6 +85,17 @@ grep -q "\"rand\":$rand[,}]" "$WORK/replay.json" ||
     fail "the replay's random generator differs: recorded $rand, $(grep -o '"rand":[0-9]*' "$WORK/replay.json")"
 [ "$rand" -ne 1 ] || fail "the session never drew a random number: too short to show anything"
 
+# The game kept its own replay of the session's game, cut short by the close,
+# with the F1 panel and the focus in it as events: it verifies, to the score.
+kept=$(ls "$XDG_DATA_HOME"/krolan-vistre/replays/*.replay 2>/dev/null)
+[ -n "$kept" ] && [ -f "$kept" ] || fail "the session's game left no single replay: $kept"
+grep -q ' deactivate' "$kept" || fail "the F1 panel is not in the game's replay"
+line=$("$GAME" --data "$BUILD/data" --verify "$kept") || fail "the game's replay: $line"
+case "$line" in
+    "verified: score $score in "*" passes, ended closed") ;;
+    *) fail "the game's replay is of another game: $line (the session scored $score)" ;;
+esac
+
 # The demo played in the real window, keyboard ignored, and written again as
 # it plays: it ends by itself at the recorded close, in the same state.
 "$GAME" --window --playdemo "$WORK/demo.keys" --record "$WORK/again.keys" 2>"$WORK/stderr" &

@@ -51,7 +51,11 @@ catches_term() {
 # folder for the display number. With -noreset the server does not reset when
 # its last client goes, as it would after the check here that it answers:
 # whoever connects during a reset is turned away.
+# The game keeps a replay of every game played under the data home: in a
+# test that is $1/share (a script may name its own), never the real one.
 start_xvfb() {
+    XDG_DATA_HOME="$1/share"
+    export XDG_DATA_HOME
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$1/display" >/dev/null 2>&1 &
     XVFB_PID=$!
     wait_until 30 test -s "$1/display" || return 1
