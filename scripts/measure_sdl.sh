@@ -251,7 +251,10 @@ game_run() {
             printf "  input to picture over %d presses: median %.1f ms, 99th percentile %.1f ms, worst %.1f ms", NR, l[int(NR * 0.5) + 1], l[int(NR * 0.99) + 1], l[NR]
             printf " (key sent to taken from the queue: mean %.1f ms)\n", q / NR
         }'
-    # Then play: Enter starts the stage, the ship fires and stays put.
+    # Then play: Enter starts the stage (Up first: a press the game missed
+    # may have left the cursor on Quit Game), the ship fires and stays put.
+    press Up
+    sleep 0.3
     press Return
     sleep 4
     xdotool keydown ctrl

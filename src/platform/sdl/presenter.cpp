@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "portable/picture_mailbox.h"
 #include "seam/clock_keys.h"
@@ -22,7 +21,10 @@ namespace {
 
 struct Presenter {
     portable::PictureMailbox mailbox;
-    std::thread thread;
+    // An SDL thread, so that SDL frees what it keeps for the thread (its
+    // error text) when the thread ends.
+    SDL_Thread* thread = nullptr;
+    SDL_Window* window = nullptr;
     // Held while the thread draws and presents. SDL's renderer answers the
     // window's events (a new size, shown, hidden) from its own event watch, on
     // whichever thread takes the event from the window system: the game's.
@@ -90,7 +92,8 @@ bool PresentWaitsForRefresh(Presenter* p, uint64_t periodUs) {
     return Microseconds() - start >= kProbes * periodUs / 2;
 }
 
-void Run(Presenter* p, SDL_Window* window) {
+void Run(Presenter* p) {
+    SDL_Window* const window = p->window;
     const bool made = MakeDevice(window, true);
     {
         std::lock_guard<std::mutex> lock(p->mutex);
@@ -99,8 +102,10 @@ void Run(Presenter* p, SDL_Window* window) {
     }
     p->started.notify_one();
     if (!made) return;
-    SDL_SetEventFilter(HoldForWindowEvent, p);
+    // The release first and gone last: a window event the filter held the
+    // lock for always finds it.
     SDL_AddEventWatch(ReleaseAfterWindowEvent, p);
+    SDL_SetEventFilter(HoldForWindowEvent, p);
     const uint64_t periodUs = RefreshPeriodUs(window);
     const bool waitsForRefresh = PresentWaitsForRefresh(p, periodUs);
     auto shown = std::make_unique<portable::MailboxPicture>();
@@ -135,10 +140,15 @@ void Run(Presenter* p, SDL_Window* window) {
         shownWidth = width;
         shownHeight = height;
     }
-    SDL_DelEventWatch(ReleaseAfterWindowEvent, p);
     SDL_SetEventFilter(nullptr, nullptr);
+    SDL_DelEventWatch(ReleaseAfterWindowEvent, p);
     std::lock_guard<std::mutex> lock(p->drawing);
     DropDevice();
+}
+
+int SDLCALL RunThread(void* data) {
+    Run(static_cast<Presenter*>(data));
+    return 0;
 }
 
 }  // namespace
@@ -146,13 +156,18 @@ void Run(Presenter* p, SDL_Window* window) {
 bool StartPresenter(SDL_Window* window) {
     if (presenter) return false;
     Presenter* p = new Presenter;
-    p->thread = std::thread(Run, p, window);
+    p->window = window;
+    p->thread = SDL_CreateThread(RunThread, "KrolanPresent", p);
+    if (!p->thread) {
+        delete p;
+        return false;
+    }
     std::unique_lock<std::mutex> lock(p->mutex);
     p->started.wait(lock, [p] { return p->answered; });
     const bool made = p->made;
     lock.unlock();
     if (!made) {
-        p->thread.join();
+        SDL_WaitThread(p->thread, nullptr);
         delete p;
         return false;
     }
@@ -163,7 +178,7 @@ bool StartPresenter(SDL_Window* window) {
 void StopPresenter() {
     if (!presenter) return;
     presenter->mailbox.Close();
-    presenter->thread.join();
+    SDL_WaitThread(presenter->thread, nullptr);
     delete presenter;
     presenter = nullptr;
 }
