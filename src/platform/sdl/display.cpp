@@ -346,8 +346,8 @@ void SetStatusBar(const char* text, bool showNow) {
         *statusText = wanted;
         statusDirty = true;
     }
+    sdl::PresentAgain();   // the next picture is shown, the same one too, with the line
     if (!showNow) return;  // shown with the next picture
-    sdl::PresentAgain();   // the same picture, with the new line
     if (state.surfaces && state.picture) DisplayFlip();
 }
 
