@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -13,17 +14,22 @@
 
 #include "actors/enemies/backtrack_gunship.h"
 #include "actors/enemies/drift_fighter.h"
+#include "actors/enemies/enemy_bullet.h"
+#include "actors/enemies/enemy_laser.h"
 #include "actors/enemies/fan_cruiser.h"
 #include "actors/enemies/item_carrier.h"
 #include "actors/enemies/laser_cruiser.h"
 #include "actors/enemies/overtake_bomber.h"
+#include "actors/enemies/shot_colours.h"
 #include "actors/enemies/spread_gunship.h"
 #include "actors/enemies/stage_boss.h"
+#include "actors/player/straight_shot.h"
 #include "headless/headless.h"
 #include "support/look.h"
 #include "support/real_art.h"
 #include "video/display.h"
 #include "world/actor.h"
+#include "world/assists.h"
 #include "world/game_state.h"
 #include "world/random.h"
 #include "world/stage.h"
@@ -168,6 +174,90 @@ TEST_F(EnemyDrawingTest, CarrierAndItsPowerUpAreDrawnWhereTheyAre) {
     Picture();
     Look("item-carrier");
     ExpectBoxesOnPicture(carrier);
+}
+
+// An enemy struck on every step for two seconds: how many of its pictures
+// are flashes with each choice of the flashing assist, the damage the same.
+TEST_F(EnemyDrawingTest, TheFlashingAssistLimitsOrHidesTheFlashAndNotTheDamage) {
+    const struct {
+        AssistFlashingChoice flashing;
+        std::vector<int32_t> flashSteps;  // of steps 0..139
+    } cases[] = {
+        {FlashingFull, {}},  // every step: checked below
+        {FlashingLimited, {0, 24, 48, 72, 96, 120}},
+        {FlashingNone, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.flashing));
+        assists.flashing = c.flashing;
+        actorList.Clear();
+        LargeEnemy* enemy = new FanCruiser(120, 70);
+        actorList.Append(enemy);
+        const int32_t startHitPoints = enemy->hitPoints;
+        std::vector<int32_t> flashes;
+        for (int32_t step = 0; step < 140; ++step) {
+            gameState.frameCounter = step;
+            StraightShot shot(0, 0, 0, 0, BankFrame(BankFrontCannon, 0), 1);
+            enemy->OnHit(0, 0, &shot);
+            Picture();
+            const std::vector<uint8_t> screen = Screen();
+            if (std::find(screen.begin(), screen.end(), kFlash) != screen.end())
+                flashes.push_back(step);
+            EXPECT_EQ(enemy->flashPending, 0);
+        }
+        EXPECT_EQ(enemy->hitPoints, startHitPoints - 140);
+        if (c.flashing == FlashingFull) {
+            EXPECT_EQ(flashes.size(), 140u);
+        } else {
+            EXPECT_EQ(flashes, c.flashSteps);
+        }
+    }
+    assists = Assists{};
+}
+
+// With high-contrast bullets every enemy shot is drawn through one map of its
+// own indices, which leaves every other index alone, and the map is the one
+// worked out from the palette and the shots' pictures.
+TEST_F(EnemyDrawingTest, HighContrastBulletsRemapOnlyTheShotsOwnIndices) {
+    std::vector<uint8_t> shotIndices =
+        IndicesOfFrames(spriteBanks[BankBall].frames, spriteBanks[BankBall].count);
+    for (uint8_t i : IndicesOfFrames(spriteBanks[BankLaser].frames, spriteBanks[BankLaser].count))
+        if (std::find(shotIndices.begin(), shotIndices.end(), i) == shotIndices.end())
+            shotIndices.push_back(i);
+    ASSERT_FALSE(shotIndices.empty());
+    const ShotColourMap map = HighContrastShotMapOfBanks(display.basePalette);
+    for (int i = 0; i < 256; ++i) {
+        const bool own =
+            std::find(shotIndices.begin(), shotIndices.end(), uint8_t(i)) != shotIndices.end();
+        if (!own) {
+            EXPECT_EQ(map[size_t(i)], i) << "index " << i;
+        } else {
+            EXPECT_NE(map[size_t(i)], kFlash) << "index " << i;
+            EXPECT_EQ(std::find(shotIndices.begin(), shotIndices.end(), map[size_t(i)]),
+                      shotIndices.end())
+                << "index " << i << " maps to another shot colour";
+        }
+    }
+    for (AssistBulletsChoice bullets : {BulletsNormal, BulletsHighContrast}) {
+        SCOPED_TRACE(int(bullets));
+        assists.bullets = bullets;
+        for (int32_t style = 0; style < 7; ++style) {
+            actorList.Clear();
+            actorList.Append(new EnemyBullet(100, 90, 0, 0, style));
+            actorList.Append(new EnemyLaser(40, 40, 0, 0));
+            Picture();
+            const std::vector<uint8_t> drawn = Screen();
+            assists.bullets = BulletsNormal;
+            Picture();
+            const std::vector<uint8_t> plain = Screen();
+            assists.bullets = bullets;
+            for (size_t p = 0; p < drawn.size(); ++p) {
+                const uint8_t want = bullets == BulletsNormal ? plain[p] : map[plain[p]];
+                ASSERT_EQ(drawn[p], want) << "style " << style << " pixel " << p;
+            }
+        }
+    }
+    assists = Assists{};
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "audio/music_player.h"
 #include "flow_fixture.h"
+#include "input/frame_clock.h"
+#include "world/assists.h"
 
 namespace krolan::testing {
 namespace {
@@ -176,6 +178,67 @@ TEST_F(GameStateTest, RecordsOutsideTheRulesAreHandledSafely) {
     gameState.jitterCount = 0;
     EXPECT_EQ(gameState.Jitter(0), 0);
     EXPECT_EQ(gameState.jitterCount, 1);
+}
+
+// The ships assist as a game sees it from its start: the reserve each loss
+// leaves, and whether the loss that empties it ends the game. Every loss
+// still costs its weapon level and waits its 50 steps for the next ship.
+TEST_F(GameStateTest, TheShipsAssistSetsTheReserveAndUnlimitedNeverEndsTheGame) {
+    const struct {
+        AssistShipsChoice ships;
+        int32_t startShips;
+        int lossesToGameOver;  // 0: never, within the losses tried
+    } cases[] = {
+        {ShipsFive, 5, 6},
+        {ShipsNine, 9, 10},
+        {ShipsUnlimited, 5, 0},
+    };
+    for (const auto& c : cases) {
+        assists = Assists{};
+        assists.ships = c.ships;
+        gameState = GameState();
+        gameState.NewGame();
+        gameState.nextPlayState = PlayStateRunning;
+        EXPECT_EQ(gameState.lives, c.startShips) << c.startShips;
+        EXPECT_EQ(gameState.startLives, c.startShips) << c.startShips;
+        int gameOverAt = 0;
+        for (int loss = 1; loss <= 40 && gameOverAt == 0; ++loss) {
+            gameState.respawnDelay = 0;
+            gameState.weaponLevel[0] = 3;
+            gameState.ShipDestroyed();
+            EXPECT_EQ(gameState.weaponLevel[0], 1) << "loss " << loss;
+            if (gameState.nextPlayState == PlayStateQuit) {
+                gameOverAt = loss;
+                EXPECT_EQ(gameState.respawnDelay, 0);
+            } else {
+                EXPECT_EQ(gameState.respawnDelay, 50) << "loss " << loss;
+                EXPECT_EQ(gameState.lives, std::max(0, c.startShips - loss)) << "loss " << loss;
+            }
+        }
+        EXPECT_EQ(gameOverAt, c.lossesToGameOver) << "ships " << c.startShips;
+    }
+    assists = Assists{};
+}
+
+// A game keeps the speed and ships it started with whatever the panel says
+// meanwhile; the next new game takes the new ones.
+TEST_F(GameStateTest, AGameKeepsTheAssistsItStartedWith) {
+    assists = Assists{};
+    assists.speed = 60;
+    assists.ships = ShipsNine;
+    gameState.NewGame();
+    EXPECT_EQ(frameClock.speedPercent, 60);
+    assists = Assists{};
+    gameState.lives = 0;
+    gameState.nextPlayState = PlayStateRunning;
+    gameState.ShipDestroyed();
+    EXPECT_EQ(gameState.nextPlayState, PlayStateQuit);
+    EXPECT_EQ(gameState.played.ships, ShipsNine);
+    EXPECT_EQ(frameClock.speedPercent, 60);
+    gameState.NewGame();
+    EXPECT_EQ(gameState.lives, 5);
+    EXPECT_EQ(frameClock.speedPercent, 100);
+    EXPECT_FALSE(gameState.played.ChangePlay());
 }
 
 }  // namespace

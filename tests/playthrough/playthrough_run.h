@@ -89,13 +89,14 @@ inline PassFigures ReadFigures(const std::string& line) {
     return f;
 }
 
-// Every pass up to `passes` of the timeline tests/replays/<name>.
-inline Playthrough Replay(const std::string& name, long passes) {
+// Every pass up to `passes` of the timeline tests/replays/<name>; `extra` is
+// more of krolan-replay's options (--assist ships=9, say).
+inline Playthrough ReplayWith(const std::string& name, long passes, const std::string& extra) {
     Playthrough run;
     std::string command = std::string("'") + KROLAN_BINARY_DIR "/krolan-replay' --data '" +
                           KROLAN_DATA_DIR "' --keys '" KROLAN_SOURCE_DIR "/tests/replays/" + name +
                           "' --dump 1-" + std::to_string(passes) + " --passes " +
-                          std::to_string(passes);
+                          std::to_string(passes) + " " + extra;
     FILE* out = popen(command.c_str(), "r");
     if (out == nullptr) return run;
     std::string pending;
@@ -125,6 +126,10 @@ inline Playthrough Replay(const std::string& name, long passes) {
     }
     if (run.passes.size() != size_t(passes)) run.ran = false;
     return run;
+}
+
+inline Playthrough Replay(const std::string& name, long passes) {
+    return ReplayWith(name, passes, "");
 }
 
 // Scene, play-state and song numbers as the dump writes them.

@@ -118,5 +118,40 @@ TEST_F(FrameClockTest, WaitSleepsToJustBeforeTheStepsEndAndKeepsAnOverrun) {
     headless::SetAdvancePerRead(0);
 }
 
+// The speed assist stretches each step in real time: over 7000 passes of
+// quick logic on the virtual clock the steps average 1400 / speed ms, with
+// any sleep that wakes late worked off and none skipped, and no pass is late
+// (each still draws).
+TEST_F(FrameClockTest, SpeedStretchesTheStepAndNothingElse) {
+    const struct {
+        int32_t speed;
+        double stepMs;
+    } cases[] = {{100, 14.0}, {90, 1400.0 / 90}, {80, 17.5},
+                 {70, 20.0},  {60, 1400.0 / 60}, {50, 28.0}};
+    for (const auto& c : cases) {
+        headless::SetAdvancePerRead(0);
+        headless::SetTime(7000);
+        clock.speedPercent = c.speed;
+        clock.Restart();
+        EXPECT_EQ(clock.speedPercent, c.speed) << "Restart keeps the speed";
+        headless::SetAdvancePerRead(1);
+        headless::SetSleepHook([](uint32_t ms) { headless::AdvanceTime(ms); });
+        const uint32_t start = clock.lastTime;
+        constexpr int kPasses = 7000;
+        int drawn = 0;
+        for (int pass = 0; pass < kPasses; ++pass) {
+            headless::AdvanceTime(1);
+            if (clock.HasTime()) ++drawn;
+            clock.Wait();
+        }
+        const double average = double(clock.lastTime - start) / kPasses;
+        EXPECT_NEAR(average, c.stepMs, 0.01) << "speed " << c.speed;
+        EXPECT_EQ(drawn, kPasses) << "speed " << c.speed;
+    }
+    headless::SetSleepHook(nullptr);
+    headless::SetAdvancePerRead(0);
+    clock.speedPercent = 100;
+}
+
 }  // namespace
 }  // namespace krolan

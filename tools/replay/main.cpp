@@ -6,6 +6,7 @@
 //                 [--dump LIST] [--frames LIST --out DIR] [--save-replays DIR]
 //                 [--hit-boxes on|off] [--takeover PASS --then FILE]
 //                 [--practice boss [--weapons A,B,C] [--ships N]]
+//                 [--assist NAME=VALUE]...
 //
 // --replay plays a replay file: the game is put where the replay's game
 // began (the pass after "Game Start") and pass 1 is the stage's first; it
@@ -20,6 +21,9 @@
 // starting ships); the timeline's passes and the dumps count from there. A
 // line {"practice":"boss","approachPasses":N} before the first dump says how
 // many passes of the approach ran before.
+// --assist plays with an assist, as the settings file names them (speed=80,
+// ships=unlimited, flashing=none, bullets=high-contrast); speed stretches
+// only each pass's virtual time, so the state is that of any other speed.
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +39,7 @@
 #include "flow/game_flow.h"
 #include "headless/headless.h"
 #include "replay/state_dump.h"
+#include "settings/assists.h"
 #include "settings/atomic_file.h"
 #include "settings/shown_value.h"
 #include "shell/demo.h"
@@ -44,6 +49,7 @@
 #include "shell/practice.h"
 #include "shell/replay_run.h"
 #include "shell/rerun.h"
+#include "world/assists.h"
 
 namespace {
 
@@ -59,6 +65,7 @@ struct Options {
     std::string replay;
     std::string saveReplays;
     bool passesGiven = false;
+    krolan::Assists assists;  // --assist, each repeatable; the last of a name counts
     bool hitBoxes = false;
     int64_t takeOver = 0;  // with `then`: the timeline's pass the run branched at
     std::string then;
@@ -70,7 +77,9 @@ constexpr const char* kUsage =
     "usage: krolan-replay [--data DIR] [--keys FILE | --replay FILE] [--passes N]"
     " [--dump LIST] [--frames LIST --out DIR] [--save-replays DIR]\n"
     "                     [--hit-boxes on|off] [--takeover PASS --then FILE]"
-    " [--practice boss [--weapons A,B,C] [--ships N]]\n";
+    " [--practice boss [--weapons A,B,C] [--ships N]]\n"
+    "                     [--assist NAME=VALUE]... (speed=100|90|80|70|60|50 ships=5|9|unlimited\n"
+    "                     flashing=full|limited|none bullets=normal|high-contrast)\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "krolan-replay: %s\n%s", why.c_str(), kUsage);
@@ -297,6 +306,10 @@ int main(int argc, char** argv) {
             haveFrames = true;
         } else if (arg == "--out") {
             options.out = value;
+        } else if (arg == "--assist") {
+            std::string error;
+            if (!krolan::ParseAssistOption(&options.assists, value, &error))
+                return Usage("--assist " + error);
         } else if (arg == "--takeover") {
             if (!tools::ReadPassNumber(value, 0, &options.takeOver))
                 return Usage("--takeover needs a pass number from 0 to " +
@@ -364,6 +377,7 @@ int main(int argc, char** argv) {
 
     headless::SetLogging(false);
     headless::SetAdvancePerRead(1);  // every pass then takes 14 ms of virtual time and draws
+    krolan::assists = options.assists;
     Driver driver(options, timeline, options.replay.empty() ? nullptr : &replay);
     driver.Install();
     krolan::ShowHitBoxes(options.hitBoxes);

@@ -3,11 +3,16 @@
 
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
+#include "input/frame_clock.h"
 #include "input/keyboard.h"
+#include "world/assists.h"
 
 namespace krolan {
 
 void GameState::NewGame() {
+    played = assists;
+    startLives = played.StartShips();
+    frameClock.speedPercent = played.speed;
     for (int i = 0; i < 3; ++i) weaponLevel[i] = startLevel[i];
     lives = startLives;
     score = 0;
@@ -28,6 +33,11 @@ void GameState::ShipDestroyed() {
     if (lives != 0) {
         respawnDelay = 50;
         lives -= 1;
+        return;
+    }
+    // With unlimited ships the last one comes back as every other one does.
+    if (played.ships == ShipsUnlimited) {
+        respawnDelay = 50;
         return;
     }
     // A stage already being cleared is not lost by the last ship going down.

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "settings/assists.h"
+
 namespace krolan {
 
 enum PlayState : int32_t {
@@ -40,6 +42,10 @@ class GameState {
     int32_t countdown = 0;
     int32_t nextPlayState = 0;
     int32_t frameCounter = 0;
+    // The assists this game started with: those that change play (speed,
+    // ships) hold from one new game to the next, whatever the F1 panel says
+    // meanwhile, so a game is either assisted throughout or not at all.
+    Assists played;
 };
 
 // The global object, defined with the others in the composition root.

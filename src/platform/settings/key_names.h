@@ -58,6 +58,8 @@ const char* KeyName(int code);
 // The code of a key name, ignoring case; a few everyday spellings ("Enter",
 // "Ctrl", "Esc") are understood as well. 0 for no bindable key.
 int KeyCodeOfName(std::string_view name);
+// Whether two names are the same, ASCII letters in either case.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 // Every bindable code, in increasing order, for tables and tests.
 int BindableKeyCount();
 int BindableKeyAt(int index);

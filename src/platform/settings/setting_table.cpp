@@ -178,6 +178,14 @@ std::vector<SettingRow> MakeRows() {
                         },
                         [button](const Settings& s) { return ButtonText(s.pad.action[button]); }});
     }
+    for (int id = 0; id < AssistCount; ++id) {
+        rows.push_back({"assists", AssistName(id), AssistValueText(Assists{}, id), AssistValues(id),
+                        nullptr,
+                        [id](Settings& s, std::string_view v) {
+                            return ParseAssist(&s.assists, id, v);
+                        },
+                        [id](const Settings& s) { return AssistValueText(s.assists, id); }});
+    }
     return rows;
 }
 
@@ -235,6 +243,13 @@ const std::vector<SettingSection>& SettingSections() {
         {"controller",
          "# What each button of a game controller does: left, right, up, down, fire,\n"
          "# weapon, pause, choose, or none. The left stick always moves.\n"},
+        {"assists",
+         "# Help beside the game, each off unless chosen. speed: 100 (the game's\n"
+         "# own), 90, 80, 70, 60 or 50 percent; the songs keep their tempo. ships: 5\n"
+         "# (the game's own), 9, or unlimited. flashing: full (the game's own),\n"
+         "# limited (a struck enemy flashes at most 3 times a second) or none.\n"
+         "# bullets: normal, or high-contrast colours for the enemies' shots. A game\n"
+         "# played with another speed or ships is marked as assisted.\n"},
     };
     return sections;
 }

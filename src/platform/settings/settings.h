@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/assists.h"
 #include "settings/bindings.h"
 #include "settings/command_line.h"
 
@@ -39,6 +40,7 @@ struct Settings {
     std::string name;       // the player's, in replays and the score table; empty: the login name
     KeyBindings keys{};
     PadBindings pad{};
+    Assists assists;  // every one off unless the player chose it
 
     bool operator==(const Settings&) const = default;
 };

@@ -17,6 +17,7 @@
 #include "shell/entry.h"
 #include "shell/hit_box_view.h"
 #include "shell/practice.h"
+#include "world/assists.h"
 #include "world/game_state.h"
 #include "world/random.h"
 
@@ -102,6 +103,7 @@ bool BesideGame::Start() {
                               run.sound);
     platform::SetVolumes(setup_.file.musicVolume, setup_.file.effectsVolume);
     platform::SetBindings(setup_.file.keys, setup_.file.pad);
+    assists = s.assists;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "video/display.h"
 #include "video/font.h"
 #include "world/actor.h"
+#include "world/assists.h"
 #include "world/game_state.h"
 #include "world/stage.h"
 #include "world/trig_tables.h"
@@ -24,6 +25,7 @@ TrigTables trigTables;
 Font font;
 ActorList actorList;
 Stage stage;
+Assists assists;
 GameState gameState;
 Display display;
 

@@ -12,6 +12,7 @@
 #include "video/display.h"
 #include "video/font.h"
 #include "video/sprite_bank.h"
+#include "world/assists.h"
 
 namespace krolan {
 
@@ -37,8 +38,16 @@ const char* const kButtonLabels[PadButtonCount] = {
 int32_t RowY(int row) {
     int32_t y = 24 + row * 10;
     if (row >= SettingsPanel::RowFirstAction) y += 5;
-    if (row >= SettingsPanel::RowDefaults) y += 5;
+    // The rows after the keys sit a pixel closer each, so that with the
+    // pages' rows the two help lines still fit above the box's bottom rule.
+    if (row > SettingsPanel::RowDefaults) y -= row - SettingsPanel::RowDefaults;
     return y;
+}
+
+constexpr int32_t kAssistValueX = 170;
+
+int32_t AssistRowY(int row) {
+    return 26 + row * 26;
 }
 
 int32_t TextWidth(const char* text) {
@@ -66,6 +75,7 @@ void SettingsPanel::Open() {
     if (open_) return;
     open_ = true;
     selected_ = RowMusic;
+    page_ = PageMain;
     remap_.Cancel();
     previewPasses_ = 0;
     for (int32_t y = 0; y < kHeight; ++y) std::memcpy(picture_[y], display.PixelAt(0, y), kWidth);
@@ -96,8 +106,16 @@ void SettingsPanel::ApplyBindings() {
     changed_ = true;
 }
 
+// The game reads the assists from the one global record: a display assist
+// shows at once, speed and ships from the next new game.
+void SettingsPanel::ApplyAssists() {
+    assists = settings_->assists;
+    changed_ = true;
+}
+
 void SettingsPanel::Move(int step) {
-    selected_ = (selected_ + step + RowCount) % RowCount;
+    const int count = page_ == PageAssists ? int(AssistRowCount) : int(RowCount);
+    selected_ = (selected_ + step + count) % count;
     soundBank.Play(SoundMenu, false);
 }
 
@@ -147,8 +165,41 @@ void SettingsPanel::Choose() {
     } else if (selected_ == RowScores) {
         scoresWanted_ = true;
         soundBank.Play(SoundMenu, false);
+    } else if (selected_ == RowAssists) {
+        page_ = PageAssists;
+        selected_ = 0;
+        soundBank.Play(SoundMenu, false);
     } else if (selected_ == RowClose) {
         Close();
+    }
+}
+
+void SettingsPanel::AssistKey(int code, bool repeat) {
+    const KeyBindings& keys = settings_->keys;
+    auto is = [&](int physical, int action) {
+        return code == physical || code == keys.key[action];
+    };
+    auto back = [&] {
+        page_ = PageMain;
+        selected_ = RowAssists;
+        soundBank.Play(SoundMenu, false);
+    };
+    if (code == KeyCodeF1 && !repeat) {
+        Close();
+    } else if (code == KeyCodeEscape && !repeat) {
+        back();
+    } else if (is(KeyCodeUp, ActionUp)) {
+        Move(-1);
+    } else if (is(KeyCodeDown, ActionDown)) {
+        Move(1);
+    } else if (selected_ < AssistCount &&
+               (is(KeyCodeLeft, ActionLeft) || is(KeyCodeRight, ActionRight) ||
+                (is(KeyCodeReturn, ActionChoose) && !repeat))) {
+        StepAssist(&settings_->assists, selected_, is(KeyCodeLeft, ActionLeft) ? -1 : 1);
+        ApplyAssists();
+        soundBank.Play(SoundMenu, false);
+    } else if (selected_ == AssistRowBack && is(KeyCodeReturn, ActionChoose) && !repeat) {
+        back();
     }
 }
 
@@ -165,6 +216,10 @@ void SettingsPanel::KeyDown(int code, bool repeat) {
             ApplyBindings();
             soundBank.Play(SoundMenu, false);
         }
+        return;
+    }
+    if (page_ == PageAssists) {
+        AssistKey(code, repeat);
         return;
     }
     const KeyBindings& keys = settings_->keys;
@@ -192,6 +247,18 @@ void SettingsPanel::PadButtonDown(int button) {
         if (remap_.PressButton(settings_->pad, button)) {
             ApplyBindings();
             soundBank.Play(SoundMenu, false);
+        }
+        return;
+    }
+    if (page_ == PageAssists) {
+        // A button works as the key its action is bound to.
+        const int action = settings_->pad.action[button];
+        if (action == ActionPause) {
+            AssistKey(KeyCodeEscape, false);
+        } else if (action == ActionFire) {
+            AssistKey(KeyCodeReturn, false);
+        } else if (action >= 0 && action < ActionCount) {
+            AssistKey(settings_->keys.key[action], false);
         }
         return;
     }
@@ -236,6 +303,11 @@ void SettingsPanel::Draw() {
     Fill(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kRule);
     Fill(kBoxLeft + 1, kBoxTop + 1, kBoxRight - 1, kBoxBottom - 1, kShade);
 
+    if (page_ == PageAssists) {
+        DrawAssists();
+        display.Present();
+        return;
+    }
     DrawCentred(9, "Help and Settings");
     for (int row = 0; row < RowCount; ++row) {
         const int32_t y = RowY(row);
@@ -253,6 +325,9 @@ void SettingsPanel::Draw() {
             label = "Usual keys and buttons";
         } else if (row == RowScores) {
             label = "Best scores";
+        } else if (row == RowAssists) {
+            label = "Assists";
+            value = AssistsText(settings_->assists).empty() ? "all off" : "some on";
         } else if (row == RowClose) {
             label = "Close";
         } else {
@@ -287,6 +362,25 @@ void SettingsPanel::Draw() {
         DrawCentred(RowY(RowCount) + 10, "F1 or Escape closes");
     }
     display.Present();
+}
+
+void SettingsPanel::DrawAssists() {
+    DrawCentred(9, "Assists");
+    for (int row = 0; row < AssistRowCount; ++row) {
+        const int32_t y = AssistRowY(row);
+        if (row < AssistCount) {
+            font.DrawText(kLabelX, y, AssistLabel(row));
+            font.DrawText(kAssistValueX, y,
+                          ("< " + AssistValueText(settings_->assists, row) + " >").c_str());
+            font.DrawText(kLabelX, y + 10, AssistExplanation(row));
+        } else {
+            font.DrawText(kLabelX, y, "Back");
+        }
+        if (row == selected_)
+            display.BlitSprite(kLabelX - 20, y + 2, BankFrame(BankSystem, BlinkFrame(blink_)));
+    }
+    DrawCentred(AssistRowY(AssistRowCount) - 4, "Speed and ships count from the next game");
+    DrawCentred(AssistRowY(AssistRowCount) + 7, "Left and right change, Escape goes back");
 }
 
 }  // namespace krolan

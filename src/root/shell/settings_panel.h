@@ -1,8 +1,9 @@
 // The F1 panel: help and settings over the picture, in the game's own font.
 // It shows the controls as they are bound, the music and effects volumes, the
 // window mode, and lets the player choose a new key or button for any of the
-// game's keys. While it is open the game does not run; the shell holds it as
-// it does when the program loses the focus.
+// game's keys, and on a page of its own the assists. While it is open the
+// game does not run; the shell holds it as it does when the program loses
+// the focus.
 #pragma once
 #include <cstdint>
 
@@ -20,9 +21,16 @@ class SettingsPanel {
         RowFirstAction,
         RowDefaults = RowFirstAction + int(ActionCount),
         RowScores,
+        RowAssists,  // opens the Assists page
         RowClose,
         RowCount,
     };
+    // The Assists page: one row per assist, then the way back.
+    enum AssistRow : int {
+        AssistRowBack = AssistCount,
+        AssistRowCount,
+    };
+    enum Page : int { PageMain, PageAssists };
 
     // `settings` are the player's own (the file's), changed in place.
     explicit SettingsPanel(Settings* settings) : settings_(settings) {}
@@ -43,6 +51,7 @@ class SettingsPanel {
     bool Changed() const { return changed_; }
     void ClearChanged() { changed_ = false; }
     int Selected() const { return selected_; }
+    Page ShownPage() const { return page_; }
     // "Best scores" was chosen since the last call: the shell shows that page.
     bool TakeScoresWanted() {
         const bool wanted = scoresWanted_;
@@ -57,12 +66,16 @@ class SettingsPanel {
     void Choose();
     void ApplyVolumes();
     void ApplyBindings();
+    void ApplyAssists();
+    void AssistKey(int code, bool repeat);
+    void DrawAssists();
 
     Settings* settings_;
     bool open_ = false;
     bool changed_ = false;
     bool scoresWanted_ = false;
     int selected_ = RowMusic;
+    Page page_ = PageMain;
     int32_t blink_ = 0;
     int32_t fadeLevel_ = 100;
     int32_t previewPasses_ = 0;  // the song plays this many more frames after a music change

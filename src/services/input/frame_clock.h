@@ -2,7 +2,9 @@
 // when the pass is not late, then waits for the step to end. The step is
 // counted in whole milliseconds; the wait sleeps on the finer clock to
 // kSpinMicroseconds before the millisecond the step ends at, and spins on the
-// clock for the rest.
+// clock for the rest. The game speed assist stretches the step in real time
+// and nothing else: the clock then counts `speedPercent` hundredths of a
+// millisecond of game time for each real millisecond.
 #pragma once
 #include <cstdint>
 
@@ -32,6 +34,10 @@ class FrameClock {
     int32_t elapsed = 0;
     int32_t step = 14;
     Pace pace = PaceSteps;
+    int32_t speedPercent = 100;  // 100 is the game's own speed; Restart keeps it
+
+  private:
+    int32_t scaledRest_ = 0;  // hundredths of game time not yet counted
 };
 
 // The global object, defined with the others in the composition root.

@@ -228,6 +228,14 @@ void Display::BlitSprite(int32_t x, int32_t y, const SpriteFrame& frame) {
     CopySprite(dest, bufferPitch, frame);
 }
 
+void Display::BlitSpriteMapped(int32_t x, int32_t y, const SpriteFrame& frame, const uint8_t* map) {
+    uint8_t* dest = Place(x, y, frame);
+    if (!dest) return;
+    WalkRuns(dest, bufferPitch, frame, [map](uint8_t* d, const uint8_t* s, uint32_t n) {
+        for (uint32_t i = 0; i < n; ++i) d[i] = map[s[i]];
+    });
+}
+
 void Display::BlitSilhouette(int32_t x, int32_t y, const SpriteFrame& frame, int32_t colourIndex) {
     uint8_t* dest = Place(x, y, frame);
     if (!dest) return;

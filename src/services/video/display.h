@@ -37,6 +37,8 @@ class Display {
     // The frame is drawn whole or, when any part would leave the work buffer,
     // not at all.
     void BlitSprite(int32_t x, int32_t y, const SpriteFrame& frame);
+    // BlitSprite with every index passed through `map` (256 entries) on its way.
+    void BlitSpriteMapped(int32_t x, int32_t y, const SpriteFrame& frame, const uint8_t* map);
     void BlitSilhouette(int32_t x, int32_t y, const SpriteFrame& frame, int32_t colourIndex);
     void BlitRaw(int32_t x, int32_t y, const SpriteFrame& frame);
 

@@ -1,5 +1,6 @@
 #include "actors/enemies/enemy_bullet.h"
 
+#include "actors/enemies/shot_colours.h"
 #include "video/display.h"
 #include "world/actor.h"
 #include "world/stage.h"
@@ -51,7 +52,7 @@ int32_t EnemyBullet::CurrentFrame() const {
 }
 
 Actor* EnemyBullet::Draw() {
-    display.BlitSprite(screenX, stage.ToScreenY(y), BankFrame(BankBall, CurrentFrame()));
+    DrawEnemyShot(screenX, stage.ToScreenY(y), BankFrame(BankBall, CurrentFrame()));
     return next;
 }
 

@@ -1,5 +1,6 @@
 #include "actors/enemies/enemy_laser.h"
 
+#include "actors/enemies/shot_colours.h"
 #include "video/display.h"
 #include "world/actor.h"
 #include "world/stage.h"
@@ -27,7 +28,7 @@ Actor* EnemyLaser::Update() {
 }
 
 Actor* EnemyLaser::Draw() {
-    display.BlitSprite(stage.ToScreenX(x), stage.ToScreenY(y), BankFrame(BankLaser, frame));
+    DrawEnemyShot(stage.ToScreenX(x), stage.ToScreenY(y), BankFrame(BankLaser, frame));
     return next;
 }
 

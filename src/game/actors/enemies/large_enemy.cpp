@@ -13,6 +13,7 @@
 #include "video/sprite_bank.h"
 #include "world/actor.h"
 #include "world/append_new.h"
+#include "world/assists.h"
 #include "world/game_state.h"
 #include "world/random.h"
 #include "world/stage.h"
@@ -26,6 +27,9 @@ constexpr int32_t kFlashColour = 9;
 // A beam strikes on many steps in a row; flashing on each would leave the
 // sprite solid white, so it flashes only every eighth frame.
 constexpr int32_t kBeamFlashPeriod = 8;
+// With limited flashing a flash is drawn only this many steps after the last
+// one (at most three a second); the damage is the same.
+constexpr int32_t kLimitedFlashGap = 24;
 constexpr int32_t kFanStep = 51;  // about 18 degrees between the bullets of a fan
 constexpr int32_t kExplosionDelays = 10;
 constexpr int32_t kDebrisPeriodBase = 3;
@@ -44,10 +48,11 @@ LargeEnemy::LargeEnemy(int32_t enemyKind, int32_t worldX, int32_t worldY, int32_
 
 Actor* LargeEnemy::Draw() {
     const SpriteFrame& frame = BankFrame(BankEnemy, spriteFrame);
-    if (flashPending) {
+    if (flashPending && FlashShows()) {
         display.BlitSilhouette(ScreenX(), ScreenY(), frame, kFlashColour);
         flashPending = 0;
     } else {
+        flashPending = 0;
         display.BlitSprite(ScreenX(), ScreenY(), frame);
     }
     return next;
@@ -75,6 +80,23 @@ int32_t LargeEnemy::OnHit(int32_t, int32_t, Actor* other) {
             break;
     }
     return 1;
+}
+
+bool LargeEnemy::FlashShows() {
+    switch (assists.flashing) {
+        case FlashingNone:
+            return false;
+        case FlashingLimited: {
+            const int32_t now = gameState.frameCounter;
+            if (lastFlashStep >= 0 && now >= lastFlashStep &&
+                now - lastFlashStep < kLimitedFlashGap)
+                return false;
+            lastFlashStep = now;
+            return true;
+        }
+        default:
+            return true;
+    }
 }
 
 int32_t LargeEnemy::ScreenX() const {

@@ -22,6 +22,8 @@ class LargeEnemy : public Actor {
     int32_t scoreValue = 0;
     int32_t flashPending = 0;
     int32_t spriteFrame = 0;  // enemy.spr frame drawn
+    // The step of the last flash drawn, for the limited-flashing assist; -1 before the first.
+    int32_t lastFlashStep = -1;
 
   protected:
     LargeEnemy(int32_t enemyKind, int32_t worldX, int32_t worldY, int32_t startHitPoints,
@@ -35,6 +37,9 @@ class LargeEnemy : public Actor {
         stateTimer = 0;
     }
     bool Alive() const { return hitPoints > 0; }
+
+    // Whether a pending flash is drawn, as the flashing assist allows.
+    bool FlashShows();
 
     int32_t ScreenX() const;
     int32_t ScreenY() const;
