@@ -164,8 +164,19 @@ class ShotContrastTest : public testing_support::RealArtSuite {
              IndicesOfFrames(spriteBanks[BankLaser].frames, spriteBanks[BankLaser].count))
             if (std::find(normal.begin(), normal.end(), i) == normal.end()) normal.push_back(i);
         ASSERT_FALSE(normal.empty());
+        // The player's own shots, which enemy shots must not be taken for.
+        for (SpriteBankId bank : {BankFrontCannon, BankBackLaser, BankSpreadShot}) {
+            Band band{std::string("player shots ") + kSpriteBankFiles[bank], {}};
+            const std::array<double, 256> shares =
+                OutlineShares(spriteBanks[bank].frames, spriteBanks[bank].count);
+            for (int i = 0; i < 256; ++i)
+                if (shares[size_t(i)] >= 0 && i != 0) band.colours.push_back(uint8_t(i));
+            ASSERT_FALSE(band.colours.empty()) << band.name;
+            playerShots.push_back(band);
+        }
     }
     std::vector<Band> bands;
+    std::vector<Band> playerShots;
     std::vector<uint8_t> normal;  // the shots' own indices
 };
 
@@ -199,17 +210,21 @@ TEST_F(ShotContrastTest, HighContrastShotsStandApartFromEveryBandForEveryVision)
 }
 
 // The family the map aims at was chosen by these figures: of the families
-// tried, none is farther from the stage's bands in its worst case.
+// tried, none is farther in its worst case from both the stage's bands and
+// the player's own shots (a shot over one of them shows its farthest part).
 TEST_F(ShotContrastTest, TheChosenFamilyIsTheFarthestOfThoseTried) {
     const struct {
         const char* name;
         ShotFamily family;
     } tried[] = {
-        {"yellow, dark ring (chosen)", kHighContrastFamily},
+        {"orange, dark ring (chosen)", kHighContrastFamily},
+        {"yellow, dark ring", {{16, 8, 0}, {255, 200, 20}, {255, 255, 160}}},
         {"white, dark ring", {{0, 0, 0}, {200, 200, 200}, {255, 255, 255}}},
         {"cyan, dark ring", {{0, 0, 0}, {0, 200, 255}, {160, 255, 255}}},
         {"green, dark ring", {{0, 0, 0}, {40, 255, 40}, {180, 255, 160}}},
-        {"orange, dark ring", {{0, 0, 0}, {255, 120, 0}, {255, 200, 120}}},
+        {"amber, dark ring", {{0, 0, 0}, {255, 160, 0}, {255, 230, 140}}},
+        {"orange to pale, dark ring", {{0, 0, 0}, {255, 120, 0}, {255, 240, 200}}},
+        {"red-orange, dark ring", {{0, 0, 0}, {255, 80, 0}, {255, 180, 100}}},
         {"yellow, navy ring", {{0, 0, 96}, {255, 200, 20}, {255, 255, 160}}},
         {"magenta, dark ring", {{0, 0, 0}, {255, 0, 200}, {255, 160, 255}}},
         {"blue, white ring", {{255, 255, 255}, {0, 60, 255}, {120, 160, 255}}},
@@ -219,10 +234,14 @@ TEST_F(ShotContrastTest, TheChosenFamilyIsTheFarthestOfThoseTried) {
     for (const auto& t : tried) {
         const std::vector<uint8_t> colours =
             Mapped(normal, HighContrastShotMapOfBanks(display.basePalette, t.family));
-        const double whole = WorstOfAll(colours, bands, &Distance::whole);
+        const double background = WorstOfAll(colours, bands, &Distance::whole);
         const double lightness = WorstOfAll(colours, bands, &Distance::lightness);
-        std::printf("%-28s worst whole difference %5.1f, worst lightness %5.1f\n", t.name, whole,
-                    lightness);
+        const double player = WorstOfAll(colours, playerShots, &Distance::whole);
+        const double whole = std::min(background, player);
+        std::printf(
+            "%-28s worst difference from the bands %5.1f (lightness %5.1f), from the "
+            "player's shots %5.1f\n",
+            t.name, background, lightness, player);
         if (&t == &tried[0]) chosen = whole;
         if (whole > best) {
             best = whole;

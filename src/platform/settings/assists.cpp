@@ -38,7 +38,7 @@ constexpr AssistInfo kAssists[AssistCount] = {
     {"bullets",
      "Enemy bullets",
      "normal or high-contrast",
-     "High-contrast: pale yellow, dark outline",
+     "High-contrast: orange with a dark outline",
      {"normal", "high-contrast"},
      2},
 };

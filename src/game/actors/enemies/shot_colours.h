@@ -36,9 +36,9 @@ struct ShotFamily {
     };
     Rgb dark, low, high;
 };
-// Deep to pale yellow inside a near-black outline: of the families tried,
+// Orange to pale orange inside a near-black outline: of the families tried,
 // the one farthest from every band of the stage for every kind of vision.
-inline constexpr ShotFamily kHighContrastFamily = {{16, 8, 0}, {255, 200, 20}, {255, 255, 160}};
+inline constexpr ShotFamily kHighContrastFamily = {{0, 0, 0}, {255, 120, 0}, {255, 200, 120}};
 
 // The high-contrast map for shots whose indices lie on their outlines by
 // `outline` (OutlineShares), drawn with `palette`; every index the shots do
