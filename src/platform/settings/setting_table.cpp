@@ -179,12 +179,10 @@ std::vector<SettingRow> MakeRows() {
                         [button](const Settings& s) { return ButtonText(s.pad.action[button]); }});
     }
     for (int id = 0; id < AssistCount; ++id) {
-        rows.push_back({"assists", AssistName(id), AssistValueText(Assists{}, id), AssistValues(id),
-                        nullptr,
-                        [id](Settings& s, std::string_view v) {
-                            return ParseAssist(&s.assists, id, v);
-                        },
-                        [id](const Settings& s) { return AssistValueText(s.assists, id); }});
+        rows.push_back(
+            {"assists", AssistName(id), AssistValueText(Assists{}, id), AssistValues(id), nullptr,
+             [id](Settings& s, std::string_view v) { return ParseAssist(&s.assists, id, v); },
+             [id](const Settings& s) { return AssistValueText(s.assists, id); }});
     }
     return rows;
 }
