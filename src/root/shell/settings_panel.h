@@ -20,8 +20,8 @@ class SettingsPanel {
         RowDisplay,
         RowFirstAction,
         RowDefaults = RowFirstAction + int(ActionCount),
-        RowScores,
         RowAssists,  // opens the Assists page
+        RowScores,
         RowClose,
         RowCount,
     };
