@@ -78,8 +78,9 @@ constexpr const char* kUsage =
     " [--dump LIST] [--frames LIST --out DIR] [--save-replays DIR]\n"
     "                     [--hit-boxes on|off] [--takeover PASS --then FILE]"
     " [--practice boss [--weapons A,B,C] [--ships N]]\n"
-    "                     [--assist NAME=VALUE]... (speed=100|90|80|70|60|50 ships=5|9|unlimited\n"
-    "                     flashing=full|limited|none bullets=normal|high-contrast)\n";
+    "                     [--assist NAME=VALUE]...\n"
+    "assists: speed=100|90|80|70|60|50 ships=5|9|unlimited flashing=full|limited|none\n"
+    "         bullets=normal|high-contrast\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "krolan-replay: %s\n%s", why.c_str(), kUsage);
