@@ -79,8 +79,8 @@ constexpr const char* kUsage =
     "                     [--hit-boxes on|off] [--takeover PASS --then FILE]"
     " [--practice boss [--weapons A,B,C] [--ships N]]\n"
     "                     [--assist NAME=VALUE]...\n"
-    "assists: speed=100|90|80|70|60|50 ships=5|9|unlimited flashing=full|limited|none\n"
-    "         bullets=normal|high-contrast\n";
+    "  assists: speed=100|90|80|70|60|50 ships=5|9|unlimited flashing=full|limited|none\n"
+    "           bullets=normal|high-contrast\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "krolan-replay: %s\n%s", why.c_str(), kUsage);
@@ -279,9 +279,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         static const char* const kOptions[] = {
-            "--data",     "--keys",    "--replay",       "--passes",   "--dump",
-            "--frames",   "--out",     "--save-replays", "--takeover", "--then",
-            "--practice", "--weapons", "--ships",        "--hit-boxes"};
+            "--data",     "--keys",    "--replay",       "--passes",    "--dump",
+            "--frames",   "--out",     "--save-replays", "--takeover",  "--then",
+            "--practice", "--weapons", "--ships",        "--hit-boxes", "--assist"};
         bool known = false;
         for (const char* option : kOptions) known = known || arg == option;
         if (!known) return Usage("unknown option " + krolan::ShownValue(arg));
