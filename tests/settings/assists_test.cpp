@@ -169,5 +169,55 @@ TEST(Assists, SteppingGoesRoundEveryValue) {
     }
 }
 
+// A replay's header marks only the assists that change play, and reads
+// back as the same speed and ships; display assists are never marked, and a
+// mark that holds no value is refused.
+TEST(Assists, AReplayMarksTheAssistsThatChangedItsPlay) {
+    const struct {
+        Assists played;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {Assists{}, {}},
+        {With(100, ShipsFive, FlashingNone, BulletsHighContrast), {}},
+        {With(80, ShipsFive, FlashingFull, BulletsNormal), {"play.speed=80"}},
+        {With(100, ShipsNine, FlashingLimited, BulletsNormal), {"play.ships=9"}},
+        {With(50, ShipsUnlimited, FlashingFull, BulletsNormal),
+         {"play.speed=50", "play.ships=unlimited"}},
+    };
+    for (const auto& c : cases) {
+        const std::string what = AssistsText(c.played);
+        ReplayHeader h;
+        MarkPlayAssists(c.played, &h);
+        std::vector<std::string> fields;
+        for (const auto& [k, v] : h.extra) fields.push_back(k + "=" + v);
+        EXPECT_EQ(fields, c.fields) << what;
+        EXPECT_EQ(h.KeptOutOfPlainTable(), c.played.ChangePlay()) << what;
+
+        // Read back over someone's own choices: speed and ships from the
+        // header, flashing and bullets left as they were.
+        Assists mine = With(60, ShipsNine, FlashingNone, BulletsHighContrast);
+        std::string error;
+        ASSERT_TRUE(PlayAssistsOf(h, &mine, &error)) << what << ": " << error;
+        EXPECT_EQ(mine.speed, c.played.speed) << what;
+        EXPECT_EQ(mine.ships, c.played.ships) << what;
+        EXPECT_EQ(mine.flashing, FlashingNone) << what;
+        EXPECT_EQ(mine.bullets, BulletsHighContrast) << what;
+    }
+    for (const char* bad : {"75", "", "fast"}) {
+        ReplayHeader h;
+        h.SetField("play.speed", bad);
+        Assists mine = With(60, ShipsNine, FlashingNone, BulletsNormal);
+        const Assists before = mine;
+        std::string error;
+        EXPECT_FALSE(PlayAssistsOf(h, &mine, &error)) << bad;
+        EXPECT_NE(error.find("play.speed"), std::string::npos) << error;
+        EXPECT_EQ(mine, before) << bad;
+    }
+    EXPECT_TRUE(IsPlayAssistField("play.speed"));
+    EXPECT_TRUE(IsPlayAssistField("play.ships"));
+    EXPECT_FALSE(IsPlayAssistField("play.flashing"));
+    EXPECT_FALSE(IsPlayAssistField("practice"));
+}
+
 }  // namespace
 }  // namespace krolan

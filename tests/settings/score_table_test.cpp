@@ -87,5 +87,62 @@ TEST(ScoreTable, AFileItDidNotWriteIsDamaged) {
     }
 }
 
+// Assisted games are kept beside the plain ones: ten of each, so a run of
+// assisted games never pushes a plain one out, and the table shows all of
+// them or only the plain ones.
+TEST(ScoreTable, AssistedGamesKeepTheirOwnTenAndCanBeLeftOut) {
+    ScoreTable t;
+    for (int i = 0; i < 10; ++i) t.Offer(Entry(100 + i, "p" + std::to_string(i) + ".replay"));
+    for (int i = 0; i < 12; ++i) {
+        ScoreEntry e = Entry(1000 + i, "a" + std::to_string(i) + ".replay");
+        e.kind = "assisted";
+        EXPECT_GE(t.Offer(e), 0) << i;
+    }
+    ScoreEntry low = Entry(5, "low.replay");
+    low.kind = "assisted";
+    EXPECT_EQ(t.Offer(low), -1) << "not among the ten best assisted";
+    size_t plain = 0, assisted = 0;
+    for (const ScoreEntry& e : t.entries) (e.kind == "plain" ? plain : assisted) += 1;
+    EXPECT_EQ(plain, 10u);
+    EXPECT_EQ(assisted, 10u);
+    EXPECT_EQ(t.entries.front().score, 1011) << "the best assisted first when all are shown";
+    EXPECT_EQ(t.entries[9].score, 1002) << "the two lowest assisted went";
+
+    const std::vector<size_t> all = t.Shown(true), plainOnly = t.Shown(false);
+    EXPECT_EQ(all.size(), 20u);
+    ASSERT_EQ(plainOnly.size(), 10u);
+    for (size_t i : plainOnly) EXPECT_EQ(t.entries[i].kind, "plain") << i;
+    EXPECT_EQ(t.entries[plainOnly.front()].score, 109);
+
+    // Written and read back, both kinds whole.
+    ScoreTable read;
+    std::string error;
+    ASSERT_TRUE(ParseScoreTable(FormatScoreTable(t), &read, &error)) << error;
+    EXPECT_EQ(read, t);
+    // An eleventh of one kind is no table this program wrote.
+    std::string text = FormatScoreTable(t);
+    text += "1 2026-12-25T04:30:00Z gameover assisted extra.replay ann\n";
+    EXPECT_FALSE(ParseScoreTable(text, &read, &error));
+}
+
+TEST(ScoreTable, AReplaysHeaderSaysItsKind) {
+    const struct {
+        std::vector<std::pair<std::string, std::string>> fields;
+        std::string_view kind;
+    } cases[] = {
+        {{}, kScoreKindPlain},
+        {{{"viewer", "1"}}, kScoreKindPlain},
+        {{{"play.speed", "80"}}, kScoreKindAssisted},
+        {{{"play.ships", "unlimited"}}, kScoreKindAssisted},
+        {{{"practice", "a.replay@100"}}, ""},
+        {{{"play.ships", "9"}, {"practice", "a.replay@100"}}, ""},
+    };
+    for (const auto& c : cases) {
+        ReplayHeader h;
+        for (const auto& [k, v] : c.fields) h.SetField(k, v);
+        EXPECT_EQ(ScoreKindOf(h), c.kind) << (c.fields.empty() ? "none" : c.fields[0].first);
+    }
+}
+
 }  // namespace
 }  // namespace krolan

@@ -142,7 +142,8 @@ class Driver {
         }
         if (replay_ && !replayEntered_ && krolan::activeFlow) {
             replayEntered_ = true;
-            krolan::EnterRecordedStart(*krolan::activeFlow, replay_->header.start);
+            // Its own speed and ships (checked when it was read) over --assist.
+            krolan::EnterRecordedGame(*krolan::activeFlow, replay_->header, nullptr);
         }
         if (!prepared_) {
             prepared_ = true;
@@ -356,6 +357,9 @@ int main(int argc, char** argv) {
         std::string error;
         bool unreadable = false;
         if (!krolan::ReadReplayFile(options.replay, &replay, &error, &unreadable))
+            return Usage(krolan::ShownValue(options.replay) + ": " + error);
+        krolan::Assists marked;
+        if (!krolan::PlayAssistsOf(replay.header, &marked, &error))
             return Usage(krolan::ShownValue(options.replay) + ": " + error);
         timeline = replay.keys;
         if (!options.passesGiven)

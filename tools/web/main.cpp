@@ -106,7 +106,9 @@ class Driver {
         // state its "Game Start" pass left, and its pass 1 is the stage's first.
         if (replay_ && !replayEntered_ && krolan::activeFlow) {
             replayEntered_ = true;
-            krolan::EnterRecordedStart(*krolan::activeFlow, replay_->header.start);
+            // With its own speed and ships, as the game played it.
+            if (!krolan::EnterRecordedGame(*krolan::activeFlow, replay_->header, nullptr))
+                krolan::EnterRecordedStart(*krolan::activeFlow, replay_->header.start);
             watch_.BeginHere();
         }
         if (!prepared_) {

@@ -169,4 +169,40 @@ std::string AssistsText(const Assists& assists) {
     return text;
 }
 
+namespace {
+constexpr int kPlayAssists[] = {AssistSpeed, AssistShips};
+}  // namespace
+
+void MarkPlayAssists(const Assists& played, ReplayHeader* header) {
+    const Assists defaults;
+    for (int id : kPlayAssists) {
+        if (AssistValueText(played, id) == AssistValueText(defaults, id)) continue;
+        header->SetField(std::string("play.") + AssistName(id), AssistValueText(played, id));
+    }
+}
+
+bool PlayAssistsOf(const ReplayHeader& header, Assists* assists, std::string* error) {
+    Assists read = *assists;
+    const Assists defaults;
+    read.speed = defaults.speed;
+    read.ships = defaults.ships;
+    for (int id : kPlayAssists) {
+        const std::string key = std::string("play.") + AssistName(id);
+        const std::string* value = header.Field(key);
+        if (value && !ParseAssist(&read, id, *value)) {
+            if (error)
+                *error = key + "=" + value->substr(0, 40) + " is none of " + AssistValues(id);
+            return false;
+        }
+    }
+    *assists = read;
+    return true;
+}
+
+bool IsPlayAssistField(std::string_view key) {
+    for (int id : kPlayAssists)
+        if (key == std::string("play.") + AssistName(id)) return true;
+    return false;
+}
+
 }  // namespace krolan

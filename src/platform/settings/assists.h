@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/replay_file.h"
+
 namespace krolan {
 
 enum AssistId : int {
@@ -65,5 +67,16 @@ bool ParseAssistOption(Assists* assists, std::string_view option, std::string* e
 void StepAssist(Assists* assists, int id, int step);
 // The assists that differ from the defaults as "speed=80 ships=9", empty when none.
 std::string AssistsText(const Assists& assists);
+
+// A replay's header marks the assists that changed its game's play as the
+// fields "play.speed" and "play.ships", only when they are not the game's
+// own; a header without them is a game at the game's own speed and ships.
+void MarkPlayAssists(const Assists& played, ReplayHeader* header);
+// Sets the speed and ships of `assists` to those `header` marks (the game's
+// own where it marks none), leaving flashing and bullets; false, changing
+// nothing, with `error` saying why when a mark holds no value they take.
+bool PlayAssistsOf(const ReplayHeader& header, Assists* assists, std::string* error);
+// Whether `key` is one of the fields MarkPlayAssists writes.
+bool IsPlayAssistField(std::string_view key);
 
 }  // namespace krolan

@@ -57,12 +57,33 @@ bool IsReplayFileName(std::string_view name) {
 }
 
 int ScoreTable::Offer(const ScoreEntry& entry) {
-    size_t place = 0;
-    while (place < entries.size() && entries[place].score >= entry.score) ++place;
-    if (place >= kScoreTableSize) return -1;
+    size_t place = 0, ahead = 0;
+    for (; place < entries.size() && entries[place].score >= entry.score; ++place)
+        ahead += entries[place].kind == entry.kind;
+    if (ahead >= kScoreTableSize) return -1;
     entries.insert(entries.begin() + long(place), entry);
-    if (entries.size() > kScoreTableSize) entries.resize(kScoreTableSize);
+    // The one of its kind pushed out, if any: the last of them.
+    size_t ofKind = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].kind != entry.kind || ++ofKind <= kScoreTableSize) continue;
+        entries.erase(entries.begin() + long(i));
+        break;
+    }
     return int(place);
+}
+
+std::vector<size_t> ScoreTable::Shown(bool assistedToo) const {
+    std::vector<size_t> shown;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (assistedToo || entries[i].kind == kScoreKindPlain) shown.push_back(i);
+    return shown;
+}
+
+std::string_view ScoreKindOf(const ReplayHeader& header) {
+    if (header.Field("practice")) return {};
+    for (const auto& [key, value] : header.extra)
+        if (key.starts_with("play.")) return kScoreKindAssisted;
+    return kScoreKindPlain;
 }
 
 std::string FormatScoreTable(const ScoreTable& table) {
@@ -100,7 +121,10 @@ bool ParseScoreTable(std::string_view bytes, ScoreTable* table, std::string* err
             continue;
         }
         ScoreEntry entry;
-        if (!ParseEntry(line, &entry) || table->entries.size() >= kScoreTableSize ||
+        const bool parsed = ParseEntry(line, &entry);
+        size_t ofKind = 0;
+        for (const ScoreEntry& e : table->entries) ofKind += e.kind == entry.kind;
+        if (!parsed || ofKind >= kScoreTableSize ||
             (!table->entries.empty() && entry.score > table->entries.back().score)) {
             *error = "line " + std::to_string(lineNumber) + " is not an entry";
             table->entries.clear();

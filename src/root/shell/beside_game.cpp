@@ -64,7 +64,9 @@ bool BesideGame::Start() {
         const bool isReplay = StartsAsReplay(run.playdemoFile);
         std::string warning;
         bool unreadable = false;
-        if (isReplay ? !ReadReplayFile(run.playdemoFile, &replay, &error, &unreadable)
+        Assists marked;
+        if (isReplay ? !ReadReplayFile(run.playdemoFile, &replay, &error, &unreadable) ||
+                           !PlayAssistsOf(replay.header, &marked, &error)
                      : !demo_.Open(run.playdemoFile, &error, &warning)) {
             std::fprintf(stderr, "krolan-vistre: --playdemo %s: %s\n%s", shown.c_str(),
                          ShownValue(error).c_str(), UsageLine().c_str());
@@ -75,7 +77,7 @@ bool BesideGame::Start() {
                          warning.c_str());
         if (isReplay) {
             replayDemo_ = true;
-            replayDemoStart_ = replay.header.start;
+            replayDemoHeader_ = replay.header;
             demo_.Play(replay.keys, 1);
         }
         platform::SetScriptedKeys(true, nullptr, 0);
@@ -289,12 +291,18 @@ bool BesideGame::PlayReplay(const std::string& name, std::string* why) {
         *why = "Its replay cannot be read";
         return false;
     }
+    Assists marked;
+    if (!PlayAssistsOf(replay.header, &marked, &error)) {
+        *why = "Its replay names an assist value not known here";
+        return false;
+    }
     scorePage_.Close();
     panel_.Close();
     AfterPanelClosed();
     // A game in progress ends here, as if the program had closed.
     if (keepGames_ && games_.CloseMidGame()) KeepGame(games_.TakeReplay());
-    EnterRecordedStart(*activeFlow, replay.header.start);
+    // With the speed and ships it was played with, the player's own after.
+    EnterRecordedGame(*activeFlow, replay.header, nullptr);
     platform::SetScriptedKeys(true, nullptr, 0);
     demo_.Play(replay.keys, passes_ + 1);
     playback_ = true;
@@ -303,6 +311,7 @@ bool BesideGame::PlayReplay(const std::string& name, std::string* why) {
 
 void BesideGame::EndPlayback() {
     playback_ = false;
+    assists = setup_.file.assists;
     demo_.Stop();
     platform::SetScriptedKeys(false, nullptr, 0);
     platform::HoldBackHeldKeys();
@@ -438,7 +447,7 @@ bool BesideGame::BeforePass() {
         return false;
     if (replayDemo_ && activeFlow) {
         replayDemo_ = false;
-        EnterRecordedStart(*activeFlow, replayDemoStart_);
+        EnterRecordedGame(*activeFlow, replayDemoHeader_, nullptr);  // checked when read
     }
     if (!demo_.Before(passes_ + 1, [this](TimelineEvent e) { return DeliverDemoEvent(e); }))
         return false;

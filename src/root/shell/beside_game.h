@@ -101,7 +101,7 @@ class BesideGame {
     ScorePage scorePage_;
     bool playback_ = false;    // a replay from the score page is playing
     bool replayDemo_ = false;  // --playdemo named a replay: its start comes first
-    ReplayStart replayDemoStart_;
+    ReplayHeader replayDemoHeader_;
     std::string dataDigest_;
     DemoViewer viewer_{&demo_};
     bool viewing_ = false;

@@ -152,7 +152,7 @@ void GameRecords::Rebuild(const std::string& dataOption) {
             std::string error;
             bool unreadable = false;
             if (!ReadReplayFile(ReplayPath(file.name), &replay, &error, &unreadable)) continue;
-            if (!GameFinished(replay.header.result.ended) || replay.header.KeptOutOfPlainTable())
+            if (!GameFinished(replay.header.result.ended) || ScoreKindOf(replay.header).empty())
                 continue;
             ReplayResult replayed;
             if (VerifyReplayFile(ReplayPath(file.name), HoldScriptedKeys, quiet ? quiet : stderr,
@@ -195,7 +195,8 @@ void GameRecords::Rebuild(const std::string& dataOption) {
             continue;
         }
         const ReplayHeader& h = replay.header;
-        table_.Offer({h.result.score, h.date, h.result.ended, "plain", name, h.name});
+        table_.Offer(
+            {h.result.score, h.date, h.result.ended, std::string(ScoreKindOf(h)), name, h.name});
     }
 }
 
@@ -221,8 +222,10 @@ bool GameRecords::Keep(const Replay& replay, std::string* error) {
     if (!WriteFileAtomically(ReplayPath(name), FormatReplay(replay), error)) return false;
     lastReplay_ = name;
     const ReplayHeader& h = replay.header;
-    if (GameFinished(h.result.ended) && !h.KeptOutOfPlainTable()) {
-        newEntry_ = table_.Offer({h.result.score, h.date, h.result.ended, "plain", name, h.name});
+    const std::string_view kind = ScoreKindOf(h);
+    if (GameFinished(h.result.ended) && !kind.empty()) {
+        newEntry_ =
+            table_.Offer({h.result.score, h.date, h.result.ended, std::string(kind), name, h.name});
         std::string tableError;
         if (newEntry_ >= 0 && !SaveTable(&tableError)) {
             std::fprintf(stderr, "krolan-vistre: the score table was not saved: %s\n",

@@ -36,7 +36,8 @@ class GameRecords {
     void Load(const std::string& dataOption, std::vector<std::string>* warnings);
 
     // Writes a finished or closed game's replay under a new name, puts a
-    // finished plain game in the table when it is among the best, and
+    // finished plain or assisted game in the table when it is among the best of
+    // its kind, and
     // removes the replays no longer kept. False with the reason in `error`
     // when the replay could not be written.
     bool Keep(const Replay& replay, std::string* error);

@@ -23,6 +23,7 @@
 #include "shell/practice.h"
 #include "video/sprite_bank.h"
 #include "world/actor.h"
+#include "world/assists.h"
 #include "world/game_state.h"
 #include "world/random.h"
 
@@ -115,6 +116,12 @@ void EnterRecordedStart(GameFlow& flow, const ReplayStart& start) {
     for (int key : start.held) keyboard.heldAtClear[key & 0xFF] = 1;
 }
 
+bool EnterRecordedGame(GameFlow& flow, const ReplayHeader& header, std::string* error) {
+    if (!PlayAssistsOf(header, &assists, error)) return false;
+    EnterRecordedStart(flow, header.start);
+    return true;
+}
+
 void GameWatch::BeforePass(const GameFlow& flow) {
     sceneBefore_ = flow.scene;
 }
@@ -200,6 +207,7 @@ bool GameRecorder::AfterPass(const GameFlow& flow) {
         case GameWatch::Began:
             replay_ = Replay{};
             replay_.header.start = CaptureStart();
+            MarkPlayAssists(gameState.played, &replay_.header);
             lastHeld_.clear();
             pending_.clear();
             return false;
@@ -256,7 +264,10 @@ ReplayResult Resimulate(const Replay& replay, KeyHolder hold) {
 
     hold({});
     GameFlow flow;
-    EnterRecordedStart(flow, replay.header.start);
+    // The game is played again with the speed and ships it was played with;
+    // the player's own choices come back after.
+    const Assists chosen = assists;
+    if (!EnterRecordedGame(flow, replay.header, nullptr)) return ReplayResult{};
     applicationActive = 1;
     GameWatch watch;
     watch.BeginHere();
@@ -284,6 +295,7 @@ ReplayResult Resimulate(const Replay& replay, KeyHolder hold) {
     }
     hold({});
     applicationActive = 0;
+    assists = chosen;
     return watch.Result();
 }
 
@@ -374,8 +386,15 @@ int VerifyReplayFile(const std::string& path, KeyHolder hold, std::FILE* out,
         notes += "; made from revision " + h.revision + ", this is " + SourceRevision();
     if (h.data != DataDigest()) notes += "; made with other data";
     for (const auto& [key, value] : h.extra) {
-        if (key.starts_with("play.")) notes += "; " + key + "=" + value + " is not known here";
+        if (key.starts_with("play.") && !IsPlayAssistField(key))
+            notes += "; " + key + "=" + value + " is not known here";
     }
+    Assists marked;
+    if (!PlayAssistsOf(h, &marked, &error)) {
+        std::fprintf(out, "damaged: %s: %s\n", ShownValue(path).c_str(), ShownValue(error).c_str());
+        return kVerifyDamaged;
+    }
+    if (marked.ChangePlay()) notes += "; played with " + AssistsText(marked);
 
     EnsureBanksLoaded();
     const ReplayResult result = Resimulate(replay, hold);

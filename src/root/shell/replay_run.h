@@ -23,6 +23,11 @@ ReplayStart CaptureStart();
 // a new game entering the stage, and then the state the stage start leaves
 // alone as the replay kept it.
 void EnterRecordedStart(GameFlow& flow, const ReplayStart& start);
+// The same for a replay's game: first the assists that changed its play (its
+// speed and ships) as its header marks them, which hold for the game as
+// they did when it was played. False, entering nothing, when a mark is none
+// of their values (`error` says which).
+bool EnterRecordedGame(GameFlow& flow, const ReplayHeader& header, std::string* error);
 
 // Follows the game pass by pass: a game begins with the pass that goes from
 // the title to the stage and ends with the pass that leaves the stage. Every
