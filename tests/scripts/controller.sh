@@ -36,12 +36,45 @@ start() {
     window_id >/dev/null || fail "no window appeared"
 }
 pad() { echo "$*" >&3; }
-tap() { pad button "$1" 1; sleep 0.15; pad button "$1" 0; sleep 0.15; }
+# The game reads the controller once a pass, and a busy machine may hold it
+# off for longer than a tap: a button is held until the window shows what it
+# did ("pad_hold_until SECONDS BUTTON COMMAND [ARG...]"), or until passes have
+# gone by since it was set (passes_go_by).
+pad_hold_until() {
+    local seconds button status
+    seconds=$1 button=$2
+    shift 2
+    pad button "$button" 1
+    wait_until "$seconds" "$@"
+    status=$?
+    pad button "$button" 0
+    return $status
+}
+# True once the game has drawn two new pictures since it was called: the pass
+# that drew the second one read the controller after the call began. Only in
+# play, where every drawn picture differs from the last (the stage scrolls).
+passes_go_by() {
+    import -window root "$WORK/pass.ppm" 2>/dev/null || return 1
+    wait_until 60 _new_picture && wait_until 60 _new_picture
+}
+_new_picture() {
+    local d
+    import -window root "$WORK/pass-new.ppm" 2>/dev/null || return 1
+    d=$(compare -metric AE "$WORK/pass.ppm" "$WORK/pass-new.ppm" null: 2>&1 | cut -d' ' -f1)
+    mv "$WORK/pass-new.ppm" "$WORK/pass.ppm"
+    case "$d" in
+        0 | "" | *[!0-9.e+]*) return 1 ;;
+    esac
+}
+# set_for SECONDS: what the pad was just set to stays so for SECONDS, and
+# until the game has read it.
+set_for() {
+    sleep "$1"
+    passes_go_by || fail "the game drew nothing new in play"
+}
 finish() {
     pad quit
-    i=0
-    while kill -0 $GAME_PID 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-    kill -0 $GAME_PID 2>/dev/null && fail "the game did not end at the quit"
+    wait_until 60 gone $GAME_PID || fail "the game did not end at the quit"
     wait $GAME_PID
     GAME_PID=
     exec 3>&-
@@ -53,18 +86,19 @@ finish() {
 # machine it may have done so before the script saw it, and then the button
 # does nothing until the title comes round again. So it is let go and the
 # title skipped to again; a button that does not choose fails every try.
-nudge() { tap start; }
+title_shown() { shot_shows title title_on_screen; }
+skip_to_title() { title_shown || pad_hold_until 3 start title_shown; }
 into_stage() {
     end=$(($(date +%s) + 300))
     while :; do
-        WAIT_NUDGE=nudge wait_screen 60 title title_on_screen || fail "the title did not come"
+        wait_until 120 skip_to_title || fail "the title did not come"
         pad button "$1" 1
         wait_screen 30 stage stage_on_screen && break
         pad button "$1" 0
         [ "$(date +%s)" -lt "$end" ] || fail "the stage did not begin"
     done
     pad button "$1" 0
-    sleep 1.5
+    set_for 1.5                 # the ship glides in
 }
 # The passes of demo $1 whose line holds word $2 (e.g. "ctrl").
 lines_with() { grep -v '^#' "$WORK/$1" | grep -E "( |^[0-9]+ )$2( |$)" ; }
@@ -103,9 +137,9 @@ start usual.keys "$WORK/none.ini"
 sleep 1
 pad attach
 into_stage y
-pad axis leftx 30000; sleep 1.0; pad axis leftx 0; sleep 0.3
-pad axis lefty -30000; sleep 0.6; pad axis lefty 0; sleep 0.3
-pad button a 1; sleep 1.0; pad button a 0; sleep 0.3
+pad axis leftx 30000; set_for 1.0; pad axis leftx 0; set_for 0.3
+pad axis lefty -30000; set_for 0.6; pad axis lefty 0; set_for 0.3
+pad button a 1; set_for 1.0; pad button a 0; set_for 0.3
 # The pause menu. The first one may close again at once: the Enter that Y
 # held over the stage's start stays latched, and the menu takes it (as it does
 # from the keyboard); then Start is pressed again. The game reads the buttons
@@ -113,25 +147,15 @@ pad button a 1; sleep 1.0; pad button a 0; sleep 0.3
 # for a look at the window before it is pressed again.
 menu_shown() { shot_shows menu pause_menu_on_screen; }
 menu_gone() { ! shot_shows playing pause_menu_on_screen; }
-pad_hold_until() {  # SECONDS BUTTON COMMAND [ARG...]
-    local seconds button status
-    seconds=$1 button=$2
-    shift 2
-    pad button "$button" 1
-    wait_until "$seconds" "$@"
-    status=$?
-    pad button "$button" 0
-    return $status
-}
 open_menu() { menu_shown || pad_hold_until 3 start menu_shown; }
 wait_until 60 open_menu || fail "Start did not open the pause menu"
 pad_hold_until 30 y menu_gone || fail "Y did not resume"
-pad button a 1; sleep 0.5
+pad button a 1; set_for 0.5
 pad detach                      # unplugged while fire is held
-sleep 0.6
+set_for 0.6
 pad attach
-sleep 0.8
-pad button a 1; sleep 0.5; pad button a 0; sleep 0.3
+set_for 0.8
+pad button a 1; set_for 0.5; pad button a 0; set_for 0.3
 finish
 D=usual.keys
 for word in right up ctrl esc enter; do
@@ -170,8 +194,8 @@ start rebound.keys "$WORK/rebound.ini"
 sleep 1
 pad attach
 into_stage back                 # Back now chooses
-pad button a 1; sleep 0.8; pad button a 0; sleep 0.3
-pad button x 1; sleep 0.8; pad button x 0; sleep 0.3
+pad button a 1; set_for 0.8; pad button a 0; set_for 0.3
+pad button x 1; set_for 0.8; pad button x 0; set_for 0.3
 finish
 D=rebound.keys
 [ -n "$(lines_with $D enter)" ] || fail "Back did not stand for choose when rebound"

@@ -31,9 +31,9 @@ GAME_PID=$!
 window_id >/dev/null || fail "no window appeared"
 # Escape skips the opening once it has begun; on the logo and the title it
 # does nothing, so it is pressed until the title shows.
-WAIT_NUDGE="press Escape" wait_screen 60 title title_on_screen || fail "the title did not come"
+wait_until 120 title_or_escape title || fail "the title did not come"
 # Game Start: the title reads Enter held.
-hold_until 60 Return shot_shows stage stage_on_screen || fail "the stage did not begin"
+enter_stage || fail "the stage did not begin"
 sleep 1.5                 # the ship glides in
 xdotool keydown ctrl; hold Up 0.5; hold Down 0.8; xdotool keyup ctrl
 # The panel over the stage; Escape closes it and leaves the stage's pause

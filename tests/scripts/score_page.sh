@@ -53,7 +53,7 @@ cd "$BUILD/data" || fail "no data folder"
 "$GAME" --window 2>"$WORK/stderr" &
 GAME_PID=$!
 window_id >/dev/null || fail "no window appeared"
-WAIT_NUDGE="press Escape" wait_screen 60 title title_on_screen || fail "the title did not come"
+wait_until 120 title_or_escape title || fail "the title did not come"
 
 # Before any game: the page says there is none, and nothing has been written.
 open_scores before
@@ -65,17 +65,27 @@ press F1
 wait_screen 30 title-again box_gone || fail "F1 did not close the panel from the score page"
 
 # A short game ended from the pause menu.
-hold_until 60 Return shot_shows stage stage_on_screen || fail "the stage did not begin"
+enter_stage || fail "the stage did not begin"
 sleep 1
-end_game() {
-    press Escape
-    sleep 0.4
-    press Down
-    sleep 0.3
-    press Return
-    wait_until 5 one_replay
+# The pause menu reads its keys once a pass: each is held until the window
+# shows what it did. Escape is let go for a look before it is held again (a
+# first menu may close at once on the Enter latched at the stage's start).
+menu_open() { shot_shows menu pause_menu_on_screen; }
+open_menu() { menu_open || hold_until 3 Escape menu_open; }
+# The orange arrow left of "End Game", none left of "Resume".
+end_game_chosen() {
+    [ "$(orange "$1" "$(at 98 130 16 14 1280 960 0 32)")" -gt 40 ] &&
+        [ "$(orange "$1" "$(at 98 114 16 14 1280 960 0 32)")" -lt 10 ]
 }
-wait_until 90 end_game || fail "End Game left no replay in $REPLAYS"
+end_chosen() { shot_shows menu-end end_game_chosen; }
+# The menu's light text gone from the dark sky.
+menu_left() { shot_shows menu-left no_menu_text; }
+no_menu_text() { [ "$(light "$1" "$(at 118 114 80 34 1280 960 0 32)")" -le 60 ]; }
+end_game() {
+    wait_until 30 open_menu && hold_until 20 Down end_chosen && hold_until 20 Return menu_left
+}
+wait_until 90 end_game || fail "End Game could not be chosen from the pause menu"
+wait_until 60 one_replay || fail "End Game left no replay in $REPLAYS"
 REPLAY="$REPLAYS/$(ls "$REPLAYS")"
 line=$("$GAME" --verify "$REPLAY")
 [ $? -eq 0 ] || fail "the replay does not verify: $line"
@@ -98,7 +108,7 @@ wait_screen 60 scores-one page_entry || fail "the score page does not show the g
 press Return
 wait_screen 90 replaying stage_on_screen || fail "the replay did not start"
 wait_screen 120 replay-ended not_stage || fail "the replayed game did not end"
-WAIT_NUDGE="press Escape" wait_screen 90 title-after title_on_screen ||
+wait_until 120 title_or_escape title-after ||
     fail "the keys did not come back after the replay"
 one_replay || fail "the replayed game was kept as a new one: $(ls "$REPLAYS")"
 [ "$(cat "$SCORES")" = "$table" ] || fail "the score table changed: $(cat "$SCORES")"
@@ -116,7 +126,7 @@ table_again() { [ "$(cat "$SCORES")" = "$table" ]; }
 wait_until 60 table_again || fail "the table was not made again: $(cat "$SCORES")"
 window_id >/dev/null || fail "no window appeared after the table was made again"
 # Closed once it plays, not while it may still be starting.
-WAIT_NUDGE="press Escape" wait_screen 60 title-second-run title_on_screen ||
+wait_until 120 title_or_escape title-second-run ||
     fail "the title did not come after the table was made again"
 close_game $GAME_PID || fail "the game did not close"
 [ "$(grep -c . "$WORK/stderr")" = 1 ] && grep -q "score table .* is damaged" "$WORK/stderr" ||

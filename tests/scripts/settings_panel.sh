@@ -36,7 +36,7 @@ cd "$BUILD/data" || fail "no data folder"
 "$GAME" --window 2>"$WORK/stderr" &
 GAME_PID=$!
 window_id >/dev/null || fail "no window appeared"
-WAIT_NUDGE="press Escape" wait_screen 60 title title_on_screen || fail "the title did not come"
+wait_until 120 title_or_escape title || fail "the title did not come"
 
 # Over the title; closed again with nothing changed: no file.
 press F1
@@ -46,7 +46,7 @@ wait_panel title-again ! || fail "Escape did not close the panel"
 [ -e "$SETTINGS" ] && fail "the settings file was written though nothing changed"
 
 # Over the stage; closing it leaves the stage's pause menu open.
-hold_until 60 Return shot_shows stage stage_on_screen || fail "the stage did not begin"
+enter_stage || fail "the stage did not begin"
 press F1
 wait_panel f1-stage || fail "F1 did not show the panel over the stage"
 press F1
@@ -86,7 +86,8 @@ grep -q "settings.ini:.*'loud' is no value for music_volume" "$WORK/stderr" ||
 [ "$(grep -c '^krolan-vistre:' "$WORK/stderr")" -eq 2 ] || fail "expected two warnings (the line and its repeat): $(cat "$WORK/stderr")"
 # F1 again until the panel shows: the first press may come before the window
 # has the focus.
-WAIT_NUDGE="press F1" wait_panel f1-reread || fail "no panel on the second start"
+panel_up() { shot_shows f1-reread panel_on_screen; }
+panel_up || press_until 90 F1 panel_up || fail "no panel on the second start"
 kill $GAME_PID; wait $GAME_PID 2>/dev/null
 GAME_PID=
 

@@ -233,3 +233,25 @@ press_until() {
         [ "$(date +%s)" -lt "$end" ] || return 1
     done
 }
+
+# enter_stage [SECONDS]: from the logo, the opening or the title into the
+# stage with the keyboard: Escape (held a while, then let go for a look) until
+# the title shows, then Return held until the stage shows. Left alone for 20 s
+# the title goes back to the logo; on a busy machine it may have done so
+# before the script saw it, and then Return does nothing until the title
+# comes round again: it is let go and the title skipped to again.
+enter_stage() {
+    local end
+    end=$(($(date +%s) + ${1:-300}))
+    while :; do
+        wait_until 120 title_or_escape || return 1
+        hold_until 30 Return shot_shows stage stage_on_screen && return 0
+        [ "$(date +%s)" -lt "$end" ] || return 1
+    done
+}
+# title_or_escape [NAME]: true when the title shows (captured as NAME), else
+# Escape held until it does, 3 s at most (the opening takes a press, not a
+# held key: between tries the key is up while the window is looked at).
+title_or_escape() {
+    shot_shows "${1:-title}" title_on_screen || hold_until 3 Escape shot_shows "${1:-title}" title_on_screen
+}
