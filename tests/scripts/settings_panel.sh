@@ -94,9 +94,9 @@ GAME_PID=
 # A change in the panel is kept however the game ends while it is open: one
 # stop signal, then the window closed. A temporary that a write killed long
 # ago left beside the file is gone at the next start.
-# Beside the replays too (XDG_DATA_HOME is not set: they are under HOME).
+# Beside the replays too (under the data home start_xvfb set).
 STALE="$(dirname "$SETTINGS")/settings.ini.new-Ab12Cd"
-STALE_REPLAY="$HOME/.local/share/krolan-vistre/replays/game.replay.new-Zz09Yx"
+STALE_REPLAY="${XDG_DATA_HOME:-$HOME/.local/share}/krolan-vistre/replays/game.replay.new-Zz09Yx"
 mkdir -p "$(dirname "$STALE_REPLAY")"
 for f in "$STALE" "$STALE_REPLAY"; do
     printf 'half a file' >"$f"
