@@ -152,6 +152,12 @@ TEST(Practice, GamesPracticeIsRecordedAndReplays) {
     PlayerSetup setup;
     setup.run.practice = "boss";
     setup.recordsFolder = std::string(folder) + "/records";
+    // Not what the approach had there, so a replay that forgot the choice
+    // would end elsewhere.
+    setup.practice.weaponLevel[0] = 1;
+    setup.practice.weaponLevel[1] = 0;
+    setup.practice.weaponLevel[2] = 2;
+    setup.practice.ships = 2;
     std::string file, liveEnd;
     int64_t start = 0;
     RunBeside(setup, [&](BesideGame& beside, int64_t pass) {
@@ -175,12 +181,13 @@ TEST(Practice, GamesPracticeIsRecordedAndReplays) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(std::string::npos, text.str().find("boss practice, weapons 3 3 3 ships -1"))
+    EXPECT_NE(std::string::npos, text.str().find("boss practice, weapons 1 0 2 ships 2"))
         << text.str();
     EXPECT_NE(std::string::npos, text.str().find("# end after pass 700,")) << text.str();
     std::string out;
-    ASSERT_TRUE(
-        RunReplayTool("--practice boss --keys '" + file + "' --passes 700 --dump 700", &out));
+    ASSERT_TRUE(RunReplayTool(
+        "--practice boss --weapons 1,0,2 --ships 2 --keys '" + file + "' --passes 700 --dump 700",
+        &out));
     EXPECT_EQ(liveEnd, LineStarting(out, "{\"pass\":700,"));
     // The game is kept as a practice's replay, which verifies: the choice is
     // made again at the pass it names.
@@ -190,8 +197,18 @@ TEST(Practice, GamesPracticeIsRecordedAndReplays) {
     ASSERT_NE(nullptr, kept.header.Field("practice"));
     EXPECT_EQ("boss", *kept.header.Field("practice"));
     ASSERT_NE(nullptr, kept.header.Field("practice.weapons"));
-    EXPECT_EQ("3,3,3", *kept.header.Field("practice.weapons"));
+    EXPECT_EQ("1,0,2", *kept.header.Field("practice.weapons"));
     EXPECT_TRUE(kept.header.KeptOutOfPlainTable());
+    // krolan-replay --replay plays it to the same score and random state.
+    std::string replayed;
+    ASSERT_TRUE(RunReplayTool("--replay '" + KeptReplayPath(setup.recordsFolder) + "' --dump all",
+                              &replayed));
+    const std::string last = LineStarting(replayed, "{\"end\":");
+    const long lastPass = Field(last, "passes");
+    const std::string final = LineStarting(replayed, "{\"pass\":" + std::to_string(lastPass) + ",");
+    EXPECT_EQ(kept.header.result.score, Field(final, "score")) << final.substr(0, 300);
+    EXPECT_EQ(long(kept.header.result.rand), Field(final, "rand"));
+    EXPECT_EQ(kept.header.result.lives, Field(final, "lives"));
     std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 

@@ -106,6 +106,18 @@ inline bool RunReplayTool(const std::string& arguments, std::string* output) {
     return pclose(out) == 0;
 }
 
+// The path of the one replay kept in `recordsFolder`, or empty.
+inline std::string KeptReplayPath(const std::string& recordsFolder) {
+    GameRecords records(recordsFolder);
+    DIR* dir = opendir(records.ReplaysFolder().c_str());
+    if (!dir) return "";
+    std::string found;
+    while (dirent* e = readdir(dir))
+        if (e->d_name[0] != '.') found = records.ReplayPath(e->d_name);
+    closedir(dir);
+    return found;
+}
+
 // The one replay the game kept in `recordsFolder` (in `kept`), verified by
 // the program's own --verify in a process of its own: the verifier's line.
 inline std::string VerifyKeptReplay(const std::string& recordsFolder, krolan::Replay* kept) {

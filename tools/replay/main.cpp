@@ -134,6 +134,8 @@ class Driver {
             StartPractice();
         }
         if (passes_.EndPass()) {
+            // A practice's replay: its choice after the pass it names.
+            if (replay_) krolan::ApplyPracticeAt(replay_->header, passes_.Completed());
             AfterPass(passes_.Completed());
             if (passes_.Completed() >= options_.passes) {
                 Finish("passes", 0);

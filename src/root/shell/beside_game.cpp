@@ -96,6 +96,7 @@ bool BesideGame::Start() {
         PrintWarnings(warnings, stderr);
     }
     practicePending_ = run.practice == "boss";
+    practiceChoice_ = setup_.practice;
     viewer_.SetHooks(ShadowHooks(), [this] { games_ = GameRecorder(); });
     const Settings& s = run.settings;
     ShowHitBoxes(s.hitBoxes);

@@ -27,6 +27,7 @@ struct PlayerSetup {
     RunSettings run;            // what this run plays with: the file and the command line
     std::string recordsFolder;  // where replays and scores are kept; empty: nowhere
     std::string playerName;     // as replays and the score table name the player
+    PracticeChoice practice;    // --practice boss: the weapons and ships picked
 };
 
 // Runs the game with the player's setup (see GameMain). Gives 2 when a demo

@@ -241,9 +241,6 @@ void HoldScriptedKeys(const std::vector<int>& codes) {
     platform::SetScriptedKeys(true, codes.data(), int(codes.size()));
 }
 
-namespace {
-// A boss practice's replay: the approach's game, then, after the pass it
-// names, the weapons and ships the player picked.
 void ApplyPracticeAt(const ReplayHeader& header, int64_t passes) {
     const std::string* at = header.Field("practice.pass");
     if (!at || std::to_string(passes) != *at) return;
@@ -254,7 +251,6 @@ void ApplyPracticeAt(const ReplayHeader& header, int64_t passes) {
         choice.ships = int32_t(std::strtol(ships->c_str(), nullptr, 10));
     ApplyPracticeChoice(choice);
 }
-}  // namespace
 
 ReplayResult Resimulate(const Replay& replay, KeyHolder hold) {
     const std::vector<TimelineLine>& lines = replay.keys.lines;

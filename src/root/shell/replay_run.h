@@ -87,6 +87,11 @@ using KeyHolder = void (*)(const std::vector<int>& codes);
 // The platform's scripted keys: what the game itself uses.
 void HoldScriptedKeys(const std::vector<int>& codes);
 
+// A boss practice's replay is the approach's game and then, after the game's
+// pass `practice.pass`, the weapons and ships the player picked: applied here
+// when `passes` (of the game) is that pass.
+void ApplyPracticeAt(const ReplayHeader& header, int64_t passes);
+
 // Plays the game of `replay` again from its start on the platform in use,
 // with the sprite banks and stage loaded from the working folder, opening no
 // window and starting no sound: every pass runs late, so none draws or
