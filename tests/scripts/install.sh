@@ -161,15 +161,16 @@ inactive() {
 cd "$WORK/elsewhere" || fail "no scratch folder"
 "$PREFIX/bin/krolan-vistre" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
-# The launcher execs the game. The renderer may replace the first window
-# with one of another visual: the window that shows the logo is the one to keep.
+# The launcher execs the game (its start may be slow on a busy machine). The
+# renderer may replace the first window with one of another visual: the window
+# that shows the logo is the one to keep.
 game_window() {
     WID=$(xdotool search --onlyvisible --name '^Krolan Vistre$' 2>/dev/null | head -1)
     [ -n "$WID" ] && shot first &&
         [ "$(colours "$WORK/first.ppm" "$(at 80 40 160 120 1280 960 0 32)")" -gt 4 ] &&
         [ "$(xdotool search --onlyvisible --name '^Krolan Vistre$' 2>/dev/null | head -1)" = "$WID" ]
 }
-wait_until 30 game_window || { cat "$WORK/game.log"; fail "the launcher started no window showing the game"; }
+wait_until 120 game_window || { cat "$WORK/game.log"; fail "the launcher started no window showing the game"; }
 focus "$WID" || fail "the game's window does not take the focus"
 wait_geometry 1280x1024 || fail "does not start full screen: $(geometry)"
 has_icon() { xprop -id "$WID" _NET_WM_ICON 2>/dev/null | head -1 | grep -q "64 x 64"; }

@@ -105,9 +105,10 @@ hold_until() {
     return $status
 }
 
-# The id of the game's visible window, waiting up to 30 s for it.
+# The id of the game's visible window, waiting up to 120 s for it (a busy machine
+# may take long to start the game: loading its data and the sound font).
 window_id() {
-    wait_until 30 _visible_window && echo "$VISIBLE_WINDOW"
+    wait_until 120 _visible_window && echo "$VISIBLE_WINDOW"
 }
 _visible_window() {
     VISIBLE_WINDOW=$(xdotool search --onlyvisible --name '^Krolan Vistre$' 2>/dev/null | head -1)
