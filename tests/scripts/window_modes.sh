@@ -129,7 +129,10 @@ stop_game() {
 }
 start_session() {
     WM=$1
-    start_xvfb "$WORK" || fail "Xvfb did not start"
+    # A server of its own for each window manager, in a folder of its own.
+    mkdir -p "$WORK/x-$WM"
+    start_xvfb "$WORK/x-$WM" || { kill "$XVFB_PID" 2>/dev/null; start_xvfb "$WORK/x-$WM"; } ||
+        fail "Xvfb did not start"
     WM_LOG="$WORK/wm-$WM.log"
     case $WM in
         openbox) start_wm openbox --config-file /dev/null --sm-disable || fail "openbox did not start" ;;
@@ -139,7 +142,10 @@ start_session() {
     rm -rf "$WORK/config"
 }
 end_session() {
-    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+    if [ -n "$WM_PID" ]; then
+        kill "$WM_PID" 2>/dev/null
+        wait "$WM_PID" 2>/dev/null
+    fi
     kill "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null
     WM_PID=""

@@ -260,7 +260,8 @@ TEST_F(SettingsPanelTest, VolumesAndKeysReachTheBackendAndAreWritten) {
         {48, KeyCodeLeft, nullptr, ""},  // effects -> 95
         {50, 0,
          [](int64_t) {
-             return headless::Extras().musicVolume == 90 && headless::Extras().effectsVolume == 95;
+             return headless::Extras().sound.musicVolume == 90 &&
+                    headless::Extras().sound.effectsVolume == 95;
          },
          "the volumes reach the backend at once"},
         // Down to Fire (rows: music, effects, display, left, right, up, down, fire).

@@ -24,7 +24,7 @@ uint64_t PaletteSetCount() {
     return S().paletteSets;
 }
 bool PaletteExists() {
-    return S().paletteExists;
+    return S().paletteState.Exists();
 }
 void SetSurfaceLost(bool lost) {
     S().surfaceLost = lost;
@@ -76,8 +76,7 @@ void DisplayRelease() {
     S().displayCreated = false;
     S().displayMode = false;
     S().surfaces = false;
-    S().paletteExists = false;
-    S().paletteAttached = false;
+    S().paletteState.Release();
 }
 
 bool DisplayIsLost() {
@@ -106,7 +105,7 @@ int32_t DisplayFlip() {
         std::memcpy(&s.presented[size_t(y) * headless::kScreenWidth],
                     &s.backBuffer[size_t(y) * headless::kBackBufferPitch], headless::kScreenWidth);
     }
-    if (s.paletteAttached) s.shownPalette = s.palette;
+    if (s.paletteState.Attached()) s.shownPalette = s.palette;
     ++S().flips;
     if (S().flipHook) S().flipHook();
     return 0;
@@ -115,28 +114,24 @@ int32_t DisplayFlip() {
 bool DisplayCreatePalette(const PaletteEntry entries[256]) {
     Log("DisplayCreatePalette");
     if (!S().displayCreated || Fails(headless::OpDisplayCreatePalette)) return false;
+    S().paletteState.Create(true, entries);
     for (int i = 0; i < 256; ++i) S().palette[i] = entries[i];
-    S().paletteExists = true;
-    S().paletteAttached = false;
     return true;
 }
 
 void DisplayReleasePalette() {
     Log("DisplayReleasePalette");
-    S().paletteExists = false;
-    S().paletteAttached = false;
+    S().paletteState.Release();
 }
 
 bool DisplayAttachPalette() {
     Log("DisplayAttachPalette");
-    if (!S().paletteExists || !S().surfaces) return false;
-    S().paletteAttached = true;
-    return true;
+    return S().paletteState.Attach(S().surfaces);
 }
 
 bool DisplaySetPaletteEntries(const PaletteEntry entries[256]) {
     LogVerbose("DisplaySetPaletteEntries");
-    if (!S().paletteExists) return false;
+    if (!S().paletteState.Set(entries)) return false;
     for (int i = 0; i < 256; ++i) S().palette[i] = entries[i];
     ++S().paletteSets;
     return true;

@@ -41,15 +41,11 @@ bool PlayerWindowSize(int32_t*, int32_t*) {
 }
 
 void SetSoundOptions(const char* soundfont, bool fromCommandLine, bool music, bool effects) {
-    state.soundfont = soundfont ? soundfont : "";
-    state.soundfontFromCommandLine = fromCommandLine;
-    state.music = music;
-    state.effects = effects;
+    state.sound.SetOptions(soundfont, fromCommandLine, music, effects);
 }
 
 void SetVolumes(int32_t music, int32_t effects) {
-    state.musicVolume = music;
-    state.effectsVolume = effects;
+    state.sound.SetVolumes(music, effects);
     ++state.volumeChanges;
 }
 

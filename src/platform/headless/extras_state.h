@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "portable/sound_choices.h"
 #include "seam/extras.h"
 
 namespace headless {
@@ -12,12 +13,7 @@ namespace headless {
 struct ExtrasState {
     platform::WindowOptions window;
     bool fullScreen = true;
-    std::string soundfont;
-    bool soundfontFromCommandLine = false;
-    bool music = true;
-    bool effects = true;
-    int32_t musicVolume = 100;
-    int32_t effectsVolume = 100;
+    platform::portable::SoundChoices sound;
     krolan::KeyBindings keys = krolan::KeyBindings::Defaults();
     krolan::PadBindings pad = krolan::PadBindings::Defaults();
     int holdBacks = 0;  // HoldBackHeldKeys calls

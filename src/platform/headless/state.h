@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "headless/headless.h"
+#include "portable/message_queue.h"
+#include "portable/palette_state.h"
 
 namespace headless {
 
@@ -43,7 +45,7 @@ struct State {
     bool windowExists = false;
     bool activateOnShow = true;
     bool active = false;
-    std::deque<platform::Message> queue;
+    platform::portable::MessageQueue queue;
     std::function<void()> idleHook;
     std::function<void()> waitHook;
     std::vector<MessageBoxShown> boxes;
@@ -52,9 +54,8 @@ struct State {
     bool displayMode = false;
     bool surfaces = false;
     bool surfaceLost = false;
-    bool paletteExists = false;
-    bool paletteAttached = false;
-    std::array<platform::PaletteEntry, 256> palette{};
+    platform::portable::PaletteState paletteState;
+    std::array<platform::PaletteEntry, 256> palette{};  // as last set
     std::array<platform::PaletteEntry, 256> shownPalette{};
     std::vector<uint8_t> backBuffer;
     std::vector<uint8_t> presented;

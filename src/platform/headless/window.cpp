@@ -5,10 +5,10 @@
 namespace headless {
 
 void QueueMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    S().queue.push_back({message, wParam, lParam});
+    S().queue.Post({message, wParam, lParam});
 }
 size_t PendingMessages() {
-    return S().queue.size();
+    return S().queue.Size();
 }
 void SetActivateOnShow(bool activate) {
     S().activateOnShow = activate;
@@ -59,21 +59,18 @@ bool MainWindowExists() {
 static void TakeStopSignal() {
     if (stop_signals::Take()) {
         Log("StopSignal");
-        S().queue.push_back({kMsgClose, 0, 0});
+        S().queue.Post({kMsgClose, 0, 0});
     }
 }
 
 bool PeekMessage() {
     TakeStopSignal();
-    if (S().queue.empty() && S().idleHook) S().idleHook();
-    return !S().queue.empty();
+    if (S().queue.Empty() && S().idleHook) S().idleHook();
+    return !S().queue.Empty();
 }
 
 bool GetMessage(Message* out) {
-    while (S().queue.empty()) WaitMessage();
-    *out = S().queue.front();
-    S().queue.pop_front();
-    return out->message != kMsgQuit;
+    return S().queue.Get(out);
 }
 
 void DispatchMessage(const Message& m) {
@@ -86,17 +83,17 @@ void DispatchMessage(const Message& m) {
 void WaitMessage() {
     Log("WaitMessage");
     TakeStopSignal();
-    if (S().queue.empty() && S().waitHook) S().waitHook();
-    if (S().queue.empty()) PostQuitMessage(0);
+    if (S().queue.Empty() && S().waitHook) S().waitHook();
+    if (S().queue.Empty()) PostQuitMessage(0);
 }
 
 void PostQuitMessage(int exitCode) {
     Log("PostQuitMessage " + std::to_string(exitCode));
-    S().queue.push_back({kMsgQuit, uintptr_t(exitCode), 0});
+    S().queue.PostQuit(exitCode);
 }
 
 void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    S().queue.push_back({message, wParam, lParam});
+    S().queue.Post({message, wParam, lParam});
 }
 
 intptr_t DefaultWindowProc(uint32_t message, uintptr_t, intptr_t) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "portable/audio_engine.h"
+#include "portable/sound_choices.h"
 #include "portable/soundfonts.h"
 #include "sdl/state.h"
 #include "seam/extras.h"
@@ -34,24 +35,7 @@ struct Output {
 Output output;
 
 // The player's choices for the run, set before the device starts.
-struct SoundChoices {
-    std::string soundfont;
-    bool soundfontFirst = false;  // given on the command line: over KROLAN_SOUNDFONT
-    bool music = true;
-    bool effects = true;
-    int32_t musicVolume = 100;
-    int32_t effectsVolume = 100;
-};
-SoundChoices choices;
-
-// The soundfont chosen for this run: the command line's; then
-// KROLAN_SOUNDFONT (null when set empty: no music); then the settings
-// file's (empty when none is named).
-const char* ChosenSoundfont() {
-    if (choices.soundfontFirst && !choices.soundfont.empty()) return choices.soundfont.c_str();
-    if (const char* env = std::getenv("KROLAN_SOUNDFONT")) return *env ? env : nullptr;
-    return choices.soundfont.c_str();  // empty: only the usual places
-}
+portable::SoundChoices choices;
 
 void ApplyVolumes() {
     if (output.engine)
@@ -116,7 +100,7 @@ bool SoundCreate() {
     // The soundfonts to try, in order: the one chosen (the command line's,
     // KROLAN_SOUNDFONT, the settings file's), then the usual places. Without
     // music, or with KROLAN_SOUNDFONT set empty, none.
-    const char* chosen = ChosenSoundfont();
+    const char* chosen = choices.Chosen();
     if (choices.music && chosen) {
         std::vector<std::string> paths;
         if (*chosen) paths.push_back(chosen);
@@ -133,15 +117,11 @@ bool SoundCreate() {
 }
 
 void SetSoundOptions(const char* soundfont, bool fromCommandLine, bool music, bool effects) {
-    choices.soundfont = soundfont ? soundfont : "";
-    choices.soundfontFirst = fromCommandLine;
-    choices.music = music;
-    choices.effects = effects;
+    choices.SetOptions(soundfont, fromCommandLine, music, effects);
 }
 
 void SetVolumes(int32_t music, int32_t effects) {
-    choices.musicVolume = music;
-    choices.effectsVolume = effects;
+    choices.SetVolumes(music, effects);
     ApplyVolumes();
 }
 

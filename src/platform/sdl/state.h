@@ -6,22 +6,58 @@
 #include "portable/audio_engine.h"
 #include "portable/gamepad_map.h"
 #include "portable/window_mode.h"
+#include "seam/extras.h"
+#include "seam/window.h"
+#include "settings/bindings.h"
 
 namespace platform::sdl {
 
 SDL_Window* MainWindow();
 // The event type the backend uses to carry posted window messages.
 uint32_t PostedEventType();
-// The window's hot-key latch and the controllers, which the key state reads.
+// The window's hot-key latch, which the key state reads (window.cpp).
 const portable::HotKeys& HotKeyState();
-const portable::GamepadMap& Gamepads();
+
+// SDL's video started, once (video.cpp).
+bool InitVideo();
+
+// The window's mode and size (window_mode.cpp): the size and flags to make it
+// with, where it was made, between full screen and a window as Alt+Enter
+// does, and a size the window system gave it.
+void StartSize(int* width, int* height, uint32_t* flags);
+void Placed(SDL_Window* window, int width, int height);
+void ToggleFullScreen();
+void Resized(int width, int height);
+
+// The keys a virtual-key code stands for, by SDL key (so a letter is where the
+// keyboard's layout has it); Return, Shift and Control have two each. The code
+// of an SDL key, 0 for one the game has no code for (key_map.cpp).
+struct KeyPair {
+    SDL_Keycode first, second;
+};
+KeyPair SdlKeysOf(int code);
+int CodeOfSdlKey(SDL_Keycode key);
+
+// The controllers (controllers.cpp): the map of what they hold, an SDL event
+// of theirs handled (the index of a button that went down, else -1), and all
+// of them closed at the end.
+portable::GamepadMap& Gamepads();
+int ControllerEvent(const SDL_Event& event);
+void CloseControllers();
+
+// The player's settings and the keys' state (extras.cpp).
+const WindowOptions& Options();
+bool FullScreenWanted();
+void NoteFullScreen(bool fullScreen);        // the mode the window is in now
+void NotePlayerSize(int width, int height);  // the player resized the window
+const krolan::KeyBindings& Bindings();
+bool IsHeldBack(SDL_Scancode scancode);
+void LetGo(SDL_Scancode scancode);
+const bool* ScriptedKeys();  // by virtual-key code while a demo plays, else null
 // The sound output's engine (null before SoundCreate); the sequencer plays in it.
 portable::AudioEngine* Engine();
 // Whether the player's settings ask the flip to wait for the vertical blank.
 bool VsyncWanted();
-// Whether the window is to be full screen: the player's choice at start, then
-// the last Alt+Enter or F1 switch.
-bool FullScreenWanted();
 // Asks the display to save the next frame it presents (set by the F12 key).
 void RequestScreenshot();
 // True once platform::Shutdown has run SDL_Quit: nothing may call SDL after it.

@@ -10,6 +10,8 @@
 #include <type_traits>
 
 #include "portable/palette_lookup.h"
+#include "portable/palette_state.h"
+#include "portable/surfaces.h"
 #include "web/web.h"
 #include "web/web_state.h"
 
@@ -28,12 +30,9 @@ constexpr int kHeight = 200;
 
 struct State {
     bool created = false;
-    bool modeSet = false;
-    bool surfaces = false;
-    uint8_t backBuffer[kWidth * kHeight] = {};
+    portable::Surfaces screen;  // the picture in memory
     uint32_t rgba[kWidth * kHeight] = {};
-    bool paletteExists = false;
-    bool paletteAttached = false;
+    portable::PaletteState palette;
     uint32_t lookup[256] = {};  // RGBA in memory order, as the canvas takes it
 };
 
@@ -64,20 +63,18 @@ bool DisplaySetExclusive() {
 }
 
 bool DisplaySetMode(int width, int height, int bitsPerPixel) {
-    if (!state.created || width != kWidth || height != kHeight || bitsPerPixel != 8) return false;
-    state.modeSet = true;
+    if (!state.created || !portable::Surfaces::IsGameMode(width, height, bitsPerPixel))
+        return false;
+    state.screen.modeSet = true;
     return true;
 }
 
 bool DisplayCreateSurfaces() {
-    if (!state.modeSet) return false;
-    std::memset(state.backBuffer, 0, sizeof state.backBuffer);
-    state.surfaces = true;
-    return true;
+    return state.screen.Create();
 }
 
 void DisplayReleaseSurfaces() {
-    state.surfaces = false;
+    state.screen.Release();
 }
 
 void DisplayRelease() {
@@ -92,50 +89,42 @@ void DisplayRestore() {}
 
 bool DisplayLock(uint8_t** pixels, int32_t* pitch) {
     page::NoteActivity();
-    if (!state.surfaces) return false;
-    *pixels = state.backBuffer;
-    *pitch = kWidth;
-    return true;
+    return state.screen.Lock(pixels, pitch);
 }
 
 void DisplayUnlock() {}
 
 int32_t DisplayFlip() {
     page::NoteActivity();
-    if (!state.surfaces) return -1;
+    if (!state.screen.made) return -1;
     page::Counters().flips += 1;
     if (web::Scripted() && !web::Paced()) return 0;
     static const uint32_t black[256] = {};
-    const uint32_t* lookup = state.paletteAttached ? state.lookup : black;
-    portable::ConvertIndexed(state.backBuffer, kWidth, lookup, state.rgba, kWidth * 4, kWidth,
-                             kHeight);
+    const uint32_t* lookup = state.palette.Attached() ? state.lookup : black;
+    portable::ConvertIndexed(state.screen.backBuffer, kWidth, lookup, state.rgba, kWidth * 4,
+                             kWidth, kHeight);
     kvCanvasPresent(reinterpret_cast<const uint8_t*>(state.rgba), kWidth, kHeight);
     return 0;
 }
 
 bool DisplayCreatePalette(const PaletteEntry entries[256]) {
-    if (!state.created) return false;
+    if (!state.palette.Create(state.created, entries)) return false;
     BuildRgbaLookup(entries, state.lookup);
-    state.paletteExists = true;
-    state.paletteAttached = false;
     return true;
 }
 
 void DisplayReleasePalette() {
-    state.paletteExists = false;
-    state.paletteAttached = false;
+    state.palette.Release();
 }
 
 bool DisplayAttachPalette() {
-    if (!state.paletteExists || !state.surfaces) return false;
-    state.paletteAttached = true;
-    return true;
+    return state.palette.Attach(state.screen.made);
 }
 
 // Like the hardware palette, the new colours show from the next flip on.
 bool DisplaySetPaletteEntries(const PaletteEntry entries[256]) {
     page::NoteActivity();
-    if (!state.paletteExists) return false;
+    if (!state.palette.Set(entries)) return false;
     BuildRgbaLookup(entries, state.lookup);
     return true;
 }
@@ -146,11 +135,12 @@ namespace web {
 
 void ShowLastFrame() {
     using platform::state;
-    if (!state.surfaces) return;
+    if (!state.screen.made) return;
     static const uint32_t black[256] = {};
-    const uint32_t* lookup = state.paletteAttached ? state.lookup : black;
-    platform::portable::ConvertIndexed(state.backBuffer, platform::kWidth, lookup, state.rgba,
-                                       platform::kWidth * 4, platform::kWidth, platform::kHeight);
+    const uint32_t* lookup = state.palette.Attached() ? state.lookup : black;
+    platform::portable::ConvertIndexed(state.screen.backBuffer, platform::kWidth, lookup,
+                                       state.rgba, platform::kWidth * 4, platform::kWidth,
+                                       platform::kHeight);
     kvCanvasPresent(reinterpret_cast<const uint8_t*>(state.rgba), platform::kWidth,
                     platform::kHeight);
 }

@@ -10,6 +10,7 @@
 
 #include <deque>
 
+#include "portable/message_queue.h"
 #include "web/web.h"
 #include "web/web_state.h"
 
@@ -33,7 +34,7 @@ namespace {
 WindowProc windowProc = nullptr;
 bool windowExists = false;
 bool focused = false;  // as last told to the game
-std::deque<Message> queue;
+portable::MessageQueue queue;
 bool scripted = false;
 std::function<void()> idleHook;
 std::function<void()> waitHook;
@@ -85,7 +86,7 @@ namespace platform {
 namespace page {
 
 void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    queue.push_back({message, wParam, lParam});
+    queue.Post({message, wParam, lParam});
     if (!scripted) kvWake();
 }
 
@@ -131,21 +132,18 @@ bool MainWindowExists() {
 }
 
 bool PeekMessage() {
-    if (queue.empty()) {
+    if (queue.Empty()) {
         if (scripted) {
             if (idleHook) idleHook();
         } else if (page::RealTime() - lastTurn >= kLongestBusyMs) {
             GiveTurn();
         }
     }
-    return !queue.empty();
+    return !queue.Empty();
 }
 
 bool GetMessage(Message* out) {
-    while (queue.empty()) WaitMessage();
-    *out = queue.front();
-    queue.pop_front();
-    return out->message != kMsgQuit;
+    return queue.Get(out);
 }
 
 void DispatchMessage(const Message& m) {
@@ -159,11 +157,11 @@ void DispatchMessage(const Message& m) {
 
 void WaitMessage() {
     if (scripted) {
-        if (queue.empty() && waitHook) waitHook();
-        if (queue.empty()) PostQuitMessage(0);
+        if (queue.Empty() && waitHook) waitHook();
+        if (queue.Empty()) PostQuitMessage(0);
         return;
     }
-    while (queue.empty()) {
+    while (queue.Empty()) {
         const uint32_t before = page::RealTime();
         kvWaitForWake();
         lastTurn = page::RealTime();
@@ -173,7 +171,7 @@ void WaitMessage() {
 }
 
 void PostQuitMessage(int exitCode) {
-    queue.push_back({kMsgQuit, uintptr_t(exitCode), 0});
+    queue.PostQuit(exitCode);
 }
 
 void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -234,7 +232,7 @@ bool Scripted() {
 }
 
 void QueueMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    platform::queue.push_back({message, wParam, lParam});
+    platform::queue.Post({message, wParam, lParam});
 }
 
 void SetIdleHook(std::function<void()> hook) {
