@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "portable/palette_lookup.h"
+#include "portable/palette_state.h"
 #include "portable/screenshot.h"
 #include "portable/status_text.h"
 #include "portable/window_mode.h"
@@ -48,8 +49,7 @@ struct State {
     bool modeSet = false;
     bool surfaces = false;
     uint8_t backBuffer[kWidth * kHeight] = {};
-    bool paletteExists = false;
-    bool paletteAttached = false;
+    portable::PaletteState palette;
     uint32_t lookup[256] = {};
 };
 
@@ -324,7 +324,7 @@ void DisplayUnlock() {}
 int32_t DisplayFlip() {
     if (!state.surfaces || !state.picture) return -1;
     static const uint32_t black[256] = {};
-    const uint32_t* lookup = state.paletteAttached ? state.lookup : black;
+    const uint32_t* lookup = state.palette.Attached() ? state.lookup : black;
     if (sdl::PresenterRunning()) {
         sdl::HandOver(state.backBuffer, lookup);
         return 0;
@@ -352,27 +352,22 @@ void SetStatusBar(const char* text, bool showNow) {
 }
 
 bool DisplayCreatePalette(const PaletteEntry entries[256]) {
-    if (!state.renderer) return false;
+    if (!state.palette.Create(state.renderer != nullptr, entries)) return false;
     portable::BuildLookup(entries, state.lookup);
-    state.paletteExists = true;
-    state.paletteAttached = false;
     return true;
 }
 
 void DisplayReleasePalette() {
-    state.paletteExists = false;
-    state.paletteAttached = false;
+    state.palette.Release();
 }
 
 bool DisplayAttachPalette() {
-    if (!state.paletteExists || !state.surfaces) return false;
-    state.paletteAttached = true;
-    return true;
+    return state.palette.Attach(state.surfaces);
 }
 
 // Like the hardware palette, the new colours show from the next flip on.
 bool DisplaySetPaletteEntries(const PaletteEntry entries[256]) {
-    if (!state.paletteExists) return false;
+    if (!state.palette.Set(entries)) return false;
     portable::BuildLookup(entries, state.lookup);
     return true;
 }
