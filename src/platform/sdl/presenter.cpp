@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,7 @@ struct Presenter {
     std::condition_variable started;
     bool answered = false;
     bool made = false;
+    bool finished = false;  // Run has returned
 };
 
 // Made at start and gone at stop, never destroyed at exit with a thread left.
@@ -147,7 +149,13 @@ void Run(Presenter* p) {
 }
 
 int SDLCALL RunThread(void* data) {
-    Run(static_cast<Presenter*>(data));
+    Presenter* p = static_cast<Presenter*>(data);
+    Run(p);
+    {
+        std::lock_guard<std::mutex> lock(p->mutex);
+        p->finished = true;
+    }
+    p->started.notify_all();
     return 0;
 }
 
@@ -177,10 +185,23 @@ bool StartPresenter(SDL_Window* window) {
 
 void StopPresenter() {
     if (!presenter) return;
-    presenter->mailbox.Close();
-    SDL_WaitThread(presenter->thread, nullptr);
-    delete presenter;
+    Presenter* p = presenter;
     presenter = nullptr;
+    p->mailbox.Close();
+    // A thread that cannot end (its X server gone while the program exits
+    // from inside Xlib, which holds the connection's lock) is left behind:
+    // the program ends all the same.
+    bool finished;
+    {
+        std::unique_lock<std::mutex> lock(p->mutex);
+        finished = p->started.wait_for(lock, std::chrono::seconds(3), [p] { return p->finished; });
+    }
+    if (!finished) {
+        SDL_DetachThread(p->thread);
+        return;  // it still uses `p`
+    }
+    SDL_WaitThread(p->thread, nullptr);
+    delete p;
 }
 
 void PresentAgain() {
