@@ -68,5 +68,43 @@ TEST(ScorePage, ALineNamesTheEndingAndTheDateShortly) {
     EXPECT_EQ(ShortDate(""), "");
 }
 
+// With assisted games kept too the page lists ten at most: all games, or
+// with left or right only the unassisted ones; what is chosen is what is
+// listed.
+TEST(ScorePage, LeftAndRightShowAllGamesOrOnlyTheUnassisted) {
+    const KeyBindings keys = KeyBindings::Defaults();
+    ScoreTable t;
+    for (int i = 0; i < 10; ++i) {
+        ScoreEntry e;
+        e.score = 500 - i;
+        e.date = "2026-12-25T04:30:00Z";
+        e.replay = "p" + std::to_string(i) + ".replay";
+        t.Offer(e);
+        e.score = 900 - i;
+        e.kind = "assisted";
+        e.replay = "a" + std::to_string(i) + ".replay";
+        t.Offer(e);
+    }
+    ASSERT_EQ(t.entries.size(), 20u);
+    ScorePage page;
+    page.Open(t, 12);  // a plain game's entry: p2
+    EXPECT_FALSE(page.UnassistedOnly());
+    ASSERT_EQ(page.Listed().size(), 10u);
+    for (size_t i : page.Listed()) EXPECT_EQ(t.entries[i].kind, "assisted");
+    EXPECT_EQ(page.Selected(), 0) << "the new entry is not among the ten listed";
+    page.KeyDown(KeyCodeReturn, false, keys);
+    EXPECT_EQ(page.TakeRequest(), "a0.replay");
+
+    page.KeyDown(KeyCodeRight, false, keys);
+    EXPECT_TRUE(page.UnassistedOnly());
+    ASSERT_EQ(page.Listed().size(), 10u);
+    for (size_t i : page.Listed()) EXPECT_EQ(t.entries[i].kind, "plain");
+    page.KeyDown(KeyCodeDown, false, keys);
+    page.KeyDown(KeyCodeReturn, false, keys);
+    EXPECT_EQ(page.TakeRequest(), "p1.replay");
+    page.KeyDown(KeyCodeLeft, false, keys);
+    EXPECT_FALSE(page.UnassistedOnly());
+}
+
 }  // namespace
 }  // namespace krolan

@@ -64,13 +64,28 @@ void ScorePage::Open(const ScoreTable& table, int newEntry, bool kept) {
     kept_ = kept;
     table_ = table;
     newEntry_ = newEntry < int(table.entries.size()) ? newEntry : -1;
-    selected_ = newEntry_ >= 0 ? newEntry_ : 0;
     request_.clear();
     message_.clear();
+    shown_.clear();
+    ShowView(false);
+}
+
+// All games (assisted ones marked), or only the unassisted: ten lines at
+// most either way, the cursor on the last game's entry when it is listed.
+void ScorePage::ShowView(bool plainOnly) {
+    // The entry chosen now stays chosen when the other view lists it too.
+    int keep = newEntry_;
+    if (!shown_.empty() && selected_ < int(shown_.size())) keep = int(shown_[size_t(selected_)]);
+    plainOnly_ = plainOnly;
+    shown_ = table_.Shown(!plainOnly);
+    if (shown_.size() > kScoreTableSize) shown_.resize(kScoreTableSize);
+    selected_ = 0;
+    for (size_t i = 0; i < shown_.size(); ++i)
+        if (int(shown_[i]) == keep) selected_ = int(i);
 }
 
 void ScorePage::Move(int step) {
-    const int count = int(table_.entries.size());
+    const int count = int(shown_.size());
     if (count == 0) return;
     selected_ = (selected_ + step + count) % count;
     message_.clear();
@@ -78,8 +93,8 @@ void ScorePage::Move(int step) {
 }
 
 void ScorePage::Choose() {
-    if (selected_ >= int(table_.entries.size())) return;
-    request_ = table_.entries[size_t(selected_)].replay;
+    if (selected_ >= int(shown_.size())) return;
+    request_ = table_.entries[shown_[size_t(selected_)]].replay;
     soundBank.Play(SoundMenu, false);
 }
 
@@ -95,6 +110,9 @@ void ScorePage::KeyDown(int code, bool repeat, const KeyBindings& keys) {
         Move(-1);
     } else if (is(KeyCodeDown, ActionDown)) {
         Move(1);
+    } else if (is(KeyCodeLeft, ActionLeft) || is(KeyCodeRight, ActionRight)) {
+        ShowView(!plainOnly_);
+        soundBank.Play(SoundMenu, false);
     } else if (is(KeyCodeReturn, ActionChoose) && !repeat) {
         Choose();
     }
@@ -108,6 +126,10 @@ void ScorePage::PadButtonDown(int button, const PadBindings& pad) {
             break;
         case ActionDown:
             Move(1);
+            break;
+        case ActionLeft:
+        case ActionRight:
+            ShowView(!plainOnly_);
             break;
         case ActionChoose:
         case ActionFire:
@@ -136,20 +158,26 @@ void ScorePage::Draw() {
         std::memset(row + kBoxLeft, kRule, size_t(kBoxRight - kBoxLeft));
         if (!edge) std::memset(row + kBoxLeft + 1, kShade, size_t(kBoxRight - kBoxLeft - 2));
     }
-    DrawCentred(9, "Best scores");
-    if (table_.entries.empty()) {
+    DrawCentred(9, plainOnly_ ? "< Best scores, unassisted >" : "< Best scores, all games >");
+    if (shown_.empty()) {
         DrawCentred(kFirstRowY + 4 * kRowHeight,
                     kept_ ? "No game finished yet" : "Scores are not kept here");
     }
-    for (size_t i = 0; i < table_.entries.size(); ++i) {
-        const ScoreEntry& e = table_.entries[i];
+    bool anyAssisted = false;
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        const ScoreEntry& e = table_.entries[shown_[i]];
         const int32_t y = kFirstRowY + int32_t(i) * kRowHeight;
         DrawRight(kRankRight, y, std::to_string(i + 1));
         DrawRight(kScoreRight, y, std::to_string(e.score));
+        // An assisted game is marked beside its score.
+        if (e.kind != kScoreKindPlain) {
+            font.DrawText(kScoreRight + 1, y, "*");
+            anyAssisted = true;
+        }
         font.DrawText(kEndingX, y, EndingLabel(e.ended));
         font.DrawText(kDateX, y, ShortDate(e.date).c_str());
         std::string name = e.name.substr(0, kNameShown);
-        if (int(i) == newEntry_) name = "New";
+        if (int(shown_[i]) == newEntry_) name = "New";
         font.DrawText(kNameX, y, name.c_str());
         if (int(i) == selected_)
             display.BlitSprite(kRankRight - 22, y + 2, BankFrame(BankSystem, BlinkFrame(blink_)));
@@ -157,7 +185,9 @@ void ScorePage::Draw() {
     const int32_t hintY = kFirstRowY + 10 * kRowHeight + 6;
     if (!message_.empty()) {
         DrawCentred(hintY, message_);
-    } else if (!table_.entries.empty()) {
+    } else if (anyAssisted) {
+        DrawCentred(hintY, "* assisted; Enter plays a game again");
+    } else if (!shown_.empty()) {
         DrawCentred(hintY, "Enter plays the chosen game again");
     }
     DrawCentred(hintY + 11, "Escape goes back, F1 closes");

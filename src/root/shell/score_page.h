@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "settings/bindings.h"
 #include "settings/score_table.h"
@@ -18,8 +19,9 @@ class ScorePage {
     void Close() { open_ = false; }
     bool IsOpen() const { return open_; }
 
-    // A key while open (virtual-key code): arrows choose an entry, Enter asks
-    // for its replay, Escape goes back to the panel.
+    // A key while open (virtual-key code): up and down choose an entry, left
+    // and right show all games or only the unassisted ones, Enter asks for
+    // the chosen entry's replay, Escape goes back to the panel.
     void KeyDown(int code, bool repeat, const KeyBindings& keys);
     void PadButtonDown(int button, const PadBindings& pad);
     // The replay asked for since the last call (a file name), or empty.
@@ -30,16 +32,22 @@ class ScorePage {
     // One frame of the page over the panel's box, presented.
     void Draw();
     int Selected() const { return selected_; }
+    bool UnassistedOnly() const { return plainOnly_; }
+    // The table's entries the page lists now, best first.
+    const std::vector<size_t>& Listed() const { return shown_; }
 
   private:
     void Move(int step);
     void Choose();
+    void ShowView(bool plainOnly);
 
     bool open_ = false;
     ScoreTable table_;
     int newEntry_ = -1;
     bool kept_ = true;
-    int selected_ = 0;
+    int selected_ = 0;  // in shown_
+    bool plainOnly_ = false;
+    std::vector<size_t> shown_;  // the entries listed: the table's indices
     int32_t blink_ = 0;
     std::string request_;
     std::string message_;
