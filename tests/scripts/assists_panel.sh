@@ -47,7 +47,9 @@ window_id >/dev/null || fail "no window appeared"
 WAIT_NUDGE="press Escape" wait_screen 60 title title_on_screen || fail "the title did not come"
 
 WAIT_NUDGE="press F1" wait_screen 30 f1-main main_page || fail "F1 did not show the panel"
-# From the first row up past Close and Best scores to Assists, and in.
+# From the first row up past Close, Best scores and Boss practice to
+# Assists, and in.
+press Up
 press Up
 press Up
 press Up

@@ -72,6 +72,19 @@ TEST(CommandLine, EveryOptionSetsItsField) {
              o.playdemoFile = "a";
              o.recordFile = "b";
          })},
+        {{"--practice", "boss"}, with([](CommandLine& o) { o.practice = "boss"; })},
+        {{"--practice", "boss", "--weapons", "1,0,2", "--ships", "0"}, with([](CommandLine& o) {
+             o.practice = "boss";
+             o.weaponLevels[0] = 1;
+             o.weaponLevels[1] = 0;
+             o.weaponLevels[2] = 2;
+             o.ships = 0;
+         })},
+        {{"--ships=99", "--weapons=3,3,1", "--practice=boss"}, with([](CommandLine& o) {
+             o.practice = "boss";
+             o.weaponLevels[2] = 1;
+             o.ships = 99;
+         })},
         {{"--window", "--data", "x", "--no-music", "--record", "r"}, with([](CommandLine& o) {
              o.fullScreen = 0;
              o.dataDir = "x";
@@ -89,9 +102,10 @@ TEST(CommandLine, EveryOptionSetsItsField) {
 }
 
 TEST(CommandLine, EveryMistakeIsNamed) {
+    const std::string levels = ": three levels A,B,C, 0 to 3, the first and last from 1";
     const struct {
         std::vector<const char*> arguments;
-        const char* error;
+        std::string error;
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"-x"}, "unknown option '-x'"},
@@ -117,6 +131,19 @@ TEST(CommandLine, EveryMistakeIsNamed) {
         {{"--fullscreen", "--window"}, "--window and --fullscreen cannot both be given"},
         {{"--record", "a", "--playdemo", "a"}, "--record and --playdemo name the same file"},
         {{"--\x01\xff"}, "unknown option '--\\x01\\xff'"},
+        // The practice's choice: the front cannon and the laser from 1, three
+        // levels exactly, and only with a practice.
+        {{"--practice", "boss", "--weapons", "0,3,3"}, "--weapons 0,3,3" + levels},
+        {{"--practice", "boss", "--weapons", "3,3,0"}, "--weapons 3,3,0" + levels},
+        {{"--practice", "boss", "--weapons", "3,4,3"}, "--weapons 3,4,3" + levels},
+        {{"--practice", "boss", "--weapons", "3,3"}, "--weapons 3,3" + levels},
+        {{"--practice", "boss", "--weapons", "3,3,3,3"}, "--weapons 3,3,3,3" + levels},
+        {{"--practice", "boss", "--weapons", "3;3;3"}, "--weapons 3;3;3" + levels},
+        {{"--practice", "boss", "--ships", "100"}, "--ships 100: 0 to 99"},
+        {{"--practice", "boss", "--ships", "-1"}, "--ships -1: 0 to 99"},
+        {{"--practice", "boss", "--ships", "2x"}, "--ships 2x: 0 to 99"},
+        {{"--weapons", "3,3,3"}, "--weapons goes with --practice boss only"},
+        {{"--ships", "3"}, "--ships goes with --practice boss only"},
     };
     for (const auto& c : cases) {
         const Parsed parsed = Parse(c.arguments);
@@ -179,8 +206,8 @@ TEST(CommandLine, HelpListsEveryOptionAndTheSettingsFileAndEnds) {
     EXPECT_EQ(outcome.err, "");
     for (const char* option :
          {"--help", "--version", "--window", "--fullscreen", "--data DIR", "--soundfont FILE",
-          "--no-music", "--no-sound", "--record FILE", "--playdemo FILE", "F1",
-          "/home/p/.config/krolan-vistre/settings.ini"}) {
+          "--no-music", "--no-sound", "--record FILE", "--playdemo FILE", "--practice boss",
+          "--weapons A,B,C", "--ships N", "F1", "/home/p/.config/krolan-vistre/settings.ini"}) {
         EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(outcome.out.starts_with(UsageLine()));

@@ -42,9 +42,11 @@ struct Step {
     const char* what;
 };
 
-int RunSteps(const std::string& settingsPath, const Step* steps, int count) {
+int RunSteps(const std::string& settingsPath, const Step* steps, int count,
+             const std::string& recordsFolder = "") {
     PlayerSetup setup;
     setup.settingsPath = settingsPath;
+    setup.recordsFolder = recordsFolder;
     headless::ResetExtras();
     int idle = 0, next = 0;
     int failed = 0;
@@ -77,13 +79,34 @@ class SettingsPanelTest : public ::testing::Test {
         dir = pattern;
     }
     void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-    int Run(const Step* steps, int count) {
+    // With `keep`, games are kept under the scratch folder as the player's
+    // data home: replays in krolan-vistre/replays, practices in .../practice.
+    int Run(const Step* steps, int count, bool keep = false) {
         const std::string path = settingsPath();
+        const std::string home = dir;
         return testing_support::RunInChild([&] {
                    if (chdir(KROLAN_DATA_DIR) != 0) return 99;
-                   return RunSteps(path, steps, count);
+                   if (!keep) return RunSteps(path, steps, count);
+                   setenv("XDG_DATA_HOME", home.c_str(), 1);
+                   return RunSteps(path, steps, count, home + "/krolan-vistre");
                })
             .exitCode;
+    }
+    // The text of every file in the scratch folder's `sub`, run together.
+    std::string FilesIn(const std::string& sub) const {
+        std::string all;
+        const std::string folder = dir + "/krolan-vistre/" + sub;
+        FILE* list = popen(("ls '" + folder + "' 2>/dev/null").c_str(), "r");
+        if (!list) return all;
+        char name[512];
+        while (std::fgets(name, sizeof name, list)) {
+            std::string file = name;
+            if (!file.empty() && file.back() == '\n') file.pop_back();
+            std::ifstream in(folder + "/" + file);
+            all += std::string(std::istreambuf_iterator<char>(in), {}) + "\n";
+        }
+        pclose(list);
+        return all;
     }
     std::string settingsPath() const { return dir + "/krolan-vistre/settings.ini"; }
     bool SettingsWritten() const { return access(settingsPath().c_str(), F_OK) == 0; }
@@ -304,6 +327,75 @@ TEST_F(SettingsPanelTest, VolumesAndKeysReachTheBackendAndAreWritten) {
     EXPECT_EQ(s.effectsVolume, 95);
     EXPECT_EQ(s.keys.key[ActionFire], KeyCodeShift);
     EXPECT_EQ(s.keys.key[ActionWeapon], KeyCodeControl);
+}
+
+// The Practice page: the weapon levels and ships picked there are what the
+// boss practice starts with, a little before the boss, and what its replay
+// and its own recording name.
+int64_t practicePass = -1;
+
+TEST_F(SettingsPanelTest, PracticePagesChoiceStartsTheBossPractice) {
+    static const Step steps[] = {
+        {40, KeyCodeF1, nullptr, ""},
+        // Up from the first row wraps to Close, then Best scores, then Boss practice.
+        {42, KeyCodeUp, nullptr, ""},
+        {44, KeyCodeUp, nullptr, ""},
+        {46, KeyCodeUp, nullptr, ""},
+        {48, KeyCodeReturn, nullptr, ""},
+        {50, 0,
+         [](int64_t) {
+             return besideGame->Panel().ShownPage() == SettingsPanel::PagePractice &&
+                    besideGame->Panel().Selected() == SettingsPanel::PracticeRowStart;
+         },
+         "Enter opens the Practice page at its start"},
+        // Up to the front cannon: 3 -> 2, and a step below 1 is refused.
+        {52, KeyCodeUp, nullptr, ""},
+        {54, KeyCodeUp, nullptr, ""},
+        {56, KeyCodeUp, nullptr, ""},
+        {58, KeyCodeUp, nullptr, ""},
+        {60, KeyCodeLeft, nullptr, ""},
+        {62, KeyCodeDown, nullptr, ""},  // the spread gun: 3 -> 0, and no lower
+        {64, KeyCodeLeft, nullptr, ""},
+        {66, KeyCodeLeft, nullptr, ""},
+        {68, KeyCodeLeft, nullptr, ""},
+        {70, KeyCodeLeft, nullptr, ""},
+        {72, KeyCodeDown, nullptr, ""},  // the laser: 3 -> 1 and no lower
+        {74, KeyCodeLeft, nullptr, ""},
+        {76, KeyCodeLeft, nullptr, ""},
+        {78, KeyCodeLeft, nullptr, ""},
+        {80, KeyCodeDown, nullptr, ""},  // the ships: the usual -> 0 -> 1
+        {82, KeyCodeRight, nullptr, ""},
+        {84, KeyCodeRight, nullptr, ""},
+        {86, 0,
+         [](int64_t) {
+             const PracticeChoice& c = besideGame->Panel().Practice();
+             return c.weaponLevel[0] == 2 && c.weaponLevel[1] == 0 && c.weaponLevel[2] == 1 &&
+                    c.ships == 1;
+         },
+         "the page holds the choice, within the weapons' bounds"},
+        {88, KeyCodeDown, nullptr, ""},
+        {90, KeyCodeReturn, nullptr, ""},
+        {92, 0,
+         [](int64_t) {
+             // The practice's first pass has run: the choice is in the game.
+             practicePass = besideGame->TakeOverPass();
+             const int64_t into = besideGame->Passes() - practicePass;
+             return !besideGame->PanelOpen() && practicePass > 1000 && into >= 0 && into < 5 &&
+                    activeFlow->scene == SceneStage && gameState.weaponLevel[0] == 2 &&
+                    gameState.weaponLevel[1] == 0 && gameState.weaponLevel[2] == 1 &&
+                    gameState.currentWeapon != 1 && gameState.lives == 1 &&
+                    gameState.playState == PlayStateRunning;
+         },
+         "Start closes the panel and the practice begins with the levels and ships chosen"},
+    };
+    ASSERT_EQ(Run(steps, int(std::size(steps)), true), 0);
+    // Its replay names the choice and the pass it was made at, so it plays
+    // again the same; the recording of the player's part says it too.
+    const std::string replays = FilesIn("replays");
+    EXPECT_NE(std::string::npos, replays.find("practice.weapons=2,0,1")) << replays.substr(0, 600);
+    EXPECT_NE(std::string::npos, replays.find("practice.ships=1")) << replays.substr(0, 600);
+    const std::string practice = FilesIn("practice");
+    EXPECT_NE(std::string::npos, practice.find("--weapons 2,0,1 --ships 1")) << practice;
 }
 
 }  // namespace

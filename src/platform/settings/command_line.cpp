@@ -30,7 +30,9 @@ enum class Option {
     Record,
     Playdemo,
     Verify,
-    Practice
+    Practice,
+    Weapons,
+    Ships
 };
 
 struct OptionInfo {
@@ -53,14 +55,23 @@ constexpr OptionInfo kOptions[] = {
     {"--playdemo", Option::Playdemo, "a demo file"},
     {"--verify", Option::Verify, "a replay file"},
     {"--practice", Option::Practice, "what to practise (boss)"},
+    {"--weapons", Option::Weapons, "three weapon levels A,B,C"},
+    {"--ships", Option::Ships, "a number of ships"},
 };
 
 // The usage, in the pieces it is wrapped between.
 constexpr const char* kUsagePieces[] = {
-    "[-h | --help]",   "[-v | --version]",   "[--window | --fullscreen]",
-    "[--data DIR]",    "[--soundfont FILE]", "[--no-music]",
-    "[--no-sound]",    "[--record FILE]",    "[--playdemo FILE]",
-    "[--verify FILE]", "[--practice boss]",
+    "[-h | --help]",
+    "[-v | --version]",
+    "[--window | --fullscreen]",
+    "[--data DIR]",
+    "[--soundfont FILE]",
+    "[--no-music]",
+    "[--no-sound]",
+    "[--record FILE]",
+    "[--playdemo FILE]",
+    "[--verify FILE]",
+    "[--practice boss [--weapons A,B,C] [--ships N]]",
 };
 constexpr size_t kUsageColumns = 80;
 
@@ -102,8 +113,22 @@ bool CanRead(const std::string& path, bool wantFolder, std::string* reason,
 
 }  // namespace
 
+bool ParseWeaponLevelList(std::string_view text, int levels[3]) {
+    int read[3];
+    size_t at = 0;
+    for (int n = 0; n < 3; ++n) {
+        if (n > 0 && (at >= text.size() || text[at++] != ',')) return false;
+        if (at >= text.size() || text[at] < '0' || text[at] > '3') return false;
+        read[n] = text[at++] - '0';
+    }
+    if (at != text.size() || read[0] < 1 || read[2] < 1) return false;
+    for (int n = 0; n < 3; ++n) levels[n] = read[n];
+    return true;
+}
+
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error) {
     CommandLine options;
+    bool weaponsGiven = false, shipsGiven = false;
     for (int i = 1; i < argc; ++i) {
         if (!argv || !argv[i]) return Fail(error, "missing argument");
         const std::string_view argument = argv[i];
@@ -186,8 +211,31 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
                                 "--practice " + Shown(value) + ": only boss can be practised");
                 options.practice = value;
                 break;
+            case Option::Weapons:
+                if (!ParseWeaponLevelList(value, options.weaponLevels))
+                    return Fail(error, "--weapons " + Shown(value) +
+                                           ": three levels A,B,C, 0 to 3, the first and last "
+                                           "from 1");
+                weaponsGiven = true;
+                break;
+            case Option::Ships: {
+                const std::string_view text = value;
+                int ships = 0;
+                bool ok = !text.empty() && text.size() <= 2;
+                for (char c : text) {
+                    ok = ok && c >= '0' && c <= '9';
+                    ships = ships * 10 + (c - '0');
+                }
+                if (!ok) return Fail(error, "--ships " + Shown(value) + ": 0 to 99");
+                options.ships = ships;
+                shipsGiven = true;
+                break;
+            }
         }
     }
+    if (options.practice.empty() && (weaponsGiven || shipsGiven))
+        return Fail(error, std::string(weaponsGiven ? "--weapons" : "--ships") +
+                               " goes with --practice boss only");
     if (!options.practice.empty() && !options.playdemoFile.empty())
         return Fail(error, "--practice and --playdemo cannot both be given");
     // --record with --playdemo writes the demo again as it plays.
@@ -254,6 +302,11 @@ std::string HelpText(const std::string& settingsPath) {
         "                     runs faster, Left goes back 10 s, Home to the start, '.'\n"
         "                     steps, Enter takes over, Escape stops it\n"
         "  --practice boss    practise the boss, from a little before it comes\n"
+        "  --weapons A,B,C    with --practice: the front cannon, spread gun and\n"
+        "                     backward laser at these levels (0 to 3; the first and\n"
+        "                     last from 1; at first 3,3,3)\n"
+        "  --ships N          with --practice: N ships in reserve (0 to 99; at first\n"
+        "                     the game's own)\n"
         "  --verify FILE      play the replay in FILE again without a window and say\n"
         "                     whether it gives the score it claims (exit 0), does\n"
         "                     not (1), or cannot be read (2)\n"

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace krolan {
 
@@ -20,6 +21,10 @@ struct CommandLine {
     std::string playdemoFile;
     std::string verifyFile;  // --verify FILE: check a replay and end
     std::string practice;    // --practice: "boss", or empty
+    // --weapons A,B,C and --ships N, with --practice boss only: the weapon
+    // levels and the ships in reserve it starts with (-1: the game's starting ships).
+    int weaponLevels[3] = {3, 3, 3};
+    int ships = -1;
 
     bool operator==(const CommandLine&) const = default;
 };
@@ -28,6 +33,9 @@ struct CommandLine {
 // after '=' (--data=DIR). On a mistake returns false with `error` saying what
 // is wrong in one line (without the program's name); `out` is then unspecified.
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error);
+
+// Reads "A,B,C": three weapon levels 0 to 3, the first and last at least 1.
+bool ParseWeaponLevelList(std::string_view text, int levels[3]);
 
 // Checks what the options name before anything starts: the data folder is a
 // folder, the soundfont and the demo to play can be read. One line in `error`.

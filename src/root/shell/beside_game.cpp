@@ -261,6 +261,8 @@ bool BesideGame::TakesMessage(const platform::Message& m) {
                 if (padDown) panel_.PadButtonDown(int(m.wParam));
                 if (panel_.TakeScoresWanted())
                     scorePage_.Open(records_.Table(), records_.NewEntry(), records_.Enabled());
+                PracticeChoice choice;
+                if (panel_.TakePracticeWanted(&choice)) PracticeFromPanel(choice);
             }
             if (!panel_.IsOpen()) AfterPanelClosed();
             return true;
@@ -442,7 +444,34 @@ void BesideGame::StartPlayersRun(const std::string& file, const std::vector<std:
     for (const std::string& line : header) takeOver_.Comment(line);
 }
 
+void BesideGame::PracticeFromPanel(const PracticeChoice& choice) {
+    // A demo's keys run the game from power-on: a restart would break them.
+    if (!activeFlow || !started_ || demo_.IsPlaying() || recorder_.IsOpen()) {
+        std::fprintf(stderr, "krolan-vistre: no boss practice while a demo plays or is recorded\n");
+        return;
+    }
+    if (keepGames_ && games_.CloseMidGame()) KeepGame(games_.TakeReplay());
+    // A practice or take-over in play ends here too, with its end line.
+    if (takeOver_.IsOpen())
+        takeOver_.Finish(practiceRun_ ? passes_ - takeOverPass_ : passes_, gameState.score,
+                         RandSeed());
+    takeOverFile_.clear();
+    practiceRun_ = false;
+    branchFields_.clear();
+    keepGames_ = false;
+    shadowing_ = records_.Enabled();
+    games_ = GameRecorder();
+    RestartGame(start_, *activeFlow);
+    passes_ = 0;
+    practiceChoice_ = choice;
+    practicePending_ = true;
+}
+
 bool BesideGame::BeforePass() {
+    if (!started_) {
+        started_ = true;
+        start_ = TakeGameStart();
+    }
     if (practicePending_ && activeFlow && !StartPractice(*activeFlow)) return false;
     if (viewing_ && demo_.IsPlaying() && activeFlow && !viewer_.BeforePass(*activeFlow, &passes_))
         return false;

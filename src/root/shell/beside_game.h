@@ -85,6 +85,10 @@ class BesideGame {
     void KeepGame(Replay replay);
     void TakeOver();
     bool StartPractice(GameFlow& flow);
+    // The Practice page's Start: the game in play ends (kept as it would be
+    // at the program's end), the game restarts from power-on and the
+    // practice begins at the next pass.
+    void PracticeFromPanel(const PracticeChoice& choice);
     // The player drives from the pass shown; what they play is recorded in
     // `file` (empty: nowhere) under the `header` comments.
     void StartPlayersRun(const std::string& file, const std::vector<std::string>& header);
@@ -117,6 +121,8 @@ class BesideGame {
     bool practicePending_ = false;  // --practice boss: started at the first pass
     bool practiceRun_ = false;
     PracticeChoice practiceChoice_;
+    bool started_ = false;
+    GameStart start_;  // the globals before the first pass, to restart from
     int64_t passes_ = 0;
     std::vector<int> held_;  // what the pass in flight polls
 };

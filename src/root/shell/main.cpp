@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     setup.run = MergeSettings(setup.file, options);
     setup.recordsFolder = GameRecordsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     setup.playerName = PlayerName(setup.file.name);
+    for (int i = 0; i < 3; ++i) setup.practice.weaponLevel[i] = options.weaponLevels[i];
+    setup.practice.ships = options.ships;
     // The data folder: --data, else the working folder, "data" beside the
     // program, the installed folder.
     return GameMain(setup);

@@ -6,6 +6,7 @@
 #include "flow/game_flow.h"
 #include "seam/extras.h"
 #include "seam/files.h"
+#include "settings/command_line.h"
 #include "shell/demo.h"
 #include "shell/rerun.h"
 #include "world/actor.h"
@@ -40,18 +41,8 @@ std::string PracticeChoice::Describe() const {
 }
 
 bool ParseWeaponLevels(const std::string& text, PracticeChoice* choice) {
-    int32_t levels[3];
-    int n = 0;
-    size_t at = 0;
-    while (n < 3) {
-        if (at >= text.size() || text[at] < '0' || text[at] > '3') return false;
-        levels[n++] = text[at++] - '0';
-        if (n < 3) {
-            if (at >= text.size() || text[at] != ',') return false;
-            ++at;
-        }
-    }
-    if (at != text.size() || levels[0] < 1 || levels[2] < 1) return false;
+    int levels[3];
+    if (!ParseWeaponLevelList(text, levels)) return false;
     for (int i = 0; i < 3; ++i) choice->weaponLevel[i] = levels[i];
     return true;
 }

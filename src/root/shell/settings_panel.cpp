@@ -39,12 +39,21 @@ int32_t RowY(int row) {
     int32_t y = 24 + row * 10;
     if (row >= SettingsPanel::RowFirstAction) y += 5;
     // The rows after the keys sit a pixel closer each, so that with the
-    // pages' rows the two help lines still fit above the box's bottom rule.
+    // pages' rows the help line still fits above the box's bottom rule.
     if (row > SettingsPanel::RowDefaults) y -= row - SettingsPanel::RowDefaults;
     return y;
 }
 
 constexpr int32_t kAssistValueX = 170;
+constexpr int32_t kPracticeValueX = 170;
+// The most ships the page offers; one step below none is the game's own.
+constexpr int32_t kPracticeShipsMax = 9;
+
+int32_t PracticeRowY(int row) {
+    return 30 + row * 18;
+}
+
+const char* const kWeaponLabels[3] = {"Front cannon", "Spread gun", "Backward laser"};
 
 int32_t AssistRowY(int row) {
     return 26 + row * 26;
@@ -114,7 +123,9 @@ void SettingsPanel::ApplyAssists() {
 }
 
 void SettingsPanel::Move(int step) {
-    const int count = page_ == PageAssists ? int(AssistRowCount) : int(RowCount);
+    const int count = page_ == PageAssists    ? int(AssistRowCount)
+                      : page_ == PagePractice ? int(PracticeRowCount)
+                                              : int(RowCount);
     selected_ = (selected_ + step + count) % count;
     soundBank.Play(SoundMenu, false);
 }
@@ -169,9 +180,74 @@ void SettingsPanel::Choose() {
         page_ = PageAssists;
         selected_ = 0;
         soundBank.Play(SoundMenu, false);
+    } else if (selected_ == RowPractice) {
+        page_ = PagePractice;
+        selected_ = PracticeRowStart;
+        soundBank.Play(SoundMenu, false);
     } else if (selected_ == RowClose) {
         Close();
     }
+}
+
+// Left and right on the Practice page's rows: a weapon's level (the front
+// cannon and the laser never below 1, as the game has them), the ships (one
+// below none is the game's own starting ships).
+void SettingsPanel::StepPractice(int step) {
+    if (selected_ <= PracticeRowLaser) {
+        int32_t& level = practice_.weaponLevel[selected_];
+        const int32_t lowest = selected_ == PracticeRowSpread ? 0 : 1;
+        level = std::clamp(level + step, lowest, 3);
+    } else if (selected_ == PracticeRowShips) {
+        practice_.ships = std::clamp(practice_.ships + step, -1, kPracticeShipsMax);
+    }
+}
+
+void SettingsPanel::PracticeKey(int code, bool repeat) {
+    const KeyBindings& keys = settings_->keys;
+    auto is = [&](int physical, int action) {
+        return code == physical || code == keys.key[action];
+    };
+    auto back = [&] {
+        page_ = PageMain;
+        selected_ = RowPractice;
+        soundBank.Play(SoundMenu, false);
+    };
+    const bool choose = is(KeyCodeReturn, ActionChoose) && !repeat;
+    if (code == KeyCodeF1 && !repeat) {
+        Close();
+    } else if (code == KeyCodeEscape && !repeat) {
+        back();
+    } else if (is(KeyCodeUp, ActionUp)) {
+        Move(-1);
+    } else if (is(KeyCodeDown, ActionDown)) {
+        Move(1);
+    } else if (selected_ < PracticeRowStart &&
+               (is(KeyCodeLeft, ActionLeft) || is(KeyCodeRight, ActionRight) || choose)) {
+        StepPractice(is(KeyCodeLeft, ActionLeft) ? -1 : 1);
+        soundBank.Play(SoundMenu, false);
+    } else if (selected_ == PracticeRowStart && choose) {
+        practiceWanted_ = true;
+        soundBank.Play(SoundMenu, false);
+        Close();
+    } else if (selected_ == PracticeRowBack && choose) {
+        back();
+    }
+}
+
+void SettingsPanel::PagePadButton(int button) {
+    // A button works as the key its action is bound to.
+    const int action = settings_->pad.action[button];
+    int code = -1;
+    if (action == ActionPause) {
+        code = KeyCodeEscape;
+    } else if (action == ActionFire) {
+        code = KeyCodeReturn;
+    } else if (action >= 0 && action < ActionCount) {
+        code = settings_->keys.key[action];
+    }
+    if (code < 0) return;
+    if (page_ == PageAssists) AssistKey(code, false);
+    if (page_ == PagePractice) PracticeKey(code, false);
 }
 
 void SettingsPanel::AssistKey(int code, bool repeat) {
@@ -222,6 +298,10 @@ void SettingsPanel::KeyDown(int code, bool repeat) {
         AssistKey(code, repeat);
         return;
     }
+    if (page_ == PagePractice) {
+        PracticeKey(code, repeat);
+        return;
+    }
     const KeyBindings& keys = settings_->keys;
     auto is = [&](int physical, int action) {
         return code == physical || code == keys.key[action];
@@ -250,16 +330,8 @@ void SettingsPanel::PadButtonDown(int button) {
         }
         return;
     }
-    if (page_ == PageAssists) {
-        // A button works as the key its action is bound to.
-        const int action = settings_->pad.action[button];
-        if (action == ActionPause) {
-            AssistKey(KeyCodeEscape, false);
-        } else if (action == ActionFire) {
-            AssistKey(KeyCodeReturn, false);
-        } else if (action >= 0 && action < ActionCount) {
-            AssistKey(settings_->keys.key[action], false);
-        }
+    if (page_ != PageMain) {
+        PagePadButton(button);
         return;
     }
     switch (settings_->pad.action[button]) {
@@ -303,8 +375,9 @@ void SettingsPanel::Draw() {
     Fill(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kRule);
     Fill(kBoxLeft + 1, kBoxTop + 1, kBoxRight - 1, kBoxBottom - 1, kShade);
 
-    if (page_ == PageAssists) {
-        DrawAssists();
+    if (page_ != PageMain) {
+        if (page_ == PageAssists) DrawAssists();
+        if (page_ == PagePractice) DrawPractice();
         display.Present();
         return;
     }
@@ -328,6 +401,8 @@ void SettingsPanel::Draw() {
         } else if (row == RowAssists) {
             label = "Assists";
             value = AssistsText(settings_->assists).empty() ? "all off" : "some on";
+        } else if (row == RowPractice) {
+            label = "Boss practice";
         } else if (row == RowClose) {
             label = "Close";
         } else {
@@ -352,14 +427,12 @@ void SettingsPanel::Draw() {
         if (row == selected_)
             display.BlitSprite(kLabelX - 20, y + 2, BankFrame(BankSystem, BlinkFrame(blink_)));
     }
+    // One line under the rows, above the box's bottom rule.
     if (remap_.Waiting()) {
-        // Two lines under the rows, above the box's bottom rule.
-        DrawCentred(RowY(RowCount), std::string("Press a key or button for ") +
-                                        ActionLabel(remap_.WaitingAction()));
-        DrawCentred(RowY(RowCount) + 10, "Escape keeps the one it has");
+        DrawCentred(RowY(RowCount), std::string("New key for ") +
+                                        ActionLabel(remap_.WaitingAction()) + "? Escape keeps it");
     } else {
-        DrawCentred(RowY(RowCount), "Arrows choose and change, Enter selects");
-        DrawCentred(RowY(RowCount) + 10, "F1 or Escape closes");
+        DrawCentred(RowY(RowCount), "Arrows and Enter choose, F1 or Escape closes");
     }
     display.Present();
 }
@@ -381,6 +454,35 @@ void SettingsPanel::DrawAssists() {
     }
     DrawCentred(AssistRowY(AssistRowCount) - 4, "Speed and ships count from the next game");
     DrawCentred(AssistRowY(AssistRowCount) + 7, "Left and right change, Escape goes back");
+}
+
+void SettingsPanel::DrawPractice() {
+    DrawCentred(9, "Boss practice");
+    for (int row = 0; row < PracticeRowCount; ++row) {
+        const int32_t y = PracticeRowY(row);
+        if (row <= PracticeRowLaser) {
+            font.DrawText(kLabelX, y, kWeaponLabels[row]);
+            const int32_t level = practice_.weaponLevel[row];
+            font.DrawText(
+                kPracticeValueX, y,
+                ("< " + (level == 0 ? std::string("none") : std::to_string(level)) + " >").c_str());
+        } else if (row == PracticeRowShips) {
+            font.DrawText(kLabelX, y, "Ships in reserve");
+            font.DrawText(
+                kPracticeValueX, y,
+                ("< " +
+                 (practice_.ships < 0 ? std::string("usual") : std::to_string(practice_.ships)) +
+                 " >")
+                    .c_str());
+        } else {
+            font.DrawText(kLabelX, y, row == PracticeRowStart ? "Start the practice" : "Back");
+        }
+        if (row == selected_)
+            display.BlitSprite(kLabelX - 20, y + 2, BankFrame(BankSystem, BlinkFrame(blink_)));
+    }
+    DrawCentred(PracticeRowY(PracticeRowCount), "From a little before the boss comes;");
+    DrawCentred(PracticeRowY(PracticeRowCount) + 10, "a game in play ends. Never scored");
+    DrawCentred(PracticeRowY(PracticeRowCount) + 28, "Left and right change, Escape goes back");
 }
 
 }  // namespace krolan

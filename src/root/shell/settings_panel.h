@@ -1,7 +1,8 @@
 // The F1 panel: help and settings over the picture, in the game's own font.
 // It shows the controls as they are bound, the music and effects volumes, the
 // window mode, and lets the player choose a new key or button for any of the
-// game's keys, and on a page of its own the assists. While it is open the
+// game's keys, and on pages of their own the assists and the boss practice
+// (the weapon levels and ships it starts with). While it is open the
 // game does not run; the shell holds it as it does when the program loses
 // the focus.
 #pragma once
@@ -9,6 +10,7 @@
 
 #include "settings/bindings.h"
 #include "settings/settings.h"
+#include "shell/practice.h"
 
 namespace krolan {
 
@@ -20,7 +22,8 @@ class SettingsPanel {
         RowDisplay,
         RowFirstAction,
         RowDefaults = RowFirstAction + int(ActionCount),
-        RowAssists,  // opens the Assists page
+        RowAssists,   // opens the Assists page
+        RowPractice,  // opens the Practice page
         RowScores,
         RowClose,
         RowCount,
@@ -30,7 +33,17 @@ class SettingsPanel {
         AssistRowBack = AssistCount,
         AssistRowCount,
     };
-    enum Page : int { PageMain, PageAssists };
+    // The Practice page: the three weapons, the ships, the start, the way back.
+    enum PracticeRow : int {
+        PracticeRowFront,
+        PracticeRowSpread,
+        PracticeRowLaser,
+        PracticeRowShips,
+        PracticeRowStart,
+        PracticeRowBack,
+        PracticeRowCount,
+    };
+    enum Page : int { PageMain, PageAssists, PagePractice };
 
     // `settings` are the player's own (the file's), changed in place.
     explicit SettingsPanel(Settings* settings) : settings_(settings) {}
@@ -58,6 +71,15 @@ class SettingsPanel {
         scoresWanted_ = false;
         return wanted;
     }
+    // "Start" was chosen on the Practice page since the last call (the panel
+    // has closed): the shell starts the boss practice with `choice`.
+    bool TakePracticeWanted(PracticeChoice* choice) {
+        const bool wanted = practiceWanted_;
+        practiceWanted_ = false;
+        if (wanted) *choice = practice_;
+        return wanted;
+    }
+    const PracticeChoice& Practice() const { return practice_; }
     bool Remapping() const { return remap_.Waiting(); }
 
   private:
@@ -69,11 +91,18 @@ class SettingsPanel {
     void ApplyAssists();
     void AssistKey(int code, bool repeat);
     void DrawAssists();
+    void PracticeKey(int code, bool repeat);
+    void StepPractice(int step);
+    void DrawPractice();
+    // Escape, Enter and the arrows from a button, on the pages after the first.
+    void PagePadButton(int button);
 
     Settings* settings_;
     bool open_ = false;
     bool changed_ = false;
     bool scoresWanted_ = false;
+    bool practiceWanted_ = false;
+    PracticeChoice practice_;  // kept while the program runs
     int selected_ = RowMusic;
     Page page_ = PageMain;
     int32_t blink_ = 0;
