@@ -390,7 +390,10 @@ bool BesideGame::StartPractice(GameFlow& flow) {
                                ? StartBossPractice(flow, demo_, practiceChoice_, &error, hooks)
                                : -1;
     if (passes < 0) {
-        std::fprintf(stderr, "krolan-vistre: --practice boss: %s\n", error.c_str());
+        std::fprintf(stderr, "krolan-vistre: %s: %s\n",
+                     practiceFromPanel_ ? "boss practice" : "--practice boss", error.c_str());
+        // Chosen in the panel, the game goes on from its start instead.
+        if (practiceFromPanel_) return true;
         platform::DestroyMainWindow();
         return false;
     }
@@ -465,6 +468,7 @@ void BesideGame::PracticeFromPanel(const PracticeChoice& choice) {
     passes_ = 0;
     practiceChoice_ = choice;
     practicePending_ = true;
+    practiceFromPanel_ = true;
 }
 
 bool BesideGame::BeforePass() {

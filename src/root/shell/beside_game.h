@@ -120,6 +120,7 @@ class BesideGame {
     PassHooks ShadowHooks();
     bool practicePending_ = false;  // --practice boss: started at the first pass
     bool practiceRun_ = false;
+    bool practiceFromPanel_ = false;  // the panel's Start, not the command line
     PracticeChoice practiceChoice_;
     bool started_ = false;
     GameStart start_;  // the globals before the first pass, to restart from
