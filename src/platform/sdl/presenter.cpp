@@ -43,13 +43,17 @@ struct Presenter {
 Presenter* presenter = nullptr;
 std::atomic<bool> presentAgain{false};
 
-// The event filter runs before every event watch, the renderer's too; the
-// watch added after the renderer's runs after it. A window event holds the
-// drawing lock from the one to the other, on the thread that sends it.
+// Event watches run in the order they were added: the one added before the
+// renderer is made runs before the renderer's own, the one added after it
+// runs after. A window event holds the drawing lock from the one to the other,
+// on the thread that sends it. (Not an event filter: setting one throws away
+// every event already queued, a key or a controller plugged in at start-up.)
+// The hold is armed only once its release is in place.
 thread_local bool heldForWindowEvent = false;
+std::atomic<bool> holdArmed{false};
 
 int SDLCALL HoldForWindowEvent(void* data, SDL_Event* event) {
-    if (event->type == SDL_WINDOWEVENT && !heldForWindowEvent) {
+    if (event->type == SDL_WINDOWEVENT && holdArmed && !heldForWindowEvent) {
         static_cast<Presenter*>(data)->drawing.lock();
         heldForWindowEvent = true;
     }
@@ -96,7 +100,14 @@ bool PresentWaitsForRefresh(Presenter* p, uint64_t periodUs) {
 
 void Run(Presenter* p) {
     SDL_Window* const window = p->window;
+    SDL_AddEventWatch(HoldForWindowEvent, p);
     const bool made = MakeDevice(window, true);
+    if (made) {
+        SDL_AddEventWatch(ReleaseAfterWindowEvent, p);
+        holdArmed = true;
+    } else {
+        SDL_DelEventWatch(HoldForWindowEvent, p);
+    }
     {
         std::lock_guard<std::mutex> lock(p->mutex);
         p->answered = true;
@@ -104,10 +115,6 @@ void Run(Presenter* p) {
     }
     p->started.notify_one();
     if (!made) return;
-    // The release first and gone last: a window event the filter held the
-    // lock for always finds it.
-    SDL_AddEventWatch(ReleaseAfterWindowEvent, p);
-    SDL_SetEventFilter(HoldForWindowEvent, p);
     const uint64_t periodUs = RefreshPeriodUs(window);
     const bool waitsForRefresh = PresentWaitsForRefresh(p, periodUs);
     auto shown = std::make_unique<portable::MailboxPicture>();
@@ -142,8 +149,10 @@ void Run(Presenter* p) {
         shownWidth = width;
         shownHeight = height;
     }
-    SDL_SetEventFilter(nullptr, nullptr);
+    // Removing a watch waits for an event being sent: none is held after it.
+    holdArmed = false;
     SDL_DelEventWatch(ReleaseAfterWindowEvent, p);
+    SDL_DelEventWatch(HoldForWindowEvent, p);
     std::lock_guard<std::mutex> lock(p->drawing);
     DropDevice();
 }
