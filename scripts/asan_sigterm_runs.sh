@@ -18,7 +18,7 @@ start_wm matchbox-window-manager -use_titlebar no || { echo "no window manager";
 export SDL_AUDIODRIVER=dummy HOME="$WORK/home" XDG_CONFIG_HOME=
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export LSAN_OPTIONS="suppressions=$ROOT/scripts/sanitizer/lsan.supp"
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/sanitizer/lsan.supp:print_suppressions=0"
 mkdir -p "$HOME"
 cd "$BUILD/data" || exit 1
 failures=0
