@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "viewer_run.h"
 
@@ -77,6 +79,63 @@ TEST_P(SeekTest, StateAfterASeekIsTheUninterruptedRunsState) {
 
 INSTANTIATE_TEST_SUITE_P(Timelines, SeekTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A replay begins at its game's start, from the state it kept: a seek enters
+// that start again and plays the replay's passes (counted from it) unseen.
+// The replay is the one the replay tool keeps of the recorded clear.
+TEST(SeekTest, StateAfterASeekInAReplayIsTheUninterruptedRunsState) {
+    char folder[] = "/tmp/krolan-seek-replay-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    std::string output;
+    ASSERT_TRUE(RunReplayTool("--keys '" + SourcePath("tests/replays/clear.keys") +
+                                  "' --save-replays '" + folder + "'",
+                              &output))
+        << output;
+    const std::string replayPath = std::string(folder) + "/game-1.replay";
+    Replay replay;
+    std::string error;
+    bool unreadable = false;
+    ASSERT_TRUE(ReadReplayFile(replayPath, &replay, &error, &unreadable)) << error;
+    // The stage's start, ships lost, the boss and the game's last passes.
+    const int64_t end = replay.header.result.passes;
+    ASSERT_GT(end, 21500) << "the clear's game is shorter than the passes sought";
+    const std::vector<int64_t> targets = {
+        1,    2,    3,    80,    81,    90,    91,    500,   1000,  2500,  4000,     6000,
+        8000, 9999, 10000, 12000, 14000, 16000, 18000, 20000, 21000, 21500, end - 1, end};
+    std::map<int64_t, std::string> uninterrupted, sought;
+    std::vector<int64_t> order = targets;
+    std::mt19937 shuffle(27);
+    std::shuffle(order.begin(), order.end(), shuffle);
+    size_t next = 0;
+    int64_t awaited = 0;
+    int exitCode = RunViewer(replayPath, [&](BesideGame& beside, int64_t pass) {
+        DemoViewer* viewer = beside.Viewer();
+        if (!viewer) {
+            ADD_FAILURE() << "the replay is not in the viewer at pass " << pass;
+            return false;
+        }
+        if (awaited == 0) {
+            if (std::count(targets.begin(), targets.end(), pass)) uninterrupted[pass] = DumpNow(pass);
+            if (pass < end) return true;
+        } else {
+            EXPECT_EQ(awaited, pass);
+            sought[awaited] = DumpNow(pass);
+        }
+        if (next == order.size()) return false;
+        awaited = order[next++];
+        viewer->SeekTo(awaited);
+        return true;
+    });
+    EXPECT_EQ(0, exitCode);
+    std::remove(replayPath.c_str());
+    rmdir(folder);
+    ASSERT_EQ(targets.size(), uninterrupted.size()) << "the run ended before its last target";
+    for (int64_t target : targets) {
+        SCOPED_TRACE("pass " + std::to_string(target));
+        ASSERT_TRUE(sought.count(target));
+        EXPECT_EQ(uninterrupted[target], sought[target]);
+    }
+}
 
 }  // namespace
 }  // namespace krolan::testing

@@ -77,13 +77,16 @@ bool BesideGame::Start() {
                          warning.c_str());
         if (isReplay) {
             replayDemo_ = true;
+            viewedReplay_ = true;
             replayDemoHeader_ = replay.header;
             demo_.Play(replay.keys, 1);
+            // Played again from its start, the replay's game is entered anew.
+            viewer_.SetEntry([this](GameFlow& flow) {
+                EnterRecordedGame(flow, replayDemoHeader_, nullptr);  // checked when read
+            });
         }
         platform::SetScriptedKeys(true, nullptr, 0);
-        // A replay begins inside a session, so the viewer, which seeks by
-        // playing from power-on, does not take it.
-        viewing_ = !isReplay;
+        viewing_ = true;
     }
     // A demo's games are the demo's, not the player's: they are only watched,
     // so that a take-over keeps the whole game it branched from. A practice
@@ -97,7 +100,10 @@ bool BesideGame::Start() {
     }
     practicePending_ = run.practice == "boss";
     practiceChoice_ = setup_.practice;
-    viewer_.SetHooks(ShadowHooks(), [this] { games_ = GameRecorder(); });
+    viewer_.SetHooks(ShadowHooks(), [this] {
+        games_ = GameRecorder();
+        if (viewedReplay_ && shadowing_) games_.BeginAt(replayDemoHeader_.start);
+    });
     const Settings& s = run.settings;
     ShowHitBoxes(s.hitBoxes);
     hitBoxesChanged_ = setup_.file.hitBoxes;
@@ -157,8 +163,9 @@ PassHooks BesideGame::ShadowHooks() {
     hooks.before = [this] {
         if (shadowing_ && activeFlow) games_.BeforePass(*activeFlow, HeldGameKeys());
     };
-    hooks.after = [this](int64_t) {
+    hooks.after = [this](int64_t pass) {
         if (shadowing_ && activeFlow && games_.AfterPass(*activeFlow)) games_.TakeReplay();
+        if (viewedReplay_) ApplyPracticeAt(replayDemoHeader_, pass);
         return true;
     };
     hooks.event = [this](TimelineEvent event) {
@@ -364,11 +371,19 @@ void BesideGame::TakeOver() {
         keepGames_ = true;
         branchFields_ = {
             {"practice", "take-over of " + FileStem(setup_.run.playdemoFile) + " at pass " + pass}};
+        // A practice's own choices still come at their pass of the game.
+        if (viewedReplay_) {
+            for (const auto& [key, value] : replayDemoHeader_.extra)
+                if (key.starts_with("practice.")) branchFields_.emplace_back(key, value);
+        }
     }
+    // A replay's passes are its game's; a demo's the program's from power-on.
+    const std::string branched = viewedReplay_ ? "--replay REPLAY" : "--keys DEMO";
     StartPlayersRun(PracticeFilePath("takeover-" + FileStem(setup_.run.playdemoFile)),
                     {"take-over of " + setup_.run.playdemoFile + " at pass " + pass +
                          "; a practice run, never scored",
-                     "replay: krolan-replay --keys DEMO --takeover " + pass + " --then THIS_FILE"});
+                     "replay: krolan-replay " + branched + " --takeover " + pass +
+                         " --then THIS_FILE"});
     std::printf("krolan-vistre: take-over at pass %s recorded in %s\n", pass.c_str(),
                 takeOverFile_.empty() ? "nothing" : takeOverFile_.c_str());
     std::fflush(stdout);
@@ -482,6 +497,7 @@ bool BesideGame::BeforePass() {
     if (replayDemo_ && activeFlow) {
         replayDemo_ = false;
         EnterRecordedGame(*activeFlow, replayDemoHeader_, nullptr);  // checked when read
+        if (shadowing_) games_.BeginAt(replayDemoHeader_.start);
     }
     if (!demo_.Before(passes_ + 1, [this](TimelineEvent e) { return DeliverDemoEvent(e); }))
         return false;
@@ -505,6 +521,8 @@ void BesideGame::AfterPass() {
         if (keepGames_) KeepGame(std::move(game));
     }
     if (takeOver_.IsOpen()) takeOver_.AfterPass(passes_ - takeOverPass_, held_);
+    // A boss practice's replay: the weapons and ships picked come at their pass.
+    if (viewedReplay_) ApplyPracticeAt(replayDemoHeader_, passes_);
     if (viewing_ && demo_.IsPlaying()) {
         viewer_.AfterPass(passes_);
         // Shown with the pass's picture, or the next one drawn.

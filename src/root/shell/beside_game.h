@@ -107,6 +107,7 @@ class BesideGame {
     bool playback_ = false;    // a replay from the score page is playing
     bool replayDemo_ = false;  // --playdemo named a replay: its start comes first
     ReplayHeader replayDemoHeader_;
+    bool viewedReplay_ = false;  // the viewer plays a replay, from its game's start
     std::string dataDigest_;
     DemoViewer viewer_{&demo_};
     bool viewing_ = false;

@@ -220,6 +220,15 @@ bool GameRecorder::AfterPass(const GameFlow& flow) {
     return false;
 }
 
+void GameRecorder::BeginAt(const ReplayStart& start) {
+    watch_.BeginHere();
+    replay_ = Replay{};
+    replay_.header.start = start;
+    MarkPlayAssists(gameState.played, &replay_.header);
+    lastHeld_.clear();
+    pending_.clear();
+}
+
 bool GameRecorder::CloseMidGame() {
     if (!watch_.InGame()) return false;
     // However it was cut short, the replay ends with the close its game

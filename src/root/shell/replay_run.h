@@ -66,6 +66,9 @@ class GameRecorder {
     void Event(TimelineEvent event);
     // After each pass; true when a game ended in it (TakeReplay gives it).
     bool AfterPass(const GameFlow& flow);
+    // A game in progress from now on, entered from `start` (a replay's game
+    // played again) rather than from the title.
+    void BeginAt(const ReplayStart& start);
     // The program closes: true when a game was in progress; it ends closed.
     bool CloseMidGame();
     bool InGame() const { return watch_.InGame(); }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "audio/music_player.h"
 #include "flow/game_flow.h"
@@ -187,6 +188,16 @@ void DemoViewer::Seek(GameFlow& flow, int64_t* passes) {
         // At the start no key is held: the timeline's first line comes later.
         platform::SetScriptedKeys(true, nullptr, 0);
         RestartGame(start_, flow);
+    }
+    if (enter_) {
+        // What entering the game sounds is heard with its first pass, as in
+        // the run played through; sought past it, it goes unheard.
+        std::optional<UnseenPasses> unheard;
+        if (target > 1) unheard.emplace();
+        enter_(flow);
+    }
+    {
+        UnseenPasses unseen;
         demo_->Rewind();
         songStarts_ = musicPlayer.starts;
         songStartPass_ = 0;

@@ -37,6 +37,9 @@ class DemoViewer {
         hooks_ = std::move(hooks);
         restarted_ = std::move(restarted);
     }
+    // A run that began at a game's start rather than at power-on: after the
+    // restart, `enter` puts the new flow where the run began.
+    void SetEntry(std::function<void(GameFlow&)> enter) { enter_ = std::move(enter); }
     // The hooks for a run of passes unseen: the song's start noted, then the
     // hooks set above.
     PassHooks UnseenHooks();
@@ -79,6 +82,7 @@ class DemoViewer {
     DemoPlayer* demo_;
     PassHooks hooks_;
     std::function<void()> restarted_;
+    std::function<void(GameFlow&)> enter_;
     GameStart start_;
     bool started_ = false;
     bool paused_ = false;
