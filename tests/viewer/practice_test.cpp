@@ -209,6 +209,11 @@ TEST(Practice, GamesPracticeIsRecordedAndReplays) {
     EXPECT_EQ(kept.header.result.score, Field(final, "score")) << final.substr(0, 300);
     EXPECT_EQ(long(kept.header.result.rand), Field(final, "rand"));
     EXPECT_EQ(kept.header.result.lives, Field(final, "lives"));
+    // And in this process, right after the practice: nothing the practice
+    // left behind may change the replay's game.
+    ReplayResult inProcess;
+    const int code = VerifyHere(KeptReplayPath(setup.recordsFolder), &inProcess);
+    EXPECT_EQ(kVerifyOk, code) << FirstDifference(kept.header.result, inProcess);
     std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 

@@ -2,14 +2,14 @@
 // pass sought must be exactly the state the uninterrupted run had there,
 // whichever way the seek went and across every scene change.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "viewer_run.h"
 
@@ -87,9 +87,9 @@ TEST(SeekTest, StateAfterASeekInAReplayIsTheUninterruptedRunsState) {
     char folder[] = "/tmp/krolan-seek-replay-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(folder));
     std::string output;
-    ASSERT_TRUE(RunReplayTool("--keys '" + SourcePath("tests/replays/clear.keys") +
-                                  "' --save-replays '" + folder + "'",
-                              &output))
+    ASSERT_TRUE(RunReplayTool(
+        "--keys '" + SourcePath("tests/replays/clear.keys") + "' --save-replays '" + folder + "'",
+        &output))
         << output;
     const std::string replayPath = std::string(folder) + "/game-1.replay";
     Replay replay;
@@ -99,9 +99,9 @@ TEST(SeekTest, StateAfterASeekInAReplayIsTheUninterruptedRunsState) {
     // The stage's start, ships lost, the boss and the game's last passes.
     const int64_t end = replay.header.result.passes;
     ASSERT_GT(end, 21500) << "the clear's game is shorter than the passes sought";
-    const std::vector<int64_t> targets = {
-        1,    2,    3,    80,    81,    90,    91,    500,   1000,  2500,  4000,     6000,
-        8000, 9999, 10000, 12000, 14000, 16000, 18000, 20000, 21000, 21500, end - 1, end};
+    const std::vector<int64_t> targets = {1,     2,     3,     80,    81,    90,    91,      500,
+                                          1000,  2500,  4000,  6000,  8000,  9999,  10000,   12000,
+                                          14000, 16000, 18000, 20000, 21000, 21500, end - 1, end};
     std::map<int64_t, std::string> uninterrupted, sought;
     std::vector<int64_t> order = targets;
     std::mt19937 shuffle(27);
@@ -115,7 +115,8 @@ TEST(SeekTest, StateAfterASeekInAReplayIsTheUninterruptedRunsState) {
             return false;
         }
         if (awaited == 0) {
-            if (std::count(targets.begin(), targets.end(), pass)) uninterrupted[pass] = DumpNow(pass);
+            if (std::count(targets.begin(), targets.end(), pass))
+                uninterrupted[pass] = DumpNow(pass);
             if (pass < end) return true;
         } else {
             EXPECT_EQ(awaited, pass);

@@ -161,6 +161,10 @@ TEST_P(TakeOverTest, ReplayOfTheTakeOverEndsWhereTheLiveRunEnded) {
     krolan::Replay kept;
     const std::string verified = VerifyKeptReplay(records, &kept);
     EXPECT_EQ(0u, verified.rfind("verified:", 0)) << verified;
+    // And in this process, right after the take-over ran here.
+    ReplayResult inProcess;
+    EXPECT_EQ(kVerifyOk, VerifyHere(KeptReplayPath(records), &inProcess))
+        << FirstDifference(kept.header.result, inProcess);
     const std::string* mark = kept.header.Field("practice");
     ASSERT_NE(nullptr, mark);
     EXPECT_EQ("take-over of " + FileStem(c.demo) + " at pass " + std::to_string(takenAt), *mark);

@@ -4,6 +4,7 @@
 // completed.
 #pragma once
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -144,6 +145,18 @@ inline std::string VerifyKeptReplay(const std::string& recordsFolder, krolan::Re
     while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
     const int status = pclose(out);
     return status == 0 ? text : "exit " + std::to_string(status) + ": " + text;
+}
+
+// Verifies the replay at `path` in this process, after whatever ran here
+// before: the exit code of --verify, and the result in `replayed`.
+inline int VerifyHere(const std::string& path, ReplayResult* replayed) {
+    char here[4096];
+    if (!getcwd(here, sizeof here) || chdir(KROLAN_DATA_DIR) != 0) return -1;
+    std::FILE* said = std::tmpfile();
+    const int code = VerifyReplayFile(path, HoldScriptedKeys, said, replayed);
+    if (said) std::fclose(said);
+    if (chdir(here) != 0) return -1;
+    return code;
 }
 
 // The line of `output` that starts with `prefix`, or empty.

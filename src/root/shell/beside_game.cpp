@@ -379,11 +379,11 @@ void BesideGame::TakeOver() {
     }
     // A replay's passes are its game's; a demo's the program's from power-on.
     const std::string branched = viewedReplay_ ? "--replay REPLAY" : "--keys DEMO";
-    StartPlayersRun(PracticeFilePath("takeover-" + FileStem(setup_.run.playdemoFile)),
-                    {"take-over of " + setup_.run.playdemoFile + " at pass " + pass +
-                         "; a practice run, never scored",
-                     "replay: krolan-replay " + branched + " --takeover " + pass +
-                         " --then THIS_FILE"});
+    StartPlayersRun(
+        PracticeFilePath("takeover-" + FileStem(setup_.run.playdemoFile)),
+        {"take-over of " + setup_.run.playdemoFile + " at pass " + pass +
+             "; a practice run, never scored",
+         "replay: krolan-replay " + branched + " --takeover " + pass + " --then THIS_FILE"});
     std::printf("krolan-vistre: take-over at pass %s recorded in %s\n", pass.c_str(),
                 takeOverFile_.empty() ? "nothing" : takeOverFile_.c_str());
     std::fflush(stdout);

@@ -74,13 +74,21 @@ void DeliverEvent(TimelineEvent event) {
     if (event == EventActivate) WindowProcedure(platform::kMsgActivateApp, 1, 0);
 }
 
+// The banks hold the frames the collision test measures. A game run in this
+// process frees them as it ends, so they are loaded again whenever one is
+// found empty, not once for good.
+bool BanksComplete() {
+    for (const SpriteBank& bank : spriteBanks)
+        if (bank.frames == nullptr) return false;
+    return true;
+}
+
 bool EnsureBanksLoaded() {
-    static bool loaded = false;
-    if (!loaded) {
+    if (!BanksComplete()) {
+        FreeAllSpriteBanks();
         LoadAllSpriteBanks();
-        loaded = true;
     }
-    return loaded;
+    return BanksComplete();
 }
 
 }  // namespace
