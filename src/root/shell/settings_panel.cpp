@@ -202,35 +202,44 @@ void SettingsPanel::StepPractice(int step) {
     }
 }
 
-void SettingsPanel::PracticeKey(int code, bool repeat) {
-    const KeyBindings& keys = settings_->keys;
-    auto is = [&](int physical, int action) {
-        return code == physical || code == keys.key[action];
-    };
-    auto back = [&] {
-        page_ = PageMain;
-        selected_ = RowPractice;
-        soundBank.Play(SoundMenu, false);
-    };
-    const bool choose = is(KeyCodeReturn, ActionChoose) && !repeat;
+bool SettingsPanel::Is(int code, int physical, int action) const {
+    return code == physical || code == settings_->keys.key[action];
+}
+
+void SettingsPanel::BackToMain(int mainRow) {
+    page_ = PageMain;
+    selected_ = mainRow;
+    soundBank.Play(SoundMenu, false);
+}
+
+bool SettingsPanel::PageKey(int code, bool repeat, int mainRow) {
     if (code == KeyCodeF1 && !repeat) {
         Close();
     } else if (code == KeyCodeEscape && !repeat) {
-        back();
-    } else if (is(KeyCodeUp, ActionUp)) {
+        BackToMain(mainRow);
+    } else if (Is(code, KeyCodeUp, ActionUp)) {
         Move(-1);
-    } else if (is(KeyCodeDown, ActionDown)) {
+    } else if (Is(code, KeyCodeDown, ActionDown)) {
         Move(1);
-    } else if (selected_ < PracticeRowStart &&
-               (is(KeyCodeLeft, ActionLeft) || is(KeyCodeRight, ActionRight) || choose)) {
-        StepPractice(is(KeyCodeLeft, ActionLeft) ? -1 : 1);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SettingsPanel::PracticeKey(int code, bool repeat) {
+    if (PageKey(code, repeat, RowPractice)) return;
+    const bool left = Is(code, KeyCodeLeft, ActionLeft);
+    const bool choose = Is(code, KeyCodeReturn, ActionChoose) && !repeat;
+    if (selected_ < PracticeRowStart && (left || Is(code, KeyCodeRight, ActionRight) || choose)) {
+        StepPractice(left ? -1 : 1);
         soundBank.Play(SoundMenu, false);
     } else if (selected_ == PracticeRowStart && choose) {
         practiceWanted_ = true;
         soundBank.Play(SoundMenu, false);
         Close();
     } else if (selected_ == PracticeRowBack && choose) {
-        back();
+        BackToMain(RowPractice);
     }
 }
 
@@ -251,31 +260,15 @@ void SettingsPanel::PagePadButton(int button) {
 }
 
 void SettingsPanel::AssistKey(int code, bool repeat) {
-    const KeyBindings& keys = settings_->keys;
-    auto is = [&](int physical, int action) {
-        return code == physical || code == keys.key[action];
-    };
-    auto back = [&] {
-        page_ = PageMain;
-        selected_ = RowAssists;
-        soundBank.Play(SoundMenu, false);
-    };
-    if (code == KeyCodeF1 && !repeat) {
-        Close();
-    } else if (code == KeyCodeEscape && !repeat) {
-        back();
-    } else if (is(KeyCodeUp, ActionUp)) {
-        Move(-1);
-    } else if (is(KeyCodeDown, ActionDown)) {
-        Move(1);
-    } else if (selected_ < AssistCount &&
-               (is(KeyCodeLeft, ActionLeft) || is(KeyCodeRight, ActionRight) ||
-                (is(KeyCodeReturn, ActionChoose) && !repeat))) {
-        StepAssist(&settings_->assists, selected_, is(KeyCodeLeft, ActionLeft) ? -1 : 1);
+    if (PageKey(code, repeat, RowAssists)) return;
+    const bool left = Is(code, KeyCodeLeft, ActionLeft);
+    const bool choose = Is(code, KeyCodeReturn, ActionChoose) && !repeat;
+    if (selected_ < AssistCount && (left || Is(code, KeyCodeRight, ActionRight) || choose)) {
+        StepAssist(&settings_->assists, selected_, left ? -1 : 1);
         ApplyAssists();
         soundBank.Play(SoundMenu, false);
-    } else if (selected_ == AssistRowBack && is(KeyCodeReturn, ActionChoose) && !repeat) {
-        back();
+    } else if (selected_ == AssistRowBack && choose) {
+        BackToMain(RowAssists);
     }
 }
 

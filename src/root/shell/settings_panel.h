@@ -89,6 +89,13 @@ class SettingsPanel {
     void ApplyVolumes();
     void ApplyBindings();
     void ApplyAssists();
+    // Whether `code` is the physical key or the key bound to `action`.
+    bool Is(int code, int physical, int action) const;
+    // What every page after the first does with a key: F1 closes, Escape
+    // goes back to the first page at `mainRow`, the arrows up and down move.
+    // False when the key is the page's own.
+    bool PageKey(int code, bool repeat, int mainRow);
+    void BackToMain(int mainRow);
     void AssistKey(int code, bool repeat);
     void DrawAssists();
     void PracticeKey(int code, bool repeat);
