@@ -8,6 +8,7 @@
 #include "audio/sound_bank.h"
 #include "headless/headless.h"
 #include "shell/entry.h"
+#include "shell/window_procedure.h"
 #include "support/child_process.h"
 #include "wave_fixture.h"
 #include "world/game_state.h"
@@ -225,7 +226,7 @@ TEST(FailedStartUpTest, TheDeactivationOnTheWayOutSoundsNothing) {
     auto result = testing_support::RunInChild([] {
         headless::SetFailure(headless::OpSoundCreate, true);
         headless::SetVerbose(true);
-        int code = GameMain();
+        int code = GameMain(GameAlone());
         if (gameState.paused == 0) return 12;  // the deactivation did arrive
         if (musicPlayer.state != MusicStateStopped) return 13;
         if (!headless::SequencerCommands().empty()) return 10;

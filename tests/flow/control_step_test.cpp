@@ -2,7 +2,7 @@
 #include "flow/fade_actor.h"
 #include "flow/game_flow.h"
 #include "flow_fixture.h"
-#include "shell/entry.h"
+#include "shell/window_procedure.h"
 #include "world/actor.h"
 #include "world/game_state.h"
 #include "world/stage.h"

@@ -1,10 +1,11 @@
 #!/bin/sh
 # The layers point down only. First the include graph between the folders
-# under src/ has no two-way pair and no cycle (scripts/include_graph.sh). Then
-# each layer is compiled with its own library's flags, taken from the build's
-# compile commands: a header of its own layer or of a layer below it is found,
-# and a header of the layer above it is not, so an include against the
-# direction fails to build.
+# under src/, and between the files inside each folder, has no two-way pair
+# and no cycle (scripts/include_graph.sh), and the check fails on one planted
+# in a copy of the sources. Then each layer is compiled with its own library's
+# flags, taken from the build's compile commands: a header of its own layer
+# or of a layer below it is found, and a header of the layer above it is not,
+# so an include against the direction fails to build.
 #   layers.sh BUILD_DIR
 set -u
 BUILD="$(cd "$1" && pwd)"
@@ -21,6 +22,31 @@ fi
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 failures=0
+
+# planted FILE LINE SAYS: with LINE added to FILE in a copy of src/, the
+# include graph check must fail, and say SAYS.
+planted() {
+    rm -rf "$WORK/src"
+    cp -R "$SOURCE/src" "$WORK/src"
+    printf '%s\n' "$2" >>"$WORK/src/$1"
+    if "$SOURCE/scripts/include_graph.sh" "$WORK/src" >/dev/null 2>"$WORK/graph.err"; then
+        echo "FAIL: the include graph check passed with $2 in $1"
+        failures=$((failures + 1))
+    elif ! grep -qF "$3" "$WORK/graph.err"; then
+        echo "FAIL: with $2 in $1 the include graph check did not say \"$3\":"
+        sed 's/^/    /' "$WORK/graph.err" | head -5
+        failures=$((failures + 1))
+    else
+        echo "refused: $2 in $1 ($3)"
+    fi
+}
+# Two files of one folder that include each other, two folders that do, and
+# a longer cycle of files.
+planted root/shell/beside_game.cpp '#include "shell/entry.h"' \
+    "two-way pair of files: root/shell/beside_game <-> root/shell/entry"
+planted game/world/stage.cpp '#include "flow/game_flow.h"' \
+    "two-way pair of folders: game/flow <-> game/world"
+planted root/shell/replay_run.cpp '#include "shell/entry.h"' "cycle through:"
 
 # The compile command CMake wrote for one source file, without its -o and -c.
 flags_of() {
@@ -98,4 +124,4 @@ done
 try src/root/shell/main.cpp "<SDL.h>" no
 
 [ "$failures" -eq 0 ] || exit 1
-echo "layers: include graph acyclic; every layer sees only itself and those below, and nothing of the platform but the seam and the settings"
+echo "layers: include graph of folders and files acyclic; every layer sees only itself and those below, and nothing of the platform but the seam and the settings"

@@ -60,13 +60,14 @@ class EntryTest : public ::testing::Test {
         return RunInChild([&] {
             if (chdir(dir.c_str()) != 0) return 99;
             prepare();
-            return GameMain();
+            return GameMain(GameAlone());
         });
     }
 
-    // Runs the program's own entry, with these arguments, from `from`, its
-    // stderr kept in `stderrText`.
-    testing_support::ChildResult RunProgram(const std::vector<std::string>& args,
+    // Runs the program's own entry for a player whose data folder is given
+    // as `dataDir` (empty: none given), from `from`, its stderr kept in
+    // `stderrText`.
+    testing_support::ChildResult RunProgram(const std::string& dataDir,
                                             const std::function<void()>& prepare,
                                             const std::string& from = "/") {
         const std::string errFile = dir + ".stderr";
@@ -74,12 +75,9 @@ class EntryTest : public ::testing::Test {
             if (chdir(from.c_str()) != 0) return 99;
             if (!std::freopen(errFile.c_str(), "w", stderr)) return 98;
             prepare();
-            std::vector<std::string> storage = args;
-            storage.insert(storage.begin(), "krolan-vistre");
-            std::vector<char*> argv;
-            for (std::string& a : storage) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            return GameMain(int(storage.size()), argv.data());
+            PlayerSetup setup;
+            setup.run.dataDir = dataDir;
+            return GameMain(setup);
         });
         std::ifstream in(errFile);
         std::stringstream text;
@@ -218,7 +216,7 @@ TEST_F(EntryTest, EveryStartUpFailureEndsWithCodeOneAndSaysWhyOnStderr) {
         {headless::OpDisplayCreate, "DirectDraw Initialize Failed", true},
     };
     for (const auto& c : cases) {
-        auto result = RunProgram({"--data", dir}, [&] { headless::SetFailure(c.failing, true); });
+        auto result = RunProgram(dir, [&] { headless::SetFailure(c.failing, true); });
         EXPECT_EQ(1, result.exitCode) << c.message;
         EXPECT_NE(stderrText.find(std::string("krolan-vistre: ") + c.message), std::string::npos)
             << stderrText;
@@ -230,13 +228,13 @@ TEST_F(EntryTest, EveryStartUpFailureEndsWithCodeOneAndSaysWhyOnStderr) {
 }
 
 TEST_F(EntryTest, QuitGameAndWindowCloseBothEndTheProgramWithCodeZero) {
-    auto quit = RunProgram({"--data", dir}, [] {
+    auto quit = RunProgram(dir, [] {
         headless::SetIdleHook([] {
             if (activeFlow) activeFlow->running = 0;
         });
     });
     EXPECT_EQ(0, quit.exitCode);
-    auto closed = RunProgram({"--data", dir}, [] { headless::QueueMessage(platform::kMsgClose); });
+    auto closed = RunProgram(dir, [] { headless::QueueMessage(platform::kMsgClose); });
     EXPECT_EQ(0, closed.exitCode);
 }
 
@@ -244,7 +242,7 @@ TEST_F(EntryTest, QuitGameAndWindowCloseBothEndTheProgramWithCodeZero) {
 // order, then shuts the platform down; the static objects' destructors find
 // nothing left, so no platform call follows the shut-down.
 TEST_F(EntryTest, TheProgramTearsDownInOrderAndShutsThePlatformDownLast) {
-    auto result = RunProgram({"--data", dir}, [] { headless::QueueMessage(platform::kMsgClose); });
+    auto result = RunProgram(dir, [] { headless::QueueMessage(platform::kMsgClose); });
     const auto& log = result.log;
     int quit = FindLine(log, "PostQuitMessage 0");
     int display = FindLine(log, "DisplayRelease", quit);
@@ -262,7 +260,7 @@ TEST_F(EntryTest, TheProgramTearsDownInOrderAndShutsThePlatformDownLast) {
 // path, an orderly tear-down, code 0.
 TEST_F(EntryTest, StopSignalsEndTheGameAsAWindowCloseDoes) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        auto result = RunProgram({"--data", dir}, [signal] {
+        auto result = RunProgram(dir, [signal] {
             int idle = 0;
             headless::SetIdleHook([idle, signal]() mutable {
                 if (++idle == 5) raise(signal);
@@ -281,7 +279,7 @@ TEST_F(EntryTest, StopSignalsEndTheGameAsAWindowCloseDoes) {
 TEST_F(EntryTest, AGivenFolderWithoutTheDataStopsTheStartNamingIt) {
     const std::string empty = dir + "/empty";
     ASSERT_EQ(0, mkdir(empty.c_str(), 0755));
-    auto result = RunProgram({"--data", empty}, [] {});
+    auto result = RunProgram(empty, [] {});
     EXPECT_EQ(1, result.exitCode);
     EXPECT_EQ(-1, FindLine(result.log, "CreateMainWindow")) << "no window for a game without data";
     EXPECT_GE(FindLine(result.log, "MessageBox Krolan Vistre cannot find its data"), 0);
@@ -328,13 +326,13 @@ TEST_F(EntryTest, TheMissingDataMessageSaysWhereTheDataComesFrom) {
 }
 
 TEST_F(EntryTest, TheProgramFindsItsDataFromAnotherFolderAndEntersIt) {
-    // The working folder holds the data: started there with no option.
+    // The working folder holds the data: started there with no folder given.
     auto here = RunProgram(
-        {"--unknown", "x"}, [] { headless::QueueMessage(platform::kMsgClose); }, dir);
+        "", [] { headless::QueueMessage(platform::kMsgClose); }, dir);
     EXPECT_EQ(0, here.exitCode) << stderrText;
     EXPECT_GE(FindLine(here.log, "SequencerOpen opening.mid"), 0) << "the songs were found";
-    // Given with --data from elsewhere: the files open relative to it.
-    auto given = RunProgram({"--data=" + dir}, [] { headless::QueueMessage(platform::kMsgClose); });
+    // Given (--data) from elsewhere: the files open relative to it.
+    auto given = RunProgram(dir, [] { headless::QueueMessage(platform::kMsgClose); });
     EXPECT_EQ(0, given.exitCode) << stderrText;
     EXPECT_GE(FindLine(given.log, "SequencerOpen opening.mid"), 0);
     EXPECT_GE(FindLine(given.log, "DisplayCreatePalette"), 0) << "the palette was read";
@@ -342,7 +340,7 @@ TEST_F(EntryTest, TheProgramFindsItsDataFromAnotherFolderAndEntersIt) {
 
 TEST_F(EntryTest, EveryDataFileThatCannotBeUsedGetsOneLineNamingFileFolderAndReason) {
     std::remove((dir + "/stage1.mid").c_str());
-    auto result = RunProgram({"--data", dir}, [] { headless::QueueMessage(platform::kMsgClose); });
+    auto result = RunProgram(dir, [] { headless::QueueMessage(platform::kMsgClose); });
     EXPECT_EQ(0, result.exitCode);
     const std::string folder = " in " + dir + ": ";
     for (const std::string& line : {
@@ -419,7 +417,7 @@ TEST_F(EntryTest, TheNoDataMessageNamesEachFileThatIsThereButCannotBeRead) {
         EXPECT_NE(message.find(line), std::string::npos) << line << " in:\n" << message;
     }
     // The program says so and ends, without waiting on the FIFO.
-    auto result = RunProgram({"--data", dir}, [] {});
+    auto result = RunProgram(dir, [] {});
     EXPECT_EQ(1, result.exitCode);
     EXPECT_NE(stderrText.find("krolan.pal: it is a FIFO, not a file"), std::string::npos)
         << stderrText;

@@ -42,6 +42,14 @@ struct Step {
     const char* what;
 };
 
+// What runs beside the game while GameMain runs in this test, null otherwise.
+BesideGame* beside = nullptr;
+
+int RunGame(PlayerSetup setup) {
+    setup.watchBeside = [](BesideGame* now) { beside = now; };
+    return GameMain(setup);
+}
+
 int RunSteps(const std::string& settingsPath, const Step* steps, int count,
              const std::string& recordsFolder = "") {
     PlayerSetup setup;
@@ -63,7 +71,7 @@ int RunSteps(const std::string& settingsPath, const Step* steps, int count,
         }
         if (next == count) headless::QueueMessage(platform::kMsgClose);
     });
-    GameMain(setup);
+    RunGame(setup);
     return failed;
 }
 
@@ -121,13 +129,13 @@ TEST_F(SettingsPanelTest, HoldsTheGameAndLetsNothingThrough) {
         {42, 0,
          [](int64_t) {
              framesAtOpen = FrameCount();
-             return besideGame && besideGame->PanelOpen() && gameState.paused == 1;
+             return beside && beside->PanelOpen() && gameState.paused == 1;
          },
          "F1 opens the panel and sets the game's pause"},
         // Keys the game would take: none of them reaches it.
         {44, KeyCodeReturn, nullptr, ""},
         {46, KeyCodeEscape, nullptr, ""},  // closes the panel
-        {48, 0, [](int64_t) { return besideGame && !besideGame->PanelOpen(); }, "Escape closes it"},
+        {48, 0, [](int64_t) { return beside && !beside->PanelOpen(); }, "Escape closes it"},
         {50, KeyCodeF1, nullptr, ""},
         {60, KeyCodeDown, nullptr, ""},
         {70, KeyCodeDown, nullptr, ""},
@@ -139,14 +147,13 @@ TEST_F(SettingsPanelTest, HoldsTheGameAndLetsNothingThrough) {
              const int64_t now = FrameCount();
              const bool still = seen == -1 || seen == now;
              seen = now;
-             return besideGame->PanelOpen() && still && besideGame->Panel().Selected() == 2;
+             return beside->PanelOpen() && still && beside->Panel().Selected() == 2;
          },
          "open again, the selection moved, the game still"},
-        {200, 0, [](int64_t) { return besideGame->PanelOpen() && FrameCount() >= framesAtOpen; },
+        {200, 0, [](int64_t) { return beside->PanelOpen() && FrameCount() >= framesAtOpen; },
          "still open"},
         {202, KeyCodeF1, nullptr, ""},
-        {204, 0,
-         [](int64_t) { return !besideGame->PanelOpen() && headless::Extras().holdBacks == 2; },
+        {204, 0, [](int64_t) { return !beside->PanelOpen() && headless::Extras().holdBacks == 2; },
          "F1 closes it and holds back the keys still down"},
     };
     EXPECT_EQ(Run(steps, int(std::size(steps))), 0);
@@ -179,7 +186,7 @@ TEST_F(SettingsPanelTest, TheBoxHidesTheSceneBehindItWholly) {
         {44, 0,
          [](int64_t) {
              int inside = -1, leftMargin = -1, rightMargin = -1, above = -1;
-             return besideGame->PanelOpen() && ScenePixelsAt(21, 5, 299, 195, &inside) &&
+             return beside->PanelOpen() && ScenePixelsAt(21, 5, 299, 195, &inside) &&
                     ScenePixelsAt(21, 5, 27, 195, &leftMargin) &&
                     ScenePixelsAt(292, 5, 299, 195, &rightMargin) &&
                     ScenePixelsAt(0, 0, 320, 4, &above) && inside == 0 && leftMargin == 0 &&
@@ -236,9 +243,9 @@ TEST_F(SettingsPanelTest, ReadsOverTheBusiestMomentOfTheStage) {
             uint64_t flipsAtOpen = 0;
             int result = 1;  // no busy moment came
             headless::SetIdleHook([&] {
-                if (!besideGame) return;
+                if (!beside) return;
                 if (openedAt < 0) {
-                    const int64_t next = besideGame->Passes() + 1;
+                    const int64_t next = beside->Passes() + 1;
                     while (cursor < timeline.lines.size() && timeline.lines[cursor].pass <= next) {
                         headless::ReleaseAllKeys();
                         for (int key : timeline.lines[cursor++].keys) headless::SetKey(key, true);
@@ -246,9 +253,9 @@ TEST_F(SettingsPanelTest, ReadsOverTheBusiestMomentOfTheStage) {
                     if (CountActors() >= kBusyActors) {
                         headless::ReleaseAllKeys();
                         headless::QueueMessage(platform::kMsgKeyDown, KeyCodeF1, 0);
-                        openedAt = besideGame->Passes();
+                        openedAt = beside->Passes();
                         flipsAtOpen = headless::FlipCount();
-                    } else if (cursor == timeline.lines.size() && besideGame->Passes() > 30000) {
+                    } else if (cursor == timeline.lines.size() && beside->Passes() > 30000) {
                         headless::QueueMessage(platform::kMsgClose);
                     }
                     return;
@@ -262,12 +269,12 @@ TEST_F(SettingsPanelTest, ReadsOverTheBusiestMomentOfTheStage) {
                 }
                 for (int32_t y = 0; y < 200; ++y)
                     for (int32_t x = 0; x < 20; ++x) around += frame[size_t(y * 320 + x)] != 15;
-                result = besideGame->PanelOpen() && margins == 0 && around > 0 ? 0 : 2;
+                result = beside->PanelOpen() && margins == 0 && around > 0 ? 0 : 2;
                 if (const char* shot = std::getenv("KROLAN_PANEL_SHOT"); shot && !WriteShot(shot))
                     result = 3;
                 headless::QueueMessage(platform::kMsgClose);
             });
-            GameMain(setup);
+            RunGame(setup);
             return result;
         }).exitCode;
     EXPECT_EQ(code, 0) << "1: no moment with " << kBusyActors
@@ -296,7 +303,7 @@ TEST_F(SettingsPanelTest, VolumesAndKeysReachTheBackendAndAreWritten) {
         {62, KeyCodeDown, nullptr, ""},
         {64, KeyCodeReturn, nullptr, ""},
         {66, KeyCodeF12, nullptr, ""},  // not bindable: still waiting
-        {68, 0, [](int64_t) { return besideGame->Panel().Remapping(); }, "waiting for a key"},
+        {68, 0, [](int64_t) { return beside->Panel().Remapping(); }, "waiting for a key"},
         {70, KeyCodeShift, nullptr, ""},  // the weapon's key: swapped
         {72, 0,
          [](int64_t) {
@@ -311,12 +318,12 @@ TEST_F(SettingsPanelTest, VolumesAndKeysReachTheBackendAndAreWritten) {
         {78, 0,
          [](int64_t) {
              const auto& keys = headless::Extras().keys;
-             return besideGame->PanelOpen() && !besideGame->Panel().Remapping() &&
+             return beside->PanelOpen() && !beside->Panel().Remapping() &&
                     keys.key[ActionFire] == KeyCodeShift;
          },
          "Escape cancels the remap, the panel stays"},
         {80, KeyCodeEscape, nullptr, ""},
-        {82, 0, [](int64_t) { return !besideGame->PanelOpen(); }, "closed"},
+        {82, 0, [](int64_t) { return !beside->PanelOpen(); }, "closed"},
     };
     EXPECT_EQ(Run(steps, int(std::size(steps))), 0);
     ASSERT_TRUE(SettingsWritten());
@@ -344,8 +351,8 @@ TEST_F(SettingsPanelTest, PracticePagesChoiceStartsTheBossPractice) {
         {48, KeyCodeReturn, nullptr, ""},
         {50, 0,
          [](int64_t) {
-             return besideGame->Panel().ShownPage() == SettingsPanel::PagePractice &&
-                    besideGame->Panel().Selected() == SettingsPanel::PracticeRowStart;
+             return beside->Panel().ShownPage() == SettingsPanel::PagePractice &&
+                    beside->Panel().Selected() == SettingsPanel::PracticeRowStart;
          },
          "Enter opens the Practice page at its start"},
         // Up to the front cannon: 3 -> 2, and a step below 1 is refused.
@@ -368,7 +375,7 @@ TEST_F(SettingsPanelTest, PracticePagesChoiceStartsTheBossPractice) {
         {84, KeyCodeRight, nullptr, ""},
         {86, 0,
          [](int64_t) {
-             const PracticeChoice& c = besideGame->Panel().Practice();
+             const PracticeChoice& c = beside->Panel().Practice();
              return c.weaponLevel[0] == 2 && c.weaponLevel[1] == 0 && c.weaponLevel[2] == 1 &&
                     c.ships == 1;
          },
@@ -378,9 +385,9 @@ TEST_F(SettingsPanelTest, PracticePagesChoiceStartsTheBossPractice) {
         {92, 0,
          [](int64_t) {
              // The practice's first pass has run: the choice is in the game.
-             practicePass = besideGame->TakeOverPass();
-             const int64_t into = besideGame->Passes() - practicePass;
-             return !besideGame->PanelOpen() && practicePass > 1000 && into >= 0 && into < 5 &&
+             practicePass = beside->TakeOverPass();
+             const int64_t into = beside->Passes() - practicePass;
+             return !beside->PanelOpen() && practicePass > 1000 && into >= 0 && into < 5 &&
                     activeFlow->scene == SceneStage && gameState.weaponLevel[0] == 2 &&
                     gameState.weaponLevel[1] == 0 && gameState.weaponLevel[2] == 1 &&
                     gameState.currentWeapon != 1 && gameState.lives == 1 &&

@@ -18,6 +18,7 @@
 #include "input/keyboard.h"
 #include "replay/state_dump.h"
 #include "shell/beside_game.h"
+#include "shell/entry.h"
 #include "shell/game_records.h"
 #include "shell/replay_run.h"
 #include "world/actor.h"
@@ -60,9 +61,11 @@ inline int RunBeside(PlayerSetup setup, const std::function<bool(BesideGame&, in
     setup.run.dataDir = KROLAN_DATA_DIR;
     int64_t seen = 0, calls = 0, idle = 0;
     bool ending = false;
+    BesideGame* beside = nullptr;
+    setup.watchBeside = [&beside](BesideGame* now) { beside = now; };
     headless::SetIdleHook([&] {
-        if (ending || !besideGame) return;
-        const int64_t passes = besideGame->Passes();
+        if (ending || !beside) return;
+        const int64_t passes = beside->Passes();
         // A run that stops running passes (paused for good) ends too.
         if (passes == seen && ++idle > 100000) {
             ADD_FAILURE() << "no pass ran after pass " << passes;
@@ -72,7 +75,7 @@ inline int RunBeside(PlayerSetup setup, const std::function<bool(BesideGame&, in
         if (passes != seen) {
             idle = 0;
             seen = passes;
-            bool more = afterPass(*besideGame, passes);
+            bool more = afterPass(*beside, passes);
             headless::ClearEffectStarts();
             if (!more || ++calls > deadlinePasses) {
                 ending = true;

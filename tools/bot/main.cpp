@@ -117,18 +117,18 @@ int main(int argc, char** argv) {
         if (outGiven) human.out = options.out;
         bot::HumanPlayer player(human);
         player.Install();
-        krolan::GameMain();
+        krolan::GameMain(krolan::GameAlone());
         return player.Finish("the game ended");
     }
     if (!timeFile.empty()) {
         bot::PassTimer timer(options, timeline);
         timer.Install();
-        krolan::GameMain();
+        krolan::GameMain(krolan::GameAlone());
         return timer.Report();
     }
     bot::Player player(options);
     player.Install();
-    krolan::GameMain();
+    krolan::GameMain(krolan::GameAlone());
     // The game ended before the bot finished (it should not): say so.
     return player.Finish("the game ended");
 }

@@ -21,7 +21,7 @@
 
 #include "settings/bindings.h"
 #include "settings/settings.h"
-#include "shell/beside_game.h"
+#include "shell/entry.h"
 
 namespace {
 

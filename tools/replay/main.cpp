@@ -388,7 +388,7 @@ int main(int argc, char** argv) {
     Driver driver(options, timeline, options.replay.empty() ? nullptr : &replay);
     driver.Install();
     krolan::ShowHitBoxes(options.hitBoxes);
-    int exitCode = krolan::GameMain();
+    int exitCode = krolan::GameMain(krolan::GameAlone());
     driver.Finish(krolan::lastEnding == krolan::Ending::QuitGame ? "quit" : "closed", exitCode);
     return 0;
 }

@@ -50,6 +50,9 @@ constexpr const char* kLinkedReplay = "/tmp/linked.replay";
 // game is over, for the page's state hook.
 int64_t replayPass = 0;
 std::string replayLast;
+// What runs beside the game while the player plays, for the page's hooks;
+// null otherwise.
+krolan::BesideGame* beside = nullptr;
 
 std::vector<replay::SoundStart> EffectsStarted() {
     std::vector<replay::SoundStart> sounds;
@@ -235,7 +238,7 @@ int RunScripted(const tools::KeyTimeline& timeline, const tools::PassList& dump,
     web::SetScripted();
     Driver driver(timeline, dump, passes, replay);
     driver.Install();
-    const int exitCode = krolan::GameMain();
+    const int exitCode = krolan::GameMain(krolan::GameAlone());
     if (driver.ReachedPasses()) {
         driver.Finish("passes", 0);
     } else {
@@ -317,6 +320,7 @@ krolan::PlayerSetup PageSetup() {
     setup.recordsFolder =
         krolan::GameRecordsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     setup.playerName = krolan::PlayerName("");
+    setup.watchBeside = [](krolan::BesideGame* now) { beside = now; };
     return setup;
 }
 
@@ -332,7 +336,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_state() {
     } else if (web::Scripted()) {
         line = replay::DumpState(replayPass, EffectsStarted());
     } else {
-        line = replay::DumpState(krolan::besideGame ? krolan::besideGame->Passes() : 0, {});
+        line = replay::DumpState(beside ? beside->Passes() : 0, {});
     }
     return line.c_str();
 }
@@ -341,7 +345,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_state() {
 // to bind and whether it shows the best scores, as JSON, for the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_panel() {
     static std::string line;
-    const krolan::BesideGame* beside = krolan::besideGame;
     line = std::string("{\"open\":") + (beside && beside->PanelOpen() ? "true" : "false") +
            ",\"selected\":" + std::to_string(beside ? beside->Panel().Selected() : -1) +
            ",\"remapping\":" + (beside && beside->Panel().Remapping() ? "true" : "false") +
@@ -353,7 +356,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_panel() {
 // JSON for the page (its download button) and its tests.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_records() {
     static std::string line;
-    const krolan::BesideGame* beside = krolan::besideGame;
     if (!beside || !beside->Records().Enabled()) {
         line = "null";
         return line.c_str();

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/settings.h"
+#include "settings/setting_values.h"
 
 namespace krolan {
 

@@ -14,16 +14,14 @@
 #include "settings/read_file.h"
 #include "settings/replay_file.h"
 #include "settings/shown_value.h"
-#include "shell/entry.h"
 #include "shell/hit_box_view.h"
 #include "shell/practice.h"
+#include "shell/window_procedure.h"
 #include "world/assists.h"
 #include "world/game_state.h"
 #include "world/random.h"
 
 namespace krolan {
-
-BesideGame* besideGame = nullptr;
 
 namespace {
 
@@ -161,10 +159,10 @@ void BesideGame::NoteEvent(TimelineEvent event) {
 PassHooks BesideGame::ShadowHooks() {
     PassHooks hooks;
     hooks.before = [this] {
-        if (shadowing_ && activeFlow) games_.BeforePass(*activeFlow, HeldGameKeys());
+        if (shadowing_ && flow_) games_.BeforePass(*flow_, HeldGameKeys());
     };
     hooks.after = [this](int64_t pass) {
-        if (shadowing_ && activeFlow && games_.AfterPass(*activeFlow)) games_.TakeReplay();
+        if (shadowing_ && flow_ && games_.AfterPass(*flow_)) games_.TakeReplay();
         if (viewedReplay_) ApplyPracticeAt(replayDemoHeader_, pass);
         return true;
     };
@@ -297,7 +295,7 @@ bool BesideGame::PlayReplay(const std::string& name, std::string* why) {
     Replay replay;
     std::string error;
     bool unreadable = false;
-    if (!activeFlow || !ReadReplayFile(records_.ReplayPath(name), &replay, &error, &unreadable)) {
+    if (!flow_ || !ReadReplayFile(records_.ReplayPath(name), &replay, &error, &unreadable)) {
         *why = "Its replay cannot be read";
         return false;
     }
@@ -312,7 +310,7 @@ bool BesideGame::PlayReplay(const std::string& name, std::string* why) {
     // A game in progress ends here, as if the program had closed.
     if (keepGames_ && games_.CloseMidGame()) KeepGame(games_.TakeReplay());
     // With the speed and ships it was played with, the player's own after.
-    EnterRecordedGame(*activeFlow, replay.header, nullptr);
+    EnterRecordedGame(*flow_, replay.header, nullptr);
     platform::SetScriptedKeys(true, nullptr, 0);
     demo_.Play(replay.keys, passes_ + 1);
     playback_ = true;
@@ -464,7 +462,7 @@ void BesideGame::StartPlayersRun(const std::string& file, const std::vector<std:
 
 void BesideGame::PracticeFromPanel(const PracticeChoice& choice) {
     // A demo's keys run the game from power-on: a restart would break them.
-    if (!activeFlow || !started_ || demo_.IsPlaying() || recorder_.IsOpen()) {
+    if (!flow_ || !started_ || demo_.IsPlaying() || recorder_.IsOpen()) {
         std::fprintf(stderr, "krolan-vistre: no boss practice while a demo plays or is recorded\n");
         return;
     }
@@ -479,7 +477,7 @@ void BesideGame::PracticeFromPanel(const PracticeChoice& choice) {
     keepGames_ = false;
     shadowing_ = records_.Enabled();
     games_ = GameRecorder();
-    RestartGame(start_, *activeFlow);
+    RestartGame(start_, *flow_);
     passes_ = 0;
     practiceChoice_ = choice;
     practicePending_ = true;
@@ -491,12 +489,12 @@ bool BesideGame::BeforePass() {
         started_ = true;
         start_ = TakeGameStart();
     }
-    if (practicePending_ && activeFlow && !StartPractice(*activeFlow)) return false;
-    if (viewing_ && demo_.IsPlaying() && activeFlow && !viewer_.BeforePass(*activeFlow, &passes_))
+    if (practicePending_ && flow_ && !StartPractice(*flow_)) return false;
+    if (viewing_ && demo_.IsPlaying() && flow_ && !viewer_.BeforePass(*flow_, &passes_))
         return false;
-    if (replayDemo_ && activeFlow) {
+    if (replayDemo_ && flow_) {
         replayDemo_ = false;
-        EnterRecordedGame(*activeFlow, replayDemoHeader_, nullptr);  // checked when read
+        EnterRecordedGame(*flow_, replayDemoHeader_, nullptr);  // checked when read
         if (shadowing_) games_.BeginAt(replayDemoHeader_.start);
     }
     if (!demo_.Before(passes_ + 1, [this](TimelineEvent e) { return DeliverDemoEvent(e); }))
@@ -505,7 +503,7 @@ bool BesideGame::BeforePass() {
     ++passes_;
     const bool keeping = (keepGames_ && !playback_) || shadowing_;
     if (recorder_.IsOpen() || keeping || takeOver_.IsOpen()) held_ = HeldGameKeys();
-    if (keeping && activeFlow) games_.BeforePass(*activeFlow, held_);
+    if (keeping && flow_) games_.BeforePass(*flow_, held_);
     return true;
 }
 
@@ -513,10 +511,10 @@ void BesideGame::AfterPass() {
     recorder_.AfterPass(passes_, held_);
     if (playback_) {
         // The replay's game is over: the keys are the player's again.
-        if (activeFlow && activeFlow->scene != SceneStage) EndPlayback();
+        if (flow_ && flow_->scene != SceneStage) EndPlayback();
         return;
     }
-    if ((keepGames_ || shadowing_) && activeFlow && games_.AfterPass(*activeFlow)) {
+    if ((keepGames_ || shadowing_) && flow_ && games_.AfterPass(*flow_)) {
         Replay game = games_.TakeReplay();
         if (keepGames_) KeepGame(std::move(game));
     }
@@ -532,18 +530,6 @@ void BesideGame::AfterPass() {
 
 bool BesideGame::Wake() {
     return demo_.Wake([this](TimelineEvent e) { return DeliverDemoEvent(e); });
-}
-
-int GameMain(const PlayerSetup& setup) {
-    BesideGame beside(setup);
-    if (!beside.Start()) return kExitUsage;
-    besideGame = &beside;
-    int exitCode = GameMainWithData(setup.run.dataDir);
-    // A demo that could not be written whole fails the run.
-    constexpr int kExitDemoNotWritten = 1;
-    if (!beside.Finish() && exitCode == kExitPlayed) exitCode = kExitDemoNotWritten;
-    besideGame = nullptr;
-    return exitCode;
 }
 
 }  // namespace krolan

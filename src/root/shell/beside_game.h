@@ -1,7 +1,8 @@
 // Everything the program does beside the game itself: the player's settings
 // reaching the backend and written back when changed, the F1 panel, demos
-// recorded and played. The main loop asks it at a few points; without it
-// (the replay tool, the tests of the game) the game runs exactly as it is
+// recorded and played. GameMain makes one for the player's setup and hands it
+// to the main loop, which asks it at a few points; without it (the game alone:
+// the replay tool, the tests of the game) the game runs exactly as it is
 // described, reading no command line and writing nothing.
 #pragma once
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "settings/settings.h"
 #include "shell/demo.h"
 #include "shell/game_records.h"
+#include "shell/player_setup.h"
 #include "shell/practice.h"
 #include "shell/replay_run.h"
 #include "shell/score_page.h"
@@ -20,19 +22,6 @@
 #include "shell/viewer.h"
 
 namespace krolan {
-
-struct PlayerSetup {
-    Settings file;              // as read from the settings file; written back when changed here
-    std::string settingsPath;   // where it lives; empty: nowhere to write it
-    RunSettings run;            // what this run plays with: the file and the command line
-    std::string recordsFolder;  // where replays and scores are kept; empty: nowhere
-    std::string playerName;     // as replays and the score table name the player
-    PracticeChoice practice;    // --practice boss: the weapons and ships picked
-};
-
-// Runs the game with the player's setup (see GameMain). Gives 2 when a demo
-// cannot be read or recorded, before any window opens.
-int GameMain(const PlayerSetup& setup);
 
 // The key that shows and hides the collision boxes.
 inline constexpr int kHitBoxKey = KeyCodeF2 + 7;  // F9
@@ -46,6 +35,8 @@ class BesideGame {
     // Opens the demo files and hands the settings to the backend; false with
     // a message printed when a demo file cannot be used.
     bool Start();
+    // The game's flow while the main loop runs, null before and after it.
+    void Attach(GameFlow* flow) { flow_ = flow; }
     // After the main loop: the demo's end, the settings when changed. False
     // when the demo being recorded could not be written whole.
     bool Finish();
@@ -97,6 +88,7 @@ class BesideGame {
     void EndPlayback();
 
     PlayerSetup setup_;
+    GameFlow* flow_ = nullptr;
     SettingsPanel panel_;
     DemoRecorder recorder_;
     DemoPlayer demo_;
@@ -128,8 +120,5 @@ class BesideGame {
     int64_t passes_ = 0;
     std::vector<int> held_;  // what the pass in flight polls
 };
-
-// The one in use while GameMain(setup) runs, null otherwise.
-extern BesideGame* besideGame;
 
 }  // namespace krolan

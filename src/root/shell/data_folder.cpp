@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstring>
-
 #include "settings/read_file.h"
 #include "settings/shown_value.h"
 #include "video/sprite_bank.h"
@@ -111,14 +109,6 @@ bool IsSourceBuild(const std::string& executable) {
     const size_t slash = executable.rfind('/');
     if (slash == std::string::npos) return false;
     return access((executable.substr(0, slash) + "/CMakeCache.txt").c_str(), F_OK) == 0;
-}
-
-std::string DataOption(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) return argv[i + 1];
-        if (std::strncmp(argv[i], "--data=", 7) == 0) return argv[i] + 7;
-    }
-    return "";
 }
 
 namespace {

@@ -50,10 +50,6 @@ bool IsSourceBuild(const std::string& executable);
 // it was built for.
 std::string NoDataMessageHere(const std::vector<std::string>& tried);
 
-// The value of --data DIR (or --data=DIR) among the arguments, or empty; every
-// other argument is ignored for now.
-std::string DataOption(int argc, char** argv);
-
 // The folders this program would search, from its environment: the working
 // folder, /proc/self/exe and the installed folder it was built for.
 std::vector<std::string> DataFoldersToSearch(const std::string& given);

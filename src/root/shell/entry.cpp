@@ -12,19 +12,17 @@
 #include "flow/game_flow.h"
 #include "formats/data_file_report.h"
 #include "formats/wave_file.h"
-#include "input/frame_clock.h"
 #include "seam/files.h"
 #include "seam/window.h"
 #include "shell/beside_game.h"
 #include "shell/data_folder.h"
+#include "shell/window_procedure.h"
 #include "video/display.h"
 #include "video/font.h"
 #include "video/sprite_bank.h"
-#include "world/game_state.h"
 
 namespace krolan {
 
-int32_t applicationActive = 0;
 GameFlow* activeFlow = nullptr;
 Ending lastEnding = Ending::CannotStart;
 
@@ -50,10 +48,9 @@ int FailStartUp(const char* text) {
     return kExitCannotStart;
 }
 
-// What runs beside the game (besideGame, when there is one) is asked at each
-// step; the loop is otherwise the game's own.
-int RunMainLoop(GameFlow& flow) {
-    BesideGame* const beside = besideGame;
+// What runs beside the game, when there is one, is asked at each step; the
+// loop is otherwise the game's own.
+int RunMainLoop(GameFlow& flow, BesideGame* beside) {
     while (flow.running != 0) {
         if (platform::PeekMessage()) {
             platform::Message message;
@@ -112,7 +109,7 @@ void LoadData() {
     display.ApplyPalette();
 }
 
-int RunGame() {
+int RunGame(BesideGame* beside) {
     lastEnding = Ending::CannotStart;
     if (const char* why = platform::NoDisplay()) {
         std::fprintf(stderr, "krolan-vistre: %s\n", why);
@@ -128,7 +125,9 @@ int RunGame() {
 
     GameFlow flow;
     activeFlow = &flow;
-    int exitCode = RunMainLoop(flow);
+    if (beside) beside->Attach(&flow);
+    int exitCode = RunMainLoop(flow, beside);
+    if (beside) beside->Attach(nullptr);
     activeFlow = nullptr;
     return exitCode;
 }
@@ -159,50 +158,22 @@ bool EnterDataFolder(const std::string& given) {
 
 }  // namespace
 
-intptr_t WindowProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    switch (message) {
-        case platform::kMsgDestroy:
-            FreeAllSpriteBanks();
-            platform::PostQuitMessage(kExitPlayed);
-            break;
-        case platform::kMsgActivateApp:
-            applicationActive = int32_t(wParam);
-            if (wParam != 0) {
-                frameClock.Restart();
-                musicPlayer.Resume();
-            } else {
-                gameState.Pause();
-                musicPlayer.Pause();
-            }
-            break;
-        case platform::kMsgSetCursor:
-            platform::HideCursor();
-            return 1;
-        case platform::kMsgSongNotify:
-            if (wParam == platform::kNotifySuccessful) musicPlayer.OnNotify();
-            break;
-        default:
-            break;
-    }
-    return platform::DefaultWindowProc(message, wParam, lParam);
-}
-
-int GameMain() {
-    return RunGame();
-}
-
-int GameMain(int argc, char** argv) {
-    return GameMainWithData(DataOption(argc, argv));
-}
-
-int GameMainWithData(const std::string& dataOption) {
+int GameMain(const PlayerSetup& setup) {
+    if (setup.gameAlone) return RunGame(nullptr);
+    BesideGame beside(setup);
+    if (!beside.Start()) return kExitUsage;
+    if (setup.watchBeside) setup.watchBeside(&beside);
     int exitCode = kExitCannotStart;
-    if (EnterDataFolder(dataOption)) {
-        exitCode = RunGame();
+    if (EnterDataFolder(setup.run.dataDir)) {
+        exitCode = RunGame(&beside);
     } else {
         lastEnding = Ending::CannotStart;
     }
     TearDown();
+    // A demo that could not be written whole fails the run.
+    constexpr int kExitDemoNotWritten = 1;
+    if (!beside.Finish() && exitCode == kExitPlayed) exitCode = kExitDemoNotWritten;
+    if (setup.watchBeside) setup.watchBeside(nullptr);
     return exitCode;
 }
 

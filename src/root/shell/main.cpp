@@ -12,7 +12,8 @@
 #include "settings/atomic_file.h"
 #include "settings/command_line.h"
 #include "settings/settings.h"
-#include "shell/beside_game.h"
+#include "shell/entry.h"
+#include "shell/game_records.h"
 #include "shell/replay_run.h"
 
 int main(int argc, char** argv) {

@@ -10,7 +10,7 @@
 #include "input/keyboard.h"
 #include "seam/window.h"
 #include "shell/demo.h"
-#include "shell/entry.h"
+#include "shell/window_procedure.h"
 #include "video/display.h"
 #include "world/actor.h"
 #include "world/random.h"

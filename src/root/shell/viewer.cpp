@@ -16,7 +16,6 @@
 #include "seam/extras.h"
 #include "seam/sequencer.h"
 #include "settings/key_names.h"
-#include "shell/entry.h"
 
 namespace krolan {
 

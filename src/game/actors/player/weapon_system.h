@@ -1,5 +1,5 @@
 // The ship's three weapons. The fire routine itself is PlayerShip::Fire, kept
-// in weapon_system.cpp with the salvo tables.
+// in player_ship_fire.cpp with the salvo tables.
 #pragma once
 #include <cstdint>
 

@@ -1,11 +1,10 @@
 // PlayerShip::Fire: the three weapons' patterns at each level.
-#include "actors/player/weapon_system.h"
-
 #include "actors/player/laser_segment.h"
 #include "actors/player/muzzle_flash.h"
 #include "actors/player/player_ship.h"
 #include "actors/player/spread_shot.h"
 #include "actors/player/straight_shot.h"
+#include "actors/player/weapon_system.h"
 #include "world/append_new.h"
 #include "world/game_state.h"
 
