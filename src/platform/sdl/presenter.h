@@ -23,7 +23,7 @@ void HandOver(const uint8_t* pixels, const uint32_t lookup[256]);
 // screen (something drawn beside it changed, or a screenshot is asked for).
 void PresentAgain();
 
-// In display.cpp, on the thread that owns the renderer.
+// In picture.cpp, on the thread that owns the renderer.
 bool MakeDevice(SDL_Window* window, bool vsync);
 int32_t ShowPicture(const uint8_t* pixels, const uint32_t lookup[256]);
 SDL_Renderer* RendererOfDevice();

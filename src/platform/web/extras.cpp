@@ -1,7 +1,6 @@
 // What the page offers beside the game: the player's volumes heard at once
 // (the songs' gain in the page, the effects' level in the mix), the full
-// screen of the page; the key bindings and a demo's keys are in clock_keys.cpp,
-// with the keys.
+// screen of the page; the key bindings and a demo's keys are in keys.cpp.
 // The window's size, vsync and the soundfont mean nothing in a page.
 #include "seam/extras.h"
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "portable/gamepad_map.h"
+
 namespace platform::page {
 
 // A message for the game's queue, from a page event or the sound output; it
@@ -22,6 +24,10 @@ void StartInput();
 
 // The keys let go when the page loses the focus (it gets no key-up then).
 void ReleasePageKeys();
+// The controllers (gamepads.cpp): their map, and their state read into it,
+// once per pass.
+portable::GamepadMap& Gamepads();
+void SampleGamepads();
 
 // The player's effects volume as a factor of the mix (1 at full).
 void SetEffectsFactor(float factor);
@@ -38,5 +44,8 @@ struct Stats {
     double intervalSum, intervalSumSquares, intervalMax;
 };
 Stats& Counters();
+// A pass began (the keyboard's poll of the first code): counted, and the time
+// since the last one noted.
+void CountPass();
 
 }  // namespace platform::page
