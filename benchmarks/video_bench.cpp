@@ -23,16 +23,27 @@ std::string DataPath(const char* name) {
     return std::string(KROLAN_DATA_DIR) + "/" + name;
 }
 
-// A frame and the storage behind it, from the game's data when it is there.
+// A frame and the storage behind it (its codes and its list of runs, as a
+// loaded bank has them), from the game's data when it is there.
 struct BenchFrame {
     SpriteFrame frame;
     std::vector<uint8_t> codes;
+    std::vector<krolan::SpriteRun> runs;
     std::string source;
+
+    // Points the frame at this object's own codes and runs.
+    void Own(const SpriteFrame& from) {
+        codes.assign(from.data, from.data + from.dataSize);
+        if (from.runs) runs.assign(from.runs, from.runs + from.runCount);
+        frame = from;
+        frame.data = codes.data();
+        frame.runs = runs.empty() ? nullptr : runs.data();
+    }
 };
 
 // A w x h ellipse with a dithered fill and transparent corners, coded as runs.
 BenchFrame SyntheticFrame(int w, int h) {
-    BenchFrame out;
+    std::vector<uint8_t> codes;
     for (int y = 0; y < h; ++y) {
         std::vector<int> row(size_t(w), -1);
         for (int x = 0; x < w; ++x) {
@@ -43,18 +54,23 @@ BenchFrame SyntheticFrame(int w, int h) {
             int run = 0;
             bool clear = row[size_t(x)] < 0;
             while (x + run < w && (row[size_t(x + run)] < 0) == clear && run < 255) ++run;
-            out.codes.push_back(clear ? 0 : uint8_t(run));
+            codes.push_back(clear ? 0 : uint8_t(run));
             if (clear)
-                out.codes.push_back(uint8_t(run));
+                codes.push_back(uint8_t(run));
             else
-                for (int i = 0; i < run; ++i) out.codes.push_back(uint8_t(row[size_t(x + i)]));
+                for (int i = 0; i < run; ++i) codes.push_back(uint8_t(row[size_t(x + i)]));
             x += run;
         }
     }
-    out.frame.width = w;
-    out.frame.height = h;
-    out.frame.dataSize = int32_t(out.codes.size());
-    out.frame.data = out.codes.data();
+    SpriteFrame coded;
+    coded.width = w;
+    coded.height = h;
+    coded.dataSize = int32_t(codes.size());
+    coded.data = codes.data();
+    coded.runs = krolan::ListSpriteRuns(coded, &coded.runCount);
+    BenchFrame out;
+    out.Own(coded);
+    delete[] coded.runs;
     out.source = "synthetic";
     return out;
 }
@@ -74,9 +90,7 @@ BenchFrame PickFrame(const char* file, int w, int h) {
     if (best < 0 || bestScore > (w + h) / 4) {
         out = SyntheticFrame(w, h);
     } else {
-        out.codes.assign(frames[best].data, frames[best].data + frames[best].dataSize);
-        out.frame = frames[best];
-        out.frame.data = out.codes.data();
+        out.Own(frames[best]);
         out.frame.offsetX = out.frame.offsetY = 0;
         out.source = std::string(file) + " frame " + std::to_string(best);
     }

@@ -49,6 +49,21 @@ TEST(SpriteBankLoad, ReadsFramesInFileOrderWithSignExtendedFields) {
     EXPECT_EQ(3, bank.frames[1].offsetX);
     EXPECT_EQ(4, bank.frames[1].offsetY);
     EXPECT_EQ(6, bank.frames[1].data[4]);
+    // Each opaque run listed with its row, column and first pixel.
+    struct Listed {
+        int frame, run;
+        uint32_t source;
+        int row, column;
+    } listed[] = {{0, 0, 3, 0, 3}, {1, 0, 1, 0, 0}, {1, 1, 4, 1, 0}};
+    EXPECT_EQ(1, bank.frames[0].runCount);
+    EXPECT_EQ(2, bank.frames[1].runCount);
+    for (const Listed& l : listed) {
+        ASSERT_NE(nullptr, bank.frames[l.frame].runs);
+        const SpriteRun& run = bank.frames[l.frame].runs[l.run];
+        EXPECT_EQ(l.source, run.source) << l.frame << "." << l.run;
+        EXPECT_EQ(l.row, run.row) << l.frame << "." << l.run;
+        EXPECT_EQ(l.column, run.column) << l.frame << "." << l.run;
+    }
 }
 
 TEST(SpriteBankLoad, CountZeroGivesAnEmptyBank) {
@@ -122,6 +137,8 @@ TEST(SpriteBankLoad, FramesWithBadCodesLoadEmptyAndDrawNothing) {
         EXPECT_EQ(0, bad.width) << c.what;
         EXPECT_EQ(0, bad.height) << c.what;
         EXPECT_EQ(nullptr, bad.data) << c.what;
+        EXPECT_EQ(nullptr, bad.runs) << c.what;
+        EXPECT_EQ(0, bad.runCount) << c.what;
         EXPECT_EQ(1, bank.frames[0].width) << c.what;
         EXPECT_EQ(6, bank.frames[2].data[3]) << c.what;
 
@@ -144,6 +161,7 @@ TEST(SpriteBankLoad, RawBanksCheckTheirRectangleNotCodes) {
     ASSERT_EQ(2, bank.count);
     EXPECT_EQ(3, bank.frames[0].width);
     EXPECT_EQ(6, bank.frames[0].dataSize);
+    EXPECT_EQ(nullptr, bank.frames[0].runs);  // raw rows are never read as runs
     EXPECT_EQ(0, bank.frames[1].width);
     EXPECT_EQ(0, bank.frames[1].height);
 }

@@ -182,10 +182,25 @@ inline void FillRun(uint8_t* dest, uint8_t colour, uint32_t n) {
 }
 
 // The walk shared by the coded blitters: `Opaque(dest, source, n)` draws each
-// opaque run; skips only move the destination.
+// opaque run; skips only move the destination. A loaded frame's list of runs
+// takes each run's place and length straight from the list; reading the codes
+// instead, each run must wait for the code before it. Always inlined: the copy
+// built for wider registers must have the walk inside it.
 template <typename Opaque>
-inline void WalkRuns(uint8_t* dest, int32_t pitch, const SpriteFrame& frame, Opaque opaque) {
+__attribute__((always_inline)) inline void WalkRuns(uint8_t* dest, int32_t pitch,
+                                                    const SpriteFrame& frame, Opaque opaque) {
     const uint8_t* source = frame.data;
+    // Held in locals: the bytes written might alias the frame for all the
+    // compiler knows, and it would read them again after every run.
+    if (const SpriteRun* runs = frame.runs) {
+        const int32_t count = frame.runCount;
+        for (int32_t i = 0; i < count; ++i) {
+            const SpriteRun& run = runs[i];
+            const uint8_t* pixels = source + run.source;
+            opaque(dest + int32_t(run.row) * pitch + run.column, pixels, uint32_t(pixels[-1]));
+        }
+        return;
+    }
     const int32_t width = frame.width;
     const int32_t rowStep = pitch - width;
     for (int32_t row = 0; row < frame.height; ++row) {

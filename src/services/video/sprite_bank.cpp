@@ -40,6 +40,40 @@ bool RunsFitFrame(int32_t width, int32_t height, const uint8_t* data, int32_t si
     return true;
 }
 
+SpriteRun* ListSpriteRuns(const SpriteFrame& frame, int32_t* countOut) {
+    *countOut = 0;
+    // Twice through the codes: once to count the runs, once to list them.
+    SpriteRun* runs = nullptr;
+    int32_t count = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const uint8_t* codes = frame.data;
+        count = 0;
+        for (int32_t row = 0; row < frame.height; ++row) {
+            int32_t column = 0;
+            while (column < frame.width) {
+                uint8_t code = *codes++;
+                if (code == formats::kSpriteRunSkip) {
+                    column += *codes++;
+                    continue;
+                }
+                if (runs) {
+                    runs[count] = {uint32_t(codes - frame.data), uint16_t(row), uint16_t(column)};
+                }
+                ++count;
+                codes += code;
+                column += code;
+            }
+        }
+        if (pass == 0) {
+            if (count == 0) return nullptr;
+            runs = new (std::nothrow) SpriteRun[size_t(count)];
+            if (!runs) return nullptr;
+        }
+    }
+    *countOut = count;
+    return runs;
+}
+
 namespace {
 
 bool FrameFits(const SpriteFrame& frame, FrameCoding coding) {
@@ -87,6 +121,9 @@ SpriteFrame* ParseSpriteBank(const uint8_t* data, size_t size, int32_t* countOut
         if (!FrameFits(frame, coding)) {
             delete[] frame.data;
             frame = SpriteFrame{};
+        } else if (coding == FrameCodingRuns) {
+            // A frame whose list cannot be had is still drawn, from its codes.
+            frame.runs = ListSpriteRuns(frame, &frame.runCount);
         }
     }
     *countOut = count;
@@ -95,7 +132,10 @@ SpriteFrame* ParseSpriteBank(const uint8_t* data, size_t size, int32_t* countOut
 
 void FreeSpriteBank(SpriteFrame* frames, int32_t count) {
     if (!frames) return;
-    for (int32_t i = 0; i < count; ++i) delete[] frames[i].data;
+    for (int32_t i = 0; i < count; ++i) {
+        delete[] frames[i].data;
+        delete[] frames[i].runs;
+    }
     delete[] frames;
 }
 

@@ -5,6 +5,15 @@
 
 namespace krolan {
 
+// An opaque run of a coded frame: the row and column of its first pixel in the
+// frame, and where that pixel lies in the frame's data (the run's length is
+// the code just before it).
+struct SpriteRun {
+    uint32_t source;
+    uint16_t row;
+    uint16_t column;
+};
+
 struct SpriteFrame {
     int32_t width = 0;
     int32_t height = 0;
@@ -12,6 +21,12 @@ struct SpriteFrame {
     int32_t offsetY = 0;
     int32_t dataSize = 0;
     uint8_t* data = nullptr;
+    // The opaque runs in drawing order, worked out from the codes once at load,
+    // so that a blit goes straight from one run to the next without reading
+    // through the codes between them. Null for a frame made by hand: the
+    // blitters then read the codes.
+    SpriteRun* runs = nullptr;
+    int32_t runCount = 0;
 };
 
 // How a bank's pixel data is stored: run-length codes (the .spr banks) or raw
@@ -30,8 +45,13 @@ SpriteFrame* LoadSpriteBank(const char* fileName, int32_t* countOut,
 // The same from the file's bytes (the layout is in formats/sprite_file.h).
 SpriteFrame* ParseSpriteBank(const uint8_t* data, size_t size, int32_t* countOut,
                              FrameCoding coding = FrameCodingRuns);
-// Frees every frame's data, then the array. Accepts a null bank.
+// Frees every frame's data and runs, then the array. Accepts a null bank.
 void FreeSpriteBank(SpriteFrame* frames, int32_t count);
+
+// The opaque runs of a frame whose codes fit it (RunsFitFrame), to be freed
+// with delete[]; null when it has none or the memory is not there. The count
+// goes to *countOut.
+SpriteRun* ListSpriteRuns(const SpriteFrame& frame, int32_t* countOut);
 
 // Whether run-length codes account for exactly `width` pixels in each of
 // `height` rows within `size` bytes.
