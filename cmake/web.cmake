@@ -19,11 +19,14 @@ target_link_libraries(krolan_platform_web PUBLIC krolan_platform_portable)
 set(KROLAN_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(KROLAN_WEB_DATA ${CMAKE_BINARY_DIR}/data)
 set(KROLAN_WEB_ICONS ${CMAKE_BINARY_DIR}/icons)
+# Boss practice starts from the recorded stage clear's approach, as on the desktop.
 add_custom_command(
   OUTPUT ${KROLAN_WEB_DATA}/.stamp
   COMMAND ${KROLAN_DATA_TOOL} --out ${KROLAN_WEB_DATA} --ogg ${KROLAN_WEB_DATA} --icons ${KROLAN_WEB_ICONS}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tests/replays/clear.keys
+          ${KROLAN_WEB_DATA}/boss_approach.keys
   COMMAND ${CMAKE_COMMAND} -E touch ${KROLAN_WEB_DATA}/.stamp
-  DEPENDS ${KROLAN_DATA_TOOL}
+  DEPENDS ${KROLAN_DATA_TOOL} ${CMAKE_SOURCE_DIR}/tests/replays/clear.keys
   COMMENT "Drawing the game's data, songs as Ogg Vorbis, into ${KROLAN_WEB_DATA}")
 add_custom_target(web_data DEPENDS ${KROLAN_WEB_DATA}/.stamp)
 

@@ -936,15 +936,14 @@ def records_checks(checks, driver, site, args):
         shown = driver.find_element('id', 'message').text
         if 'verified' not in shown:
             raise Failure('the page shows %r' % shown)
-        # Opened as a person would (no &fast), the replay is watched: every
-        # pass is shown in the page as it plays, and it verifies all the same.
+        # Opened as a person would (no &fast), the replay plays in the viewer,
+        # with its status line under the picture, and when its game ends the
+        # page gives the same verdict.
         driver.get(base + '?replay=' + packed)
-        wait_for('the replay shown as it plays', lambda: driver.execute_script(
-            'return window.krolanPictures > 1 && Module.krolanEnded === undefined;'), 20)
-        wait_for('the watched replay ending', lambda: driver.execute_script(
-            'return Module.krolanEnded !== undefined;'), 60)
-        watched = [json.loads(p)['verify'] for p in driver.execute_script(
-            'return Module.krolanReport;') if '"verify"' in p]
+        wait_for('the viewer playing the replay', lambda: driver.execute_script(
+            'return window.krolanStatusBar;').startswith('PLAY '), 20)
+        watched = wait_for('the watched replay\'s verdict', lambda: [json.loads(p)['verify'] for p in (
+            driver.execute_script('return Module.krolanReport;') or []) if '"verify"' in p], 120)
         if watched != verdicts[:1]:
             raise Failure('watched, the page says %s' % watched)
         # The page's own link for the replay is the one opened here.
@@ -965,11 +964,12 @@ def records_checks(checks, driver, site, args):
         def dropped_verified():
             try:  # the page is replaced by the link's meanwhile
                 return '?replay=' in driver.current_url and driver.execute_script(
-                    'return !!window.Module && (Module.krolanReport || []).some(function(l) {'
+                    'return !!window.Module && !!window.krolanStatusBar &&'
+                    ' (Module.krolanReport || []).some(function(l) {'
                     ' return l.indexOf(\'"verify":"verified\') >= 0; });')
             except Exception:
                 return None
-        wait_for('the dropped replay verified', dropped_verified, 60)
+        wait_for('the dropped replay verified in the viewer', dropped_verified, 120)
         errors = page_errors(driver)
         if errors:
             raise Failure('; '.join(errors))
@@ -1033,6 +1033,147 @@ def records_checks(checks, driver, site, args):
         server.shutdown()
         server.server_close()
         shutil.rmtree(downloads, ignore_errors=True)
+
+
+STATE_AND_SONG = '''
+    var s = window.krolanState ? window.krolanState() : null;
+    var a = Module.krolanSound, song = null;
+    if (a) for (var id in a.songs) {
+      var t = a.songs[id];
+      if (t.playing && t.source) song = {position: a.position(t), end: t.end};
+    }
+    return {state: s, song: song, bar: window.krolanStatusBar};'''
+
+
+def without_sounds(dump):
+    """A state dump without the effects its pass started: only a replay run
+    that sounds nothing records those."""
+    return {k: v for k, v in dump.items() if k != 'sounds'}
+
+
+def viewer_checks(checks, driver, site, args, shots):
+    """A replay link plays in the game's viewer: the status line under the
+    picture, pause, speeds, going back 10 s and to the start, each pass shown
+    the one krolan-replay --replay reaches, the song going on from where the
+    pass is after a seek, and the verdict when its game ends."""
+    server = serve(site)
+    base = 'http://127.0.0.1:%d/' % server.server_address[1]
+    folder = tempfile.mkdtemp(prefix='krolan-viewer-')
+
+    def look():
+        return driver.execute_script(STATE_AND_SONG)
+
+    def bar_says(*words):
+        return lambda: (lambda b: b and all(w in b.split() for w in words) and look())(
+            driver.execute_script('return window.krolanStatusBar;'))
+
+    def bar_pass(n):
+        # The line is set after the pass, so the state read then is that pass's.
+        def probe():
+            v = look()
+            words = (v['bar'] or '').split()
+            return 'PASS' in words and words[words.index('PASS') + 1] == str(n) and v
+        return probe
+
+    def song_follows(what):
+        # The stage's song began with the replay's first pass; at 1x it plays
+        # on from (pass - 1) steps of 14 ms, wrapped at its end.
+        def near():
+            v = look()
+            if not v['song'] or not v['state'] or v['song']['end'] <= 0:
+                return None
+            want = ((v['state']['pass'] - 1) * 0.014) % v['song']['end']
+            return abs(v['song']['position'] - want) < 0.5 and v
+        v = wait_for_or_none(near, 10)
+        if not v:
+            v = look()
+            raise Failure('%s: at pass %s the song is at %s, not %.2f s' % (
+                what, v['state'] and v['state']['pass'], v['song'],
+                ((v['state']['pass'] - 1) * 0.014) if v['state'] else -1))
+        if v['song']['position'] < 1.0:
+            raise Failure('%s: the song started again (%s)' % (what, v['song']))
+        return v
+
+    def same_as_tool(replay_file, dump):
+        line = subprocess.run([args.replay, '--data', args.data, '--replay', replay_file,
+                               '--dump', str(dump['pass'])], check=True, capture_output=True,
+                              text=True).stdout.splitlines()[0]
+        native = without_sounds(json.loads(line))
+        if native != without_sounds(dump):
+            raise Failure('pass %d differs:\n  native %s\n  viewer %s' % (
+                dump['pass'], json.dumps(native)[:400], json.dumps(without_sounds(dump))[:400]))
+
+    def seeking():
+        subprocess.run([args.replay, '--data', args.data, '--keys', args.keys, '--passes',
+                        str(last_pass(open(args.keys).read())), '--save-replays', folder],
+                       check=True, capture_output=True)
+        replay_file = os.path.join(folder, 'game-1.replay')
+        packed = pack_replay(open(replay_file, 'rb').read())
+        driver.get(base + '?replay=' + packed)
+        wait_for('the viewer at 1x', bar_says('PLAY', '1X'), 30)
+        wait_for('the storage read', lambda: storage_settled(driver), 20)
+        table = records(driver)['scores']
+        for speed in ['2X', '4X', '8X']:
+            tap(driver, Keys.ARROW_RIGHT)
+            wait_for('the viewer at ' + speed, bar_says('PLAY', speed), 10)
+        wait_for('pass 2000 at 8x', lambda: (lambda v: v['state']['pass'] > 2000)(look()), 60)
+        tap(driver, Keys.SPACE)
+        paused = wait_for('the viewer paused', bar_says('PAUSED'), 10)
+        if paused['song']:
+            raise Failure('paused, the song plays on: %s' % paused['song'])
+        for speed in ['MAX', '1X']:
+            tap(driver, Keys.ARROW_RIGHT)
+            wait_for('paused at ' + speed, bar_says('PAUSED', speed), 10)
+        held = look()['state']
+        # Paused, the pass shown is the one the replay tool reaches.
+        same_as_tool(replay_file, held)
+        tap(driver, '.')
+        stepped = wait_for('a step', bar_pass(held['pass'] + 1), 10)
+        same_as_tool(replay_file, stepped['state'])
+        tap(driver, Keys.SPACE)
+        wait_for('playing on at 1x', bar_says('PLAY', '1X'), 10)
+        resumed = song_follows('played on after the pause')
+        before = look()['state']['pass']
+        tap(driver, Keys.ARROW_LEFT)
+        back = wait_for('10 s back', lambda: (lambda v: v['state']['pass'] < before - 600 and v)(
+            look()), 20)
+        after_seek = song_follows('after going back 10 s')
+        tap(driver, Keys.SPACE)
+        shown = wait_for('paused again', bar_says('PAUSED'), 10)
+        same_as_tool(replay_file, shown['state'])
+        if shots:
+            driver.save_screenshot(os.path.join(shots, 'viewer.png'))
+        tap(driver, Keys.HOME)
+        start = wait_for('back to the start', bar_pass(1), 20)
+        same_as_tool(replay_file, start['state'])
+        tap(driver, Keys.SPACE)
+        for speed in ['2X', '4X', '8X', 'MAX']:
+            tap(driver, Keys.ARROW_RIGHT)
+            wait_for('the viewer at ' + speed, bar_says(speed), 10)
+        verdict = wait_for('the verdict at the replay\'s end', lambda: [json.loads(p)['verify'] for p in (
+            driver.execute_script('return Module.krolanReport;') or []) if '"verify"' in p], 180)
+        if not verdict[0].startswith('verified: ') or 'ended clear' not in verdict[0]:
+            raise Failure('the page says %s' % verdict)
+        shown_line = driver.find_element('id', 'message').text
+        if 'verified' not in shown_line:
+            raise Failure('the page shows %r' % shown_line)
+        if records(driver)['scores'] != table:
+            raise Failure('the watched replay changed the score table: %s' % records(driver)['scores'])
+        errors = page_errors(driver)
+        if errors:
+            raise Failure('; '.join(errors))
+        return 'paused at %d, stepped, song at %.1f s after the pause and %.1f s after going back ' \
+               'to pass %d, start; %s' % (held['pass'], resumed['song']['position'],
+                                         after_seek['song']['position'], back['state']['pass'],
+                                         verdict[0])
+
+    try:
+        checks.run('a replay link plays in the viewer: status line, pause, step, speeds, back 10 s '
+                   'and to the start as krolan-replay, the song in place, the verdict', seeking)
+    finally:
+        server.shutdown()
+        server.server_close()
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def last_pass(keys_text):
@@ -1184,6 +1325,7 @@ def main():
         settings_checks(checks, driver, base)
         storage_fault_checks(checks, driver, args.site)
         records_checks(checks, driver, args.site, args)
+        viewer_checks(checks, driver, args.site, args, shots)
         determinism_check(checks, driver, base, args, shots)
         if args.figures:
             figures(driver, base, args, args.figures)

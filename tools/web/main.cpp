@@ -1,20 +1,25 @@
 // The game's entry in a browser page. Played normally it is just the game.
-// With ?replay in the page's address it runs as krolan-replay does instead:
-// from program start, on a virtual clock (one pass per 14 ms, every pass
-// drawn), holding the keys of a timeline, and it hands the state dumps of the
-// passes asked for back to the page, line by line, in the replay tool's JSON.
+//
+//   ?replay=PACKED   ?replay=NAME.replay
+//
+// plays a replay file in the viewer, as --playdemo does on the desktop
+// (pause, a step at a time, fast forward, back 10 s and to the start, taking
+// over), packed into the address (raw deflate, then base64url) or as a file
+// beside the page. When the replay's game ends the page says whether it came
+// out as recorded.
+//
+//   ?replay=PACKED&fast&dump=LIST
+//
+// gives that verdict at once instead: the replay runs as krolan-replay
+// --replay runs it, from its recorded start on a virtual clock, every pass
+// drawn into memory, and the state dumps of the passes in LIST are handed
+// back to the page, line by line, in the replay tool's JSON.
 //
 //   ?replay&keys=TEXT&dump=LIST&passes=N
 //
-// TEXT is the timeline file's text, LIST and N as for krolan-replay. At the
-// end the page shows the last frame drawn.
-//
-//   ?replay=PACKED&dump=LIST   ?replay=NAME.replay&dump=LIST
-//
-// plays a replay file as krolan-replay --replay does, packed into the
-// address (raw deflate, then base64url) or as a file beside the page, and
-// says whether it came out as recorded. It plays at the game's own speed, to
-// be watched, or as fast as it goes with &fast.
+// runs a key timeline from program start in the same way (TEXT is the
+// timeline file's text, LIST and N as for krolan-replay). At the end of
+// either the page shows the last frame drawn.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -233,6 +238,19 @@ bool ReplayParameters(tools::PassList* dump, int64_t* passes) {
     return true;
 }
 
+// What the page says of a replay's game played to its end: as recorded, or
+// where it came out otherwise. Told to the page's tests as a line too.
+void TellVerdict(const krolan::ReplayResult& recorded, const krolan::ReplayResult& played) {
+    const std::string difference = krolan::FirstDifference(recorded, played);
+    const std::string verdict = difference.empty()
+                                    ? "verified: score " + std::to_string(recorded.score) +
+                                          " in " + std::to_string(recorded.passes) +
+                                          " passes, ended " + krolan::GameEndWord(recorded.ended)
+                                    : "mismatch: " + difference;
+    web::ReportLine("{\"verify\":\"" + JsonText(verdict) + "\"}");
+    kvPageLine(("The replay from the link: " + verdict).c_str());
+}
+
 int RunScripted(const tools::KeyTimeline& timeline, const tools::PassList& dump, int64_t passes,
                 const krolan::Replay* replay) {
     web::SetScripted();
@@ -244,18 +262,8 @@ int RunScripted(const tools::KeyTimeline& timeline, const tools::PassList& dump,
     } else {
         driver.Finish(krolan::lastEnding == krolan::Ending::QuitGame ? "quit" : "closed", exitCode);
     }
-    if (replay) {
-        // Played to its end, the game must come out as the replay says.
-        const krolan::ReplayResult& r = replay->header.result;
-        const std::string difference = krolan::FirstDifference(r, driver.Result());
-        const std::string verdict = difference.empty()
-                                        ? "verified: score " + std::to_string(r.score) + " in " +
-                                              std::to_string(r.passes) + " passes, ended " +
-                                              krolan::GameEndWord(r.ended)
-                                        : "mismatch: " + difference;
-        web::ReportLine("{\"verify\":\"" + JsonText(verdict) + "\"}");
-        kvPageLine(("The replay from the link: " + verdict).c_str());
-    }
+    // Played to its end, the game must come out as the replay says.
+    if (replay) TellVerdict(replay->header.result, driver.Result());
     web::ShowLastFrame();
     web::ReportEnd(0);
     return 0;
@@ -273,32 +281,6 @@ int Replay() {
     int64_t passes = kDefaultMaxPasses;
     if (!ReplayParameters(&dump, &passes)) return 2;
     return RunScripted(timeline, dump, passes, nullptr);
-}
-
-// ?replay=PACKED or ?replay=FILE: a replay file, which the page has unpacked
-// or fetched into kLinkedReplay before the game started. It plays from its
-// recorded start to its last pass, then says whether it came out as recorded.
-int PlayLinkedReplay() {
-    krolan::Replay replay;
-    std::string error;
-    bool unreadable = false;
-    if (!krolan::ReadReplayFile(kLinkedReplay, &replay, &error, &unreadable)) {
-        kvPageLine(("The link holds no replay that can be played: " + error).c_str());
-        return Refuse("the linked replay: " + JsonText(error));
-    }
-    tools::PassList dump;
-    int64_t passes = std::max<int64_t>(replay.header.result.passes, 1);
-    if (!ReplayParameters(&dump, &passes)) return 2;
-    // Watched at the game's own speed, unless &fast asks for the verdict at once.
-    std::string fast;
-    if (!web::PageParameter("fast", &fast)) {
-        web::SetPaced();
-        kvPageLine(("Playing the replay of " + replay.header.name + ", score " +
-                    std::to_string(replay.header.result.score) + " (" +
-                    krolan::GameEndWord(replay.header.result.ended) + ")")
-                       .c_str());
-    }
-    return RunScripted(replay.keys, dump, passes, &replay);
 }
 
 // The player's setup in a page: no command line, and the settings file in the
@@ -322,6 +304,40 @@ krolan::PlayerSetup PageSetup() {
     setup.playerName = krolan::PlayerName("");
     setup.watchBeside = [](krolan::BesideGame* now) { beside = now; };
     return setup;
+}
+
+// ?replay=PACKED or ?replay=FILE: a replay file, which the page has unpacked
+// or fetched into kLinkedReplay before the game started. Watched in the
+// viewer, which says at the end of its game whether it came out as recorded;
+// with &fast (or a dump list) played at once from its recorded start to its
+// last pass for that verdict.
+int PlayLinkedReplay() {
+    krolan::Replay replay;
+    std::string error;
+    bool unreadable = false;
+    if (!krolan::ReadReplayFile(kLinkedReplay, &replay, &error, &unreadable)) {
+        kvPageLine(("The link holds no replay that can be played: " + error).c_str());
+        return Refuse("the linked replay: " + JsonText(error));
+    }
+    std::string unused;
+    if (web::PageParameter("fast", &unused) || web::PageParameter("dump", &unused)) {
+        tools::PassList dump;
+        int64_t passes = std::max<int64_t>(replay.header.result.passes, 1);
+        if (!ReplayParameters(&dump, &passes)) return 2;
+        return RunScripted(replay.keys, dump, passes, &replay);
+    }
+    krolan::PlayerSetup setup = PageSetup();
+    setup.run.playdemoFile = kLinkedReplay;
+    setup.viewedGameEnded = [recorded = replay.header.result](const krolan::ReplayResult& played) {
+        TellVerdict(recorded, played);
+    };
+    const krolan::ReplayResult& r = replay.header.result;
+    kvPageLine(("Watching the replay of " + replay.header.name + ", score " +
+                std::to_string(r.score) + " (" + krolan::GameEndWord(r.ended) + ")")
+                   .c_str());
+    const int exitCode = krolan::GameMain(setup);
+    web::ReportEnd(exitCode);
+    return exitCode;
 }
 
 }  // namespace
@@ -348,7 +364,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_panel() {
     line = std::string("{\"open\":") + (beside && beside->PanelOpen() ? "true" : "false") +
            ",\"selected\":" + std::to_string(beside ? beside->Panel().Selected() : -1) +
            ",\"remapping\":" + (beside && beside->Panel().Remapping() ? "true" : "false") +
-           ",\"scores\":" + (beside && beside->ScoresShown() ? "true" : "false") + "}";
+           ",\"scores\":" + (beside && beside->ScoresShown() ? "true" : "false") +
+           ",\"page\":" + std::to_string(beside ? int(beside->Panel().ShownPage()) : -1) + "}";
     return line.c_str();
 }
 

@@ -302,6 +302,15 @@ mergeInto(LibraryManager.library, {
     if (Module.krolanPage) Module.krolanPage.presented();
   },
 
+  // The viewer's status line, drawn by the game in its small font: the page
+  // shows it in its bar under the picture.
+  kvSetStatusBar: function(text, rgba, width, height) {
+    var page = Module.krolanPage;
+    if (!page) return;
+    var pixels = width > 0 ? HEAPU8.slice(rgba, rgba + width * height * 4) : null;
+    page.statusBar(UTF8ToString(text), pixels, width, height);
+  },
+
   // Sound --------------------------------------------------------------------
   $kvAudio: {
     context: null,
@@ -527,6 +536,24 @@ mergeInto(LibraryManager.library, {
       return 1;
     },
 
+    // From `seconds` into the song, wrapped round at its end when it
+    // repeats; past the end of one that does not, it stays silent at its start.
+    playFrom: function(id, seconds, repeat) {
+      var a = kvAudio, song = a.songs[id];
+      if (!song) return 0;
+      a.silence(song);
+      var end = song.end > 0 ? song.end : song.buffer ? song.buffer.duration : -1;
+      if (end > 0 && seconds >= end) {
+        if (!repeat) {
+          song.position = 0;
+          return 1;
+        }
+        seconds %= end;
+      }
+      song.position = seconds;
+      return a.play(id);
+    },
+
     seekToStart: function(id) {
       var song = kvAudio.songs[id];
       if (!song) return 0;
@@ -634,6 +661,9 @@ mergeInto(LibraryManager.library, {
 
   kvSongSeekToStart__deps: ['$kvAudio'],
   kvSongSeekToStart: function(id) { return kvAudio.seekToStart(id); },
+
+  kvSongPlayFrom__deps: ['$kvAudio'],
+  kvSongPlayFrom: function(id, seconds, repeat) { return kvAudio.playFrom(id, seconds, repeat); },
 
   kvSongClose__deps: ['$kvAudio'],
   kvSongClose: function(id) {

@@ -9,7 +9,16 @@
   var status = document.getElementById('status');
   var message = document.getElementById('message');
   var escapeNote = document.getElementById('escape-note');
-  var replaying = new URLSearchParams(location.search).has('replay');
+  // A replay link is watched in the game's viewer; with &fast (or a dump
+  // list) it is only played through for its verdict, unseen.
+  var params = new URLSearchParams(location.search);
+  var viewing = !!params.get('replay') && !params.has('fast') && !params.has('dump');
+  var replaying = params.has('replay') && !viewing;
+  var viewerBar = document.getElementById('viewer-bar');
+  if (viewing) {
+    document.getElementById('viewer-keys').hidden = false;
+    document.documentElement.classList.add('viewing');
+  }
 
   window.krolanErrors = [];
   function recordError(text) {
@@ -30,6 +39,7 @@
     if (w * 3 >= h * 4) { w = Math.floor(h * 4 / 3); } else { h = Math.floor(w * 3 / 4); }
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
+    placeStatusBar(w, h);
     var width = full ? window.innerWidth : stage.clientWidth;
     var height = full ? window.innerHeight : stage.clientHeight;
     placeButtons(width, height, (width - w) / 2, (height - h) / 2, w, h);
@@ -41,6 +51,49 @@
       canvas.height = ky * 200;
       redraw();
     }
+  }
+
+  // The viewer's status line -------------------------------------------------
+  // As on the desktop: a thin bar the picture's width under it, the game's
+  // small font in it enlarged by a whole factor with hard edges.
+  var statusLine = {text: '', pixels: null, width: 0, height: 0};
+  window.krolanStatusBar = '';
+
+  function placeStatusBar(w, h) {
+    var ratio = window.devicePixelRatio || 1;
+    var barHeight = Math.max(9, Math.round(h / 28));
+    viewerBar.style.width = w + 'px';
+    viewerBar.style.height = barHeight + 'px';
+    var width = Math.max(1, Math.round(w * ratio)), height = Math.max(1, Math.round(barHeight * ratio));
+    if (viewerBar.width !== width || viewerBar.height !== height) {
+      viewerBar.width = width;
+      viewerBar.height = height;
+    }
+    drawStatusBar();
+  }
+
+  function drawStatusBar() {
+    var line = statusLine;
+    viewerBar.hidden = !line.text;
+    if (!line.text || !line.pixels) return;
+    var context = viewerBar.getContext('2d', {alpha: false});
+    context.fillStyle = '#202020';
+    context.fillRect(0, 0, viewerBar.width, viewerBar.height);
+    var glyphs = document.createElement('canvas');
+    glyphs.width = line.width;
+    glyphs.height = line.height;
+    var image = new ImageData(new Uint8ClampedArray(line.pixels), line.width, line.height);
+    glyphs.getContext('2d').putImageData(image, 0, 0);
+    var scale = Math.max(1, Math.floor(viewerBar.height / line.height));
+    context.imageSmoothingEnabled = false;
+    context.drawImage(glyphs, 4 * scale, Math.floor((viewerBar.height - scale * line.height) / 2),
+                      line.width * scale, line.height * scale);
+  }
+
+  function showStatusLine(line) {
+    statusLine = line;
+    window.krolanStatusBar = line.text;
+    drawStatusBar();
   }
 
   // Touch controls -------------------------------------------------------------
@@ -329,6 +382,11 @@
         audio = state;
         updateNotice();
       },
+      // The line is told after the pass whose picture is on the canvas
+      // already, or while nothing runs: either way it shows at once.
+      statusBar: function(text, pixels, width, height) {
+        showStatusLine({text: text, pixels: pixels, width: width, height: height});
+      },
       toggleFullScreen: toggleFullScreen,
       upright: function() { return touchOn && portrait && portrait.matches; },
       showMessage: function(text, caption) { message.textContent = caption + ': ' + text; },
@@ -340,7 +398,8 @@
       },
       ended: function(exitCode) {
         if (replaying) return;
-        status.textContent = 'The game has ended. Reload the page to play again.';
+        status.textContent = viewing ? 'The viewer has closed. Reload the page to watch the replay again.'
+                                     : 'The game has ended. Reload the page to play again.';
       },
     },
   };

@@ -28,6 +28,7 @@ int kvSongPlay(int song);
 int kvSongStop(int song);
 int kvSongSeekToStart(int song);
 int kvSongClose(int song);
+int kvSongPlayFrom(int song, double seconds, int repeat);
 }
 
 namespace platform {
@@ -92,10 +93,12 @@ bool SequencerPause(SongId song) {
     return SequencerStop(song);
 }
 
-// The page's player starts a song only from its beginning or where it was
-// stopped; a viewer's song starts again from the beginning.
-bool SequencerPlayFrom(int32_t song, uint32_t, bool) {
-    return SequencerSeekToStart(song) && SequencerPlay(song);
+// The rendered song's end is its last note, as the MIDI file's last tick is
+// on the desktop: a song that repeats wraps round there.
+bool SequencerPlayFrom(int32_t song, uint32_t ms, bool repeat) {
+    page::NoteActivity();
+    if (web::Scripted()) return ScriptedOpen(song);
+    return kvSongPlayFrom(song, ms / 1000.0, repeat ? 1 : 0) != 0;
 }
 
 bool SequencerClose(SongId song) {

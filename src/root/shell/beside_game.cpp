@@ -125,6 +125,7 @@ bool BesideGame::Finish() {
     // A practice counts its passes from its start, a take-over from the demo's.
     takeOver_.Finish(practiceRun_ ? passes_ - takeOverPass_ : passes_, gameState.score, RandSeed());
     if (keepGames_ && games_.CloseMidGame()) KeepGame(games_.TakeReplay());
+    if (shadowing_ && games_.CloseMidGame()) ShadowEnded(games_.TakeReplay());
     const std::string differs = demo_.CheckEnd({passes_, gameState.score, uint64_t(RandSeed())});
     if (!differs.empty())
         std::fprintf(stderr, "krolan-vistre: --playdemo %s: %s\n",
@@ -162,7 +163,7 @@ PassHooks BesideGame::ShadowHooks() {
         if (shadowing_ && flow_) games_.BeforePass(*flow_, HeldGameKeys());
     };
     hooks.after = [this](int64_t pass) {
-        if (shadowing_ && flow_ && games_.AfterPass(*flow_)) games_.TakeReplay();
+        if (shadowing_ && flow_ && games_.AfterPass(*flow_)) ShadowEnded(games_.TakeReplay());
         if (viewedReplay_) ApplyPracticeAt(replayDemoHeader_, pass);
         return true;
     };
@@ -185,6 +186,10 @@ void BesideGame::KeepGame(Replay replay) {
     std::string error;
     if (!records_.Keep(replay, &error))
         std::fprintf(stderr, "krolan-vistre: the game's replay was not saved: %s\n", error.c_str());
+}
+
+void BesideGame::ShadowEnded(const Replay& replay) {
+    if (viewedReplay_ && setup_.viewedGameEnded) setup_.viewedGameEnded(replay.header.result);
 }
 
 void BesideGame::SaveSettings() {
@@ -516,6 +521,7 @@ void BesideGame::AfterPass() {
     }
     if ((keepGames_ || shadowing_) && flow_ && games_.AfterPass(*flow_)) {
         Replay game = games_.TakeReplay();
+        if (shadowing_) ShadowEnded(game);
         if (keepGames_) KeepGame(std::move(game));
     }
     if (takeOver_.IsOpen()) takeOver_.AfterPass(passes_ - takeOverPass_, held_);

@@ -86,6 +86,8 @@ class BesideGame {
     // Plays the score table's replay `name` from its start in this game.
     bool PlayReplay(const std::string& name, std::string* why);
     void EndPlayback();
+    // The shadowed game ended (in `replay`): a viewed replay's result is told.
+    void ShadowEnded(const Replay& replay);
 
     PlayerSetup setup_;
     GameFlow* flow_ = nullptr;

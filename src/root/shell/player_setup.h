@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "settings/replay_file.h"
 #include "settings/settings.h"
 #include "shell/practice.h"
 
@@ -21,6 +22,10 @@ struct PlayerSetup {
     // Told of what runs beside the game once it has started, and with null
     // once it has finished: for a test, or the page, that follows it.
     std::function<void(BesideGame*)> watchBeside;
+    // Told when the game of a replay played in the viewer (--playdemo) ends,
+    // with the result it came to as played here: what it recorded, if it
+    // verifies. Seeks and fast passes included; nothing after a take-over.
+    std::function<void(const ReplayResult&)> viewedGameEnded;
     // The game alone, as the tools and the tests of the game run it: in the
     // working folder (no data folder is looked for), with nothing beside it,
     // reading no settings and writing nothing, and the devices kept for the
