@@ -1035,6 +1035,77 @@ def records_checks(checks, driver, site, args):
         shutil.rmtree(downloads, ignore_errors=True)
 
 
+def practice_checks(checks, driver, site, args):
+    """The F1 panel's Boss practice starts a practice in the page: the
+    approach played unseen, the player at the boss; the game is kept as a
+    practice replay, which verifies, and stays out of the score table."""
+    server = serve(site)
+    base = 'http://127.0.0.1:%d/' % server.server_address[1]
+    ROW_PRACTICE, PAGE_PRACTICE, PRACTICE_ROW_START = 13, 2, 4
+
+    def press_until(key, what, probe, seconds):
+        tap(driver, key)
+        return wait_for(what, probe, seconds)
+
+    def boss_practice():
+        driver.get(base)
+        wait_for('the storage read', lambda: storage_settled(driver), 20)
+        before = records(driver)
+        wait_for('the opening', lambda: scene_is(driver, SCENE_OPENING), 20)
+        hold_until(driver, Keys.ESCAPE, 'the title', lambda: scene_is(driver, SCENE_TITLE), 10)
+        press_until(Keys.F1, 'the F1 panel open', lambda: (panel(driver) or {}).get('open'), 10)
+        for _ in range(20):
+            row = panel(driver)['selected']
+            if row == ROW_PRACTICE:
+                break
+            press_until(Keys.ARROW_UP, 'the row above', lambda: panel(driver)['selected'] != row, 5)
+        press_until(Keys.ENTER, 'the Practice page', lambda: panel(driver)['page'] == PAGE_PRACTICE, 10)
+        for _ in range(10):
+            row = panel(driver)['selected']
+            if row == PRACTICE_ROW_START:
+                break
+            press_until(Keys.ARROW_DOWN, 'the row below', lambda: panel(driver)['selected'] != row, 5)
+        press_until(Keys.ENTER, 'the panel closed', lambda: not panel(driver)['open'], 10)
+        # The approach runs unseen: the game is on the stage, far into it, and
+        # the boss comes.
+        wait_for('the boss', lambda: (lambda s: s and s['scene'] == SCENE_STAGE and any(
+            a['kind'] == KIND_STAGE_BOSS for a in s['actors']) and s)(state(driver)), 60)
+        at = state(driver)['pass']
+        wait_for('the ship', lambda: ship(driver), 20)
+        hold_until(driver, Keys.ESCAPE, 'the pause menu', lambda: state(driver)['game']['paused'] == 1, 10)
+        hold_until(driver, Keys.ARROW_DOWN, 'End Game chosen',
+                   lambda: state(driver)['game']['pauseChoice'] == 1, 10)
+        hold_until(driver, Keys.ENTER, 'the practice ended', lambda: not scene_is(driver, SCENE_STAGE), 10)
+        kept = wait_for('the practice kept', lambda: (lambda r: r and r['last'] and r['last'] != (
+            before or {}).get('last') and r)(records(driver)), 20)
+        wait_for('the records written to the storage', lambda: storage_settled(driver), 20)
+        data = bytes(driver.execute_script('return Array.from(Module.FS.readFile(arguments[0]));',
+                                           kept['replays'] + '/' + kept['last']))
+        header = dict(line.split('=', 1) for line in data.decode().splitlines()
+                      if '=' in line and not line[0].isdigit())
+        if header.get('practice') != 'boss' or 'practice.pass' not in header:
+            raise Failure('the kept replay is not marked as a practice: %s' % {
+                k: v for k, v in header.items() if not k.startswith('start.')})
+        if kept['scores'] != (before or {}).get('scores', []):
+            raise Failure('the practice entered the score table: %s' % kept['scores'])
+        # Its replay plays the approach and the practice again, as kept.
+        page = page_replay(driver, base + '?replay=' + pack_replay(data) + '&fast')
+        verdicts = [json.loads(p)['verify'] for p in page if '"verify"' in p]
+        if not verdicts or not verdicts[0].startswith('verified: ') or 'ended endgame' not in verdicts[0]:
+            raise Failure('the practice replay: %s' % (verdicts or page[-2:]))
+        errors = page_errors(driver)
+        if errors:
+            raise Failure('; '.join(errors))
+        return 'the boss at pass %d (practice.pass %s); %s' % (at, header['practice.pass'], verdicts[0])
+
+    try:
+        checks.run('F1: Boss practice starts at the boss, kept as a practice out of the score table',
+                   boss_practice)
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 STATE_AND_SONG = '''
     var s = window.krolanState ? window.krolanState() : null;
     var a = Module.krolanSound, song = null;
@@ -1326,6 +1397,7 @@ def main():
         storage_fault_checks(checks, driver, args.site)
         records_checks(checks, driver, args.site, args)
         viewer_checks(checks, driver, args.site, args, shots)
+        practice_checks(checks, driver, args.site, args)
         determinism_check(checks, driver, base, args, shots)
         if args.figures:
             figures(driver, base, args, args.figures)
