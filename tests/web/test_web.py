@@ -1184,6 +1184,13 @@ def viewer_checks(checks, driver, site, args, shots):
         wait_for('the viewer at 1x', bar_says('PLAY', '1X'), 30)
         wait_for('the storage read', lambda: storage_settled(driver), 20)
         table = records(driver)['scores']
+        # The buttons under the picture press the viewer's keys (a touch
+        # screen has no others).
+        pause = driver.find_element('css selector', '#viewer-buttons button[data-key="32"]')
+        pause.click()
+        wait_for('paused by its button', bar_says('PAUSED'), 10)
+        pause.click()
+        wait_for('playing on by its button', bar_says('PLAY'), 10)
         for speed in ['2X', '4X', '8X']:
             tap(driver, Keys.ARROW_RIGHT)
             wait_for('the viewer at ' + speed, bar_says('PLAY', speed), 10)

@@ -31,6 +31,8 @@
 #include "common/key_timeline.h"
 #include "common/pass_list.h"
 #include "replay/state_dump.h"
+#include "seam/extras.h"
+#include "seam/window.h"
 #include "settings/command_line.h"
 #include "settings/settings.h"
 #include "shell/beside_game.h"
@@ -243,9 +245,9 @@ bool ReplayParameters(tools::PassList* dump, int64_t* passes) {
 void TellVerdict(const krolan::ReplayResult& recorded, const krolan::ReplayResult& played) {
     const std::string difference = krolan::FirstDifference(recorded, played);
     const std::string verdict = difference.empty()
-                                    ? "verified: score " + std::to_string(recorded.score) +
-                                          " in " + std::to_string(recorded.passes) +
-                                          " passes, ended " + krolan::GameEndWord(recorded.ended)
+                                    ? "verified: score " + std::to_string(recorded.score) + " in " +
+                                          std::to_string(recorded.passes) + " passes, ended " +
+                                          krolan::GameEndWord(recorded.ended)
                                     : "mismatch: " + difference;
     web::ReportLine("{\"verify\":\"" + JsonText(verdict) + "\"}");
     kvPageLine(("The replay from the link: " + verdict).c_str());
@@ -391,6 +393,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_records() {
     }
     line += "]}";
     return line.c_str();
+}
+
+// A key of the viewer from the page's buttons under the picture (a
+// virtual-key code), as if pressed: the touch screen has no keyboard.
+extern "C" EMSCRIPTEN_KEEPALIVE void kv_viewer_key(int virtualKey) {
+    platform::PostMessage(platform::kMsgKeyDown, uintptr_t(virtualKey), 0);
 }
 
 int main() {

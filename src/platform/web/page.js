@@ -17,8 +17,17 @@
   var viewerBar = document.getElementById('viewer-bar');
   if (viewing) {
     document.getElementById('viewer-keys').hidden = false;
+    document.getElementById('viewer-buttons').hidden = false;
     document.documentElement.classList.add('viewing');
   }
+  // The viewer's buttons press its keys.
+  Array.prototype.forEach.call(document.querySelectorAll('#viewer-buttons button'), function(button) {
+    button.addEventListener('click', function(e) {
+      e.currentTarget.blur();  // the keys belong to the game
+      canvas.focus();
+      if (Module.calledRun && Module._kv_viewer_key) Module._kv_viewer_key(Number(button.dataset.key));
+    });
+  });
 
   window.krolanErrors = [];
   function recordError(text) {
@@ -62,6 +71,15 @@
   function placeStatusBar(w, h) {
     var ratio = window.devicePixelRatio || 1;
     var barHeight = Math.max(9, Math.round(h / 28));
+    // Filling a touch screen, the picture leaves the bar its room at the foot.
+    if (touchOn && viewing) {
+      barHeight = Math.max(9, Math.round(window.innerHeight / 28));
+      var bottom = barHeight + 'px';
+      if (stage.style.bottom !== bottom) {
+        stage.style.bottom = bottom;
+        setTimeout(layout, 0);
+      }
+    }
     viewerBar.style.width = w + 'px';
     viewerBar.style.height = barHeight + 'px';
     var width = Math.max(1, Math.round(w * ratio)), height = Math.max(1, Math.round(barHeight * ratio));
