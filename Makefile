@@ -61,7 +61,12 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 SOAK_PASSES ?= 200000
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1 \
+# intercept_tls_get_addr=0: the runtime's guess at a thread's block of a loaded
+# library's thread-local data reads the allocator's header as that block's
+# extent about once in 256 blocks, and the leak check's tracer dies on it
+# (tests/sanitizer/dynamic_tls_test.cpp). The blocks are scanned all the same,
+# as allocations the dynamic linker made.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitizer/lsan.supp:print_suppressions=0
 

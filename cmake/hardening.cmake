@@ -33,3 +33,12 @@ endif()
 if(TEST script_memcheck)
   set_tests_properties(script_memcheck PROPERTIES SKIP_RETURN_CODE 77)
 endif()
+
+# The leak check's test loads a library with thread-local data at run time.
+if(TARGET test_sanitizer)
+  add_library(krolan_dynamic_tls_module MODULE tests/sanitizer/dynamic_tls_module.cpp)
+  add_dependencies(test_sanitizer krolan_dynamic_tls_module)
+  target_compile_definitions(test_sanitizer PRIVATE
+    KROLAN_DYNAMIC_TLS_MODULE="$<TARGET_FILE:krolan_dynamic_tls_module>")
+  target_link_libraries(test_sanitizer PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
+endif()

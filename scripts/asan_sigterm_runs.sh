@@ -16,7 +16,7 @@ trap 'kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
 start_xvfb "$WORK" || { echo "Xvfb did not start"; exit 1; }
 start_wm matchbox-window-manager -use_titlebar no || { echo "no window manager"; exit 1; }
 export SDL_AUDIODRIVER=dummy HOME="$WORK/home" XDG_CONFIG_HOME=
-export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/sanitizer/lsan.supp:print_suppressions=0"
 mkdir -p "$HOME"
