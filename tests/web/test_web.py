@@ -1245,9 +1245,49 @@ def viewer_checks(checks, driver, site, args, shots):
                                          after_seek['song']['position'], back['state']['pass'],
                                          verdict[0])
 
+    def take_over():
+        replay_file = os.path.join(folder, 'game-1.replay')
+        if not os.path.isfile(replay_file):
+            raise Failure('no replay was made')
+        driver.get(base + '?replay=' + pack_replay(open(replay_file, 'rb').read()))
+        wait_for('the viewer past pass 100', lambda: (lambda v: v['state'] and v['state'][
+            'pass'] > 100 and v['bar'])(look()), 30)
+        wait_for('the storage read', lambda: storage_settled(driver), 20)
+        before = records(driver)
+        tap(driver, Keys.ENTER)
+        wait_for('the status line gone', lambda: driver.execute_script(
+            'return window.krolanStatusBar;') == '', 10)
+        y = ship(driver)['game']['playerCenter'][1]
+        hold_until(driver, Keys.ARROW_DOWN, 'the player\'s own key moving the ship', lambda: (
+            lambda t: t and t['game']['playerCenter'][1] > y + 20)(ship(driver)), 10)
+        hold_until(driver, Keys.ESCAPE, 'the pause menu', lambda: state(driver)['game']['paused'] == 1, 10)
+        hold_until(driver, Keys.ARROW_DOWN, 'End Game chosen',
+                   lambda: state(driver)['game']['pauseChoice'] == 1, 10)
+        hold_until(driver, Keys.ENTER, 'the game ended', lambda: not scene_is(driver, SCENE_STAGE), 10)
+        kept = wait_for('the game taken over kept', lambda: (lambda r: r and r['last'] and r[
+            'last'] != before['last'] and r)(records(driver)), 20)
+        wait_for('the records written to the storage', lambda: storage_settled(driver), 20)
+        data = bytes(driver.execute_script('return Array.from(Module.FS.readFile(arguments[0]));',
+                                           kept['replays'] + '/' + kept['last']))
+        marked = [line for line in data.decode().splitlines() if line.startswith('practice=')]
+        if not marked or 'take-over of' not in marked[0]:
+            raise Failure('the kept game is not marked as a take-over: %s' % marked)
+        if kept['scores'] != before['scores']:
+            raise Failure('the take-over entered the score table: %s' % kept['scores'])
+        page = page_replay(driver, base + '?replay=' + pack_replay(data) + '&fast')
+        verdicts = [json.loads(p)['verify'] for p in page if '"verify"' in p]
+        if not verdicts or not verdicts[0].startswith('verified: '):
+            raise Failure('the take-over\'s replay: %s' % (verdicts or page[-2:]))
+        errors = page_errors(driver)
+        if errors:
+            raise Failure('; '.join(errors))
+        return '%s; %s' % (marked[0], verdicts[0])
+
     try:
         checks.run('a replay link plays in the viewer: status line, pause, step, speeds, back 10 s '
                    'and to the start as krolan-replay, the song in place, the verdict', seeking)
+        checks.run('the viewer in the page: Enter takes over, kept as a practice out of the score '
+                   'table', take_over)
     finally:
         server.shutdown()
         server.server_close()

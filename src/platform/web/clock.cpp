@@ -41,30 +41,6 @@ bool waitModeKnown = false;
 
 page::Stats stats{};
 
-// A watched replay: the virtual clock may not run ahead of real time.
-bool paced = false;
-bool pacedStarted = false;
-uint32_t pacedVirtualStart = 0;
-double pacedRealStart = 0;
-
-void GiveTurnNow();
-
-void PaceToRealTime() {
-    if (!pacedStarted) {
-        pacedStarted = true;
-        pacedVirtualStart = virtualNow;
-        pacedRealStart = emscripten_get_now();
-    }
-    const double ahead =
-        double(virtualNow - pacedVirtualStart) - (emscripten_get_now() - pacedRealStart);
-    if (ahead > 0) {
-        kvSleepFor(ahead);
-        stats.yields += 1;
-    } else {
-        GiveTurnNow();
-    }
-}
-
 void GiveTurnNow() {
     kvYield();
     stats.yields += 1;
@@ -149,11 +125,7 @@ uint32_t Milliseconds() {
         // busy wait all the same: the page stays responsive, and every wait
         // of every scene leaves and resumes the game's stack as in play.
         if (++consecutiveReads == 3) {
-            if (paced) {
-                PaceToRealTime();
-            } else {
-                GiveTurnNow();
-            }
+            GiveTurnNow();
         }
         return virtualNow++;
     }
@@ -164,13 +136,6 @@ uint32_t Milliseconds() {
 }  // namespace platform
 
 namespace web {
-
-void SetPaced() {
-    platform::paced = true;
-}
-bool Paced() {
-    return platform::paced;
-}
 
 uint32_t VirtualTime() {
     return platform::virtualNow;

@@ -98,7 +98,7 @@ int32_t DisplayFlip() {
     page::NoteActivity();
     if (!state.screen.made) return -1;
     page::Counters().flips += 1;
-    if (web::Scripted() && !web::Paced()) return 0;
+    if (web::Scripted()) return 0;
     static const uint32_t black[256] = {};
     const uint32_t* lookup = state.palette.Attached() ? state.lookup : black;
     portable::ConvertIndexed(state.screen.backBuffer, kWidth, lookup, state.rgba, kWidth * 4,

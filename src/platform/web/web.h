@@ -27,10 +27,6 @@ void ReportEnd(int exitCode);
 // Scripted mode. Set before the game starts; it cannot be left.
 void SetScripted();
 bool Scripted();
-// A scripted run watched in the page: the virtual clock is held back to real
-// time and every picture is shown. The run is the same pass for pass.
-void SetPaced();
-bool Paced();
 // Every reading of the virtual clock advances it by 1 ms, so every pass of the
 // 14 ms step draws, as in the headless replay.
 uint32_t VirtualTime();
