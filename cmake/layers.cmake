@@ -4,9 +4,11 @@
 # may include:
 #   settings  src/platform/settings: plain data and the standard library
 #   seam      src/platform/seam: the seam headers (header only), over settings
-#   portable  src/platform/portable: backend logic that needs no system
-#             library, over the seam; the parts that need FluidSynth or
-#             libpng are the media library of the desktop build
+#   driver    src/platform/driver: the driver headers every backend
+#             implements (header only), over the seam
+#   portable  src/platform/portable: the seam written once over the drivers,
+#             and backend logic that needs no system library; the parts that
+#             need FluidSynth or libpng are the media library of the desktop build
 #   services  src/services, over the seam
 #   game      src/game, over the services
 #   root      src/root, over the game
@@ -24,7 +26,7 @@ function(krolan_include_root name)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/platform/${name} ${KROLAN_INCLUDE_ROOTS}/${name}/${name} SYMBOLIC)
   endif()
 endfunction()
-foreach(name settings seam portable sdl headless web)
+foreach(name settings seam driver portable sdl headless web)
   krolan_include_root(${name})
 endforeach()
 set(KROLAN_OUTSIDE_HEADERS ${CMAKE_SOURCE_DIR}/cmake/outside_headers)
@@ -43,11 +45,25 @@ set(KROLAN_PORTABLE_MEDIA_SOURCES
   ${CMAKE_SOURCE_DIR}/src/platform/portable/audio_engine.cpp   # FluidSynth
   ${CMAKE_SOURCE_DIR}/src/platform/portable/png_file.cpp       # libpng
   ${CMAKE_SOURCE_DIR}/src/platform/portable/screenshot.cpp)    # through png_file
+# The seam written once over the drivers (driver/*.h): they call the
+# backend's driver entries, so each backend's library takes their objects
+# whole (krolan_backend_library), and the order of archives never matters.
+set(KROLAN_SEAM_ONCE_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/platform/portable/display.cpp)
 file(GLOB PORTABLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/portable/*.cpp)
-list(REMOVE_ITEM PORTABLE_SOURCES ${KROLAN_PORTABLE_MEDIA_SOURCES})
+list(REMOVE_ITEM PORTABLE_SOURCES ${KROLAN_PORTABLE_MEDIA_SOURCES} ${KROLAN_SEAM_ONCE_SOURCES})
 add_library(krolan_platform_portable STATIC ${PORTABLE_SOURCES})
-target_include_directories(krolan_platform_portable PUBLIC ${KROLAN_INCLUDE_ROOTS}/portable)
+target_include_directories(krolan_platform_portable PUBLIC ${KROLAN_INCLUDE_ROOTS}/portable
+  ${KROLAN_INCLUDE_ROOTS}/driver)
 target_link_libraries(krolan_platform_portable PUBLIC krolan_seam)
+add_library(krolan_seam_once OBJECT ${KROLAN_SEAM_ONCE_SOURCES})
+target_link_libraries(krolan_seam_once PUBLIC krolan_platform_portable)
+# krolan_backend_library(NAME SOURCES...): a backend, its own files and the
+# seam written once, over the portable library.
+function(krolan_backend_library name)
+  add_library(${name} STATIC ${ARGN} $<TARGET_OBJECTS:krolan_seam_once>)
+  target_link_libraries(${name} PUBLIC krolan_platform_portable)
+endfunction()
 
 file(GLOB_RECURSE SERVICES_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/services/*.cpp)
 add_library(krolan_services STATIC ${SERVICES_SOURCES})

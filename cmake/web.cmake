@@ -12,7 +12,7 @@ endif()
 # backend over the portable logic.
 include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
-add_library(krolan_platform_web STATIC ${WEB_SOURCES})
+krolan_backend_library(krolan_platform_web ${WEB_SOURCES})
 target_include_directories(krolan_platform_web PRIVATE ${KROLAN_INCLUDE_ROOTS}/web)
 target_link_libraries(krolan_platform_web PUBLIC krolan_platform_portable)
 

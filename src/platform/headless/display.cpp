@@ -1,12 +1,16 @@
-// Headless display: a back buffer with its own pitch, and a record of what was flipped.
+// Headless display driver: a back buffer with its own pitch, a record of what
+// was flipped, each call logged and any step made to fail on request.
+#include "driver/display.h"
+
 #include <cstring>
 
 #include "headless/state.h"
+#include "portable/display.h"
 
 namespace headless {
 
 bool DisplayReady() {
-    return S().displayCreated && S().displayMode && S().surfaces;
+    return platform::portable::DisplayReady();
 }
 const std::vector<uint8_t>& PresentedFrame() {
     return S().presented;
@@ -24,7 +28,7 @@ uint64_t PaletteSetCount() {
     return S().paletteSets;
 }
 bool PaletteExists() {
-    return S().paletteState.Exists();
+    return platform::portable::DisplayHasPalette();
 }
 void SetSurfaceLost(bool lost) {
     S().surfaceLost = lost;
@@ -35,106 +39,87 @@ void SetFlipHook(std::function<void()> hook) {
 
 }  // namespace headless
 
-namespace platform {
+namespace platform::driver {
 
-bool DisplayCreate() {
-    Log("DisplayCreate");
-    if (Fails(headless::OpDisplayCreate)) return false;
-    S().displayCreated = true;
+bool DisplayStep(DisplayCall call) {
+    switch (call) {
+        case DisplayCall::CreateSurfaces:
+            Log("DisplayCreateSurfaces");
+            if (Fails(headless::OpDisplayCreateSurfaces)) return false;
+            S().presented.assign(size_t(headless::kScreenWidth) * headless::kScreenHeight, 0);
+            return true;
+        case DisplayCall::ReleaseSurfaces:
+            Log("DisplayReleaseSurfaces");
+            return true;
+        case DisplayCall::Lock:
+            return !Fails(headless::OpDisplayLock);
+        case DisplayCall::Flip:
+            return true;
+        case DisplayCall::CreatePalette:
+            Log("DisplayCreatePalette");
+            return !Fails(headless::OpDisplayCreatePalette);
+        case DisplayCall::ReleasePalette:
+            Log("DisplayReleasePalette");
+            return true;
+        case DisplayCall::AttachPalette:
+            Log("DisplayAttachPalette");
+            return true;
+        case DisplayCall::SetPaletteEntries:
+            LogVerbose("DisplaySetPaletteEntries");
+            if (portable::DisplayHasPalette()) ++S().paletteSets;
+            return true;
+    }
     return true;
 }
 
-bool DisplaySetExclusive() {
+bool OpenDisplay() {
+    Log("DisplayCreate");
+    return !Fails(headless::OpDisplayCreate);
+}
+
+bool TakeScreen() {
     Log("DisplaySetExclusive");
     return !Fails(headless::OpDisplaySetExclusive);
 }
 
-bool DisplaySetMode(int width, int height, int bitsPerPixel) {
+bool SetPictureMode(int width, int height, int bitsPerPixel) {
     Log("DisplaySetMode " + std::to_string(width) + "x" + std::to_string(height) + "x" +
         std::to_string(bitsPerPixel));
-    if (Fails(headless::OpDisplaySetMode)) return false;
-    S().displayMode = true;
-    return true;
+    return !Fails(headless::OpDisplaySetMode);
 }
 
-bool DisplayCreateSurfaces() {
-    Log("DisplayCreateSurfaces");
-    if (Fails(headless::OpDisplayCreateSurfaces)) return false;
-    S().surfaces = true;
-    S().backBuffer.assign(size_t(headless::kBackBufferPitch) * headless::kScreenHeight, 0);
-    S().presented.assign(size_t(headless::kScreenWidth) * headless::kScreenHeight, 0);
-    return true;
+int32_t BackBufferPitch() {
+    return headless::kBackBufferPitch;
 }
 
-void DisplayReleaseSurfaces() {
-    Log("DisplayReleaseSurfaces");
-    S().surfaces = false;
+void SetColours(const PaletteEntry entries[256]) {
+    for (int i = 0; i < 256; ++i) S().palette[i] = entries[i];
 }
 
-void DisplayRelease() {
-    Log("DisplayRelease");
-    S().displayCreated = false;
-    S().displayMode = false;
-    S().surfaces = false;
-    S().paletteState.Release();
-}
-
-bool DisplayIsLost() {
-    return S().surfaceLost;
-}
-
-void DisplayRestore() {
-    Log("DisplayRestore");
-    S().surfaceLost = false;
-}
-
-bool DisplayLock(uint8_t** pixels, int32_t* pitch) {
-    if (!S().surfaces || Fails(headless::OpDisplayLock)) return false;
-    *pixels = S().backBuffer.data();
-    *pitch = headless::kBackBufferPitch;
-    return true;
-}
-
-void DisplayUnlock() {}
-
-int32_t DisplayFlip() {
-    if (!S().surfaces) return -1;
+int32_t ShowPicture(const uint8_t* pixels, bool coloured) {
     headless::State& s = S();
     if (s.verbose) LogVerbose("DisplayFlip");
     for (int y = 0; y < headless::kScreenHeight; ++y) {
         std::memcpy(&s.presented[size_t(y) * headless::kScreenWidth],
-                    &s.backBuffer[size_t(y) * headless::kBackBufferPitch], headless::kScreenWidth);
+                    &pixels[size_t(y) * headless::kBackBufferPitch], headless::kScreenWidth);
     }
-    if (s.paletteState.Attached()) s.shownPalette = s.palette;
-    ++S().flips;
-    if (S().flipHook) S().flipHook();
+    if (coloured) s.shownPalette = s.palette;
+    ++s.flips;
+    if (s.flipHook) s.flipHook();
     return 0;
 }
 
-bool DisplayCreatePalette(const PaletteEntry entries[256]) {
-    Log("DisplayCreatePalette");
-    if (!S().displayCreated || Fails(headless::OpDisplayCreatePalette)) return false;
-    S().paletteState.Create(true, entries);
-    for (int i = 0; i < 256; ++i) S().palette[i] = entries[i];
-    return true;
+bool PictureLost() {
+    return S().surfaceLost;
 }
 
-void DisplayReleasePalette() {
-    Log("DisplayReleasePalette");
-    S().paletteState.Release();
+void RestorePicture() {
+    Log("DisplayRestore");
+    S().surfaceLost = false;
 }
 
-bool DisplayAttachPalette() {
-    Log("DisplayAttachPalette");
-    return S().paletteState.Attach(S().surfaces);
+void CloseDisplay() {
+    Log("DisplayRelease");
 }
 
-bool DisplaySetPaletteEntries(const PaletteEntry entries[256]) {
-    LogVerbose("DisplaySetPaletteEntries");
-    if (!S().paletteState.Set(entries)) return false;
-    for (int i = 0; i < 256; ++i) S().palette[i] = entries[i];
-    ++S().paletteSets;
-    return true;
-}
-
-}  // namespace platform
+}  // namespace platform::driver

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include "portable/display.h"
+
 namespace headless {
 
 namespace {
@@ -33,6 +35,7 @@ void LogVerbose(const std::string& line) {
 void Reset() {
     State& s = S();
     s = State();
+    platform::portable::ForgetDisplay();
 }
 
 void SetFailure(Operation op, bool fails) {

@@ -10,7 +10,6 @@
 
 #include "headless/headless.h"
 #include "portable/message_queue.h"
-#include "portable/palette_state.h"
 
 namespace headless {
 
@@ -50,14 +49,9 @@ struct State {
     std::function<void()> waitHook;
     std::vector<MessageBoxShown> boxes;
 
-    bool displayCreated = false;
-    bool displayMode = false;
-    bool surfaces = false;
     bool surfaceLost = false;
-    platform::portable::PaletteState paletteState;
     std::array<platform::PaletteEntry, 256> palette{};  // as last set
     std::array<platform::PaletteEntry, 256> shownPalette{};
-    std::vector<uint8_t> backBuffer;
     std::vector<uint8_t> presented;
     uint64_t flips = 0;
     uint64_t paletteSets = 0;

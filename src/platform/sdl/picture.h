@@ -1,6 +1,6 @@
 // The SDL display's device, shared by its files: the renderer and its
 // textures (picture.cpp), the viewer's status bar drawn under the picture
-// (status_bar.cpp). The seam's display lifecycle over them is display.cpp.
+// (status_bar.cpp). The display driver over them is display.cpp.
 // Only the SDL backend includes this.
 #pragma once
 #include <SDL.h>

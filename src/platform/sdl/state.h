@@ -65,7 +65,5 @@ bool IsShutDown();
 // The window's size as the window system has it, where SDL's own may be out
 // of date (X11); false where SDL's is the one to trust.
 bool WindowSystemSize(SDL_Window* window, int* width, int* height);
-// Destroys the display's textures and renderer (the window is about to go).
-void ReleaseRenderer();
 
 }  // namespace platform::sdl

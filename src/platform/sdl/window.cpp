@@ -14,6 +14,7 @@
 #include <deque>
 #include <vector>
 
+#include "portable/display.h"
 #include "portable/message_queue.h"
 #include "portable/png_file.h"
 #include "portable/screenshot.h"
@@ -204,7 +205,7 @@ void DestroyMainWindow() {
         windowProc(kMsgActivateApp, 0, 0);
     }
     // The renderer and its textures belong to the window: they go first.
-    sdl::ReleaseRenderer();
+    portable::DisplayDeviceGone();
     SDL_DestroyWindow(window);
     window = nullptr;
     windowProc(kMsgDestroy, 0, 0);
@@ -268,7 +269,7 @@ void Shutdown() {
     KeepLibrariesMapped();
     sdl::CloseControllers();
     if (window) {
-        sdl::ReleaseRenderer();
+        portable::DisplayDeviceGone();
         SDL_DestroyWindow(window);
         window = nullptr;
     }
