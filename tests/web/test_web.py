@@ -1283,11 +1283,67 @@ def viewer_checks(checks, driver, site, args, shots):
             raise Failure('; '.join(errors))
         return '%s; %s' % (marked[0], verdicts[0])
 
+    def on_a_phone():
+        # Held sideways on a phone: the status line at the foot under the
+        # picture, the viewer's buttons beside it, neither over it.
+        replay_file = os.path.join(folder, 'game-1.replay')
+        if not os.path.isfile(replay_file):
+            raise Failure('no replay was made')
+        driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': 844, 'height': 390, 'deviceScaleFactor': 2, 'mobile': True})
+        driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True,
+                                                                      'maxTouchPoints': 5})
+        try:
+            driver.get(base + '?replay=' + pack_replay(open(replay_file, 'rb').read()))
+            wait_for('the viewer on a touch screen', lambda: driver.execute_script(
+                'return !!window.krolanTouch && !!window.krolanStatusBar;'), 30)
+            # Past the stage's fade-in, for the screenshot.
+            wait_for('the viewer past pass 200', lambda: (lambda v: v['state'] and v['state'][
+                'pass'] > 200)(look()), 30)
+            def placed():
+                return driver.execute_script('''
+                    function box(e) { var r = e.getBoundingClientRect();
+                      return {left: r.left, top: r.top, right: r.right, bottom: r.bottom}; }
+                    var buttons = Array.prototype.map.call(
+                      document.querySelectorAll('#viewer-buttons button'), box);
+                    return {picture: box(document.getElementById('screen')),
+                            bar: box(document.getElementById('viewer-bar')), buttons: buttons,
+                            height: window.innerHeight,
+                            controls: getComputedStyle(document.getElementById('touch')).display};''')
+            def settled():
+                p = placed()
+                ok = (p['bar']['top'] >= p['picture']['bottom'] - 1 and
+                      p['bar']['bottom'] <= p['height'] + 1 and p['bar']['bottom'] > p['height'] - 2 and
+                      all(b['left'] >= p['picture']['right'] - 1 and b['bottom'] <= p['bar']['top'] + 1
+                          for b in p['buttons']) and p['controls'] == 'none')
+                return ok and p
+            p = wait_for_or_none(settled, 10)
+            if not p:
+                raise Failure('the viewer on a phone is laid out so: %s' % placed())
+            if shots:
+                driver.save_screenshot(os.path.join(shots, 'phone_viewer.png'))
+            tap_at = p['buttons'][0]
+            driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [
+                {'x': (tap_at['left'] + tap_at['right']) / 2, 'y': (tap_at['top'] + tap_at['bottom']) / 2}]})
+            driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+            wait_for('paused by a tap on its button', bar_says('PAUSED'), 10)
+            errors = page_errors(driver)
+            if errors:
+                raise Failure('; '.join(errors))
+            return 'picture %d-%d px high, bar %d-%d, buttons from x %d' % (
+                p['picture']['top'], p['picture']['bottom'], p['bar']['top'], p['bar']['bottom'],
+                min(b['left'] for b in p['buttons']))
+        finally:
+            driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+            driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
     try:
         checks.run('a replay link plays in the viewer: status line, pause, step, speeds, back 10 s '
                    'and to the start as krolan-replay, the song in place, the verdict', seeking)
         checks.run('the viewer in the page: Enter takes over, kept as a practice out of the score '
                    'table', take_over)
+        checks.run('the viewer on a phone: the status line under the picture, the buttons beside '
+                   'it, a tap pauses', on_a_phone)
     finally:
         server.shutdown()
         server.server_close()
