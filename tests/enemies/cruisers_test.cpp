@@ -2,6 +2,8 @@
 // of the screen and the attacks they choose after each.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "actors/enemies/enemy_bullet.h"
 #include "actors/enemies/enemy_laser.h"
 #include "actors/enemies/fan_cruiser.h"
@@ -36,27 +38,42 @@ class CruiserTest : public EnemyTest {
     }
 };
 
-TEST_F(CruiserTest, FanCruiserChoosesItsDashByItsQuarterOfTheScreen) {
+// Each cruiser picks its dash by the quarter of the screen it stands in, the
+// quarters split at its own point, and the choosing step does not ride with
+// the camera.
+TEST_F(CruiserTest, EachCruiserChoosesItsDashByItsQuarterOfTheScreen) {
+    struct Cruiser {
+        const char* name;
+        DashingEnemy* (*make)();
+        int32_t splitX, splitY;
+        int32_t choosing, dashing;  // its states
+    };
     struct Case {
-        int32_t screenX;
-        int32_t screenY;
+        int32_t right, below;  // past the split point
         int32_t quadrant;
     };
-    for (Case c : {Case{220, 80, DashQuadrantUpperLeft}, Case{221, 80, DashQuadrantUpperRight},
-                   Case{221, 81, DashQuadrantLowerRight}, Case{220, 81, DashQuadrantLowerLeft}}) {
-        SCOPED_TRACE(c.screenX * 1000 + c.screenY);
-        FanCruiser* cruiser = Add(new FanCruiser(0, 0));
-        cruiser->state = FanCruiser::StateChooseDash;
-        PlaceOnScreen(cruiser, c.screenX, c.screenY);
-        int32_t x = cruiser->x;
-        cruiser->Update();
-        EXPECT_EQ(c.quadrant, cruiser->dashQuadrant);
-        EXPECT_GE(cruiser->dashAngle, 256 * c.quadrant);
-        EXPECT_LT(cruiser->dashAngle, 256 * c.quadrant + 256);
-        EXPECT_EQ(FanCruiser::StateDash, cruiser->state);
-        // The choosing frame does not ride with the camera.
-        EXPECT_EQ(x, cruiser->x);
-        EXPECT_EQ(x, cruiser->dashOriginX);
+    const Cruiser cruisers[] = {
+        {"fan", [] { return static_cast<DashingEnemy*>(new FanCruiser(0, 0)); }, 220, 80,
+         FanCruiser::StateChooseDash, FanCruiser::StateDash},
+        {"laser", [] { return static_cast<DashingEnemy*>(new LaserCruiser(0, 0)); }, 114, 70,
+         LaserCruiser::StateChooseDash, LaserCruiser::StateDash},
+    };
+    for (const Cruiser& k : cruisers) {
+        for (Case c : {Case{0, 0, DashQuadrantUpperLeft}, Case{1, 0, DashQuadrantUpperRight},
+                       Case{1, 1, DashQuadrantLowerRight}, Case{0, 1, DashQuadrantLowerLeft}}) {
+            SCOPED_TRACE(std::string(k.name) + " " + std::to_string(c.quadrant));
+            DashingEnemy* cruiser = Add(k.make());
+            cruiser->state = k.choosing;
+            PlaceOnScreen(cruiser, k.splitX + c.right, k.splitY + c.below);
+            int32_t x = cruiser->x;
+            cruiser->Update();
+            EXPECT_EQ(c.quadrant, cruiser->dashQuadrant);
+            EXPECT_GE(cruiser->dashAngle, 256 * c.quadrant);
+            EXPECT_LT(cruiser->dashAngle, 256 * c.quadrant + 256);
+            EXPECT_EQ(k.dashing, cruiser->state);
+            EXPECT_EQ(x, cruiser->x);
+            EXPECT_EQ(x, cruiser->dashOriginX);
+        }
     }
 }
 
@@ -190,24 +207,6 @@ TEST_F(CruiserTest, LaserCruiserChoosesItsAttackByWhereItsMiddleStands) {
         cruiser->dashCount = c.dashCount;
         cruiser->Update();
         EXPECT_EQ(c.next, cruiser->state);
-    }
-}
-
-TEST_F(CruiserTest, LaserCruiserChoosesItsDashByItsQuarterOfTheScreen) {
-    struct Case {
-        int32_t screenX;
-        int32_t screenY;
-        int32_t quadrant;
-    };
-    for (Case c : {Case{114, 70, DashQuadrantUpperLeft}, Case{115, 70, DashQuadrantUpperRight},
-                   Case{115, 71, DashQuadrantLowerRight}, Case{114, 71, DashQuadrantLowerLeft}}) {
-        SCOPED_TRACE(c.screenX * 1000 + c.screenY);
-        LaserCruiser* cruiser = Add(new LaserCruiser(0, 0));
-        cruiser->state = LaserCruiser::StateChooseDash;
-        PlaceOnScreen(cruiser, c.screenX, c.screenY);
-        cruiser->Update();
-        EXPECT_EQ(c.quadrant, cruiser->dashQuadrant);
-        EXPECT_EQ(LaserCruiser::StateDash, cruiser->state);
     }
 }
 

@@ -17,14 +17,7 @@ class ControlStepTest : public FlowTest {
     void SetUp() override {
         FlowTest::SetUp();
         actorList.Clear();
-        GameState& g = gameState;
-        g.paused = 0;
-        g.shipPending = 1;
-        g.bossDefeated = 0;
-        g.playState = PlayStateRunning;
-        g.countdown = 0;
-        g.nextPlayState = PlayStateRunning;
-        g.frameCounter = 0;
+        gameState.BeginStagePlay();  // what StartStage does beside loading the stage
         musicPlayer.state = MusicStatePlaying;
         musicPlayer.current = SongStage;
     }

@@ -2,7 +2,7 @@
 
 #include "audio/music_player.h"
 #include "flow_fixture.h"
-#include "input/frame_clock.h"
+#include "timing/frame_clock.h"
 #include "world/assists.h"
 
 namespace krolan::testing {

@@ -1,4 +1,4 @@
-#include "input/frame_clock.h"
+#include "timing/frame_clock.h"
 
 #include <gtest/gtest.h>
 

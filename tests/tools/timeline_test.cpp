@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "common/key_timeline.h"
 #include "common/pass_list.h"
+#include "settings/key_timeline.h"
 
-namespace tools {
+namespace krolan {
 namespace {
 
 TEST(KeyTimelineTest, ParsesKeysEventsCommentsAndOrder) {
@@ -32,7 +32,7 @@ TEST(KeyTimelineTest, RejectsUnknownWordsAndBadPasses) {
 }
 
 TEST(PassListTest, NumbersRangesAndAll) {
-    PassList list;
+    tools::PassList list;
     ASSERT_TRUE(list.Parse("3,10-12,40"));
     for (int64_t p : {3, 10, 11, 12, 40}) EXPECT_TRUE(list.Contains(p)) << p;
     for (int64_t p : {2, 4, 9, 13, 41}) EXPECT_FALSE(list.Contains(p)) << p;
@@ -44,4 +44,4 @@ TEST(PassListTest, NumbersRangesAndAll) {
 }
 
 }  // namespace
-}  // namespace tools
+}  // namespace krolan

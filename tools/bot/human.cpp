@@ -17,9 +17,6 @@ namespace bot {
 
 namespace {
 
-// As krolan-bot's look-ahead player: the opening skipped, a game started.
-constexpr int64_t kSkipOpeningPass = 220;
-constexpr int64_t kStartGamePass = 300;
 constexpr int kStepMs = 14;
 
 // How far ahead (in passes) a move is judged, and how long a short move is held.
@@ -27,27 +24,6 @@ constexpr int kHorizon = 36;
 constexpr int kShortMove = 10;
 // Passes between two looks at the same object, to tell how it moves.
 constexpr int kMotionSpan = 4;
-
-const uint8_t kMoves[9] = {0,
-                           BitUp,
-                           BitDown,
-                           BitLeft,
-                           BitRight,
-                           BitUp | BitLeft,
-                           BitUp | BitRight,
-                           BitDown | BitLeft,
-                           BitDown | BitRight};
-
-int32_t Scene() {
-    return krolan::activeFlow ? krolan::activeFlow->scene : -1;
-}
-
-const krolan::PlayerShip* Ship() {
-    for (const krolan::Actor* a = krolan::actorList.head; a != nullptr; a = a->next) {
-        if (a->kind == krolan::KindPlayerShip) return static_cast<const krolan::PlayerShip*>(a);
-    }
-    return nullptr;
-}
 
 int DeltaX(uint8_t move) {
     return (move & BitRight ? 2 : 0) - (move & BitLeft ? 2 : 0);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bot/planner.h"
+#include "bot/game_view.h"
 #include "common/pass_counter.h"
 
 namespace bot {

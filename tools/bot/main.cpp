@@ -32,9 +32,9 @@
 
 #include "bot/human.h"
 #include "bot/planner.h"
-#include "common/key_timeline.h"
 #include "common/paths.h"
 #include "headless/headless.h"
+#include "settings/key_timeline.h"
 #include "shell/entry.h"
 #include "world/stage.h"
 
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     }
     options.out = tools::AbsolutePath(options.out);
 
-    tools::KeyTimeline timeline;
+    krolan::KeyTimeline timeline;
     if (!timeFile.empty()) {
         std::string text, error;
         if (!tools::ReadTextFile(timeFile, &text, &error))

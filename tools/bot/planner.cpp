@@ -26,10 +26,6 @@ namespace bot {
 
 namespace {
 
-// The opening is skipped and the game started at fixed passes: the attract
-// cycle has no randomness, so these always land on the opening and the title.
-constexpr int64_t kSkipOpeningPass = 220;
-constexpr int64_t kStartGamePass = 300;
 // Passes a practice goes on after the boss falls.
 constexpr int64_t kPracticeAfterBoss = 100;
 // Passes the ending runs, with its song, before Escape; and the logo after.
@@ -40,33 +36,6 @@ constexpr int32_t kLogoWatch = 30;
 constexpr int kStep = 8;
 constexpr int kHorizon = 48;
 constexpr int kDeepHorizon = 64;
-
-const uint8_t kMoves[9] = {0,
-                           BitUp,
-                           BitDown,
-                           BitLeft,
-                           BitRight,
-                           BitUp | BitLeft,
-                           BitUp | BitRight,
-                           BitDown | BitLeft,
-                           BitDown | BitRight};
-
-const struct {
-    uint8_t bit;
-    const char* word;
-} kWords[] = {{BitEnter, "enter"}, {BitShift, "shift"}, {BitCtrl, "ctrl"},   {BitEsc, "esc"},
-              {BitLeft, "left"},   {BitUp, "up"},       {BitRight, "right"}, {BitDown, "down"}};
-
-int32_t Scene() {
-    return krolan::activeFlow ? krolan::activeFlow->scene : -1;
-}
-
-const krolan::PlayerShip* Ship() {
-    for (const krolan::Actor* a = krolan::actorList.head; a != nullptr; a = a->next) {
-        if (a->kind == krolan::KindPlayerShip) return static_cast<const krolan::PlayerShip*>(a);
-    }
-    return nullptr;
-}
 
 const krolan::Actor* Boss() {
     for (const krolan::Actor* a = krolan::actorList.head; a != nullptr; a = a->next) {
@@ -142,31 +111,6 @@ int64_t NowNs() {
 }
 
 }  // namespace
-
-void ApplyKeys(uint8_t keys) {
-    headless::ReleaseAllKeys();
-    for (int i = 0; i < 8; ++i) {
-        if (keys & kWords[i].bit) headless::SetKey(tools::KeyCodeOf(kWords[i].word), true);
-    }
-}
-
-std::string TimelineText(const std::vector<uint8_t>& held) {
-    std::string text;
-    uint8_t before = 0;
-    for (size_t i = 0; i < held.size(); ++i) {
-        if (held[i] == before) continue;
-        before = held[i];
-        text += std::to_string(i + 1);
-        for (const auto& w : kWords) {
-            if (before & w.bit) {
-                text += ' ';
-                text += w.word;
-            }
-        }
-        text += '\n';
-    }
-    return text;
-}
 
 Player::Player(const Options& options) : options_(options) {
     if (options_.jobs <= 0) options_.jobs = std::max(1, int(sysconf(_SC_NPROCESSORS_ONLN)));
@@ -442,7 +386,7 @@ int Player::Finish(const char* how) {
     return cleared ? 0 : 1;
 }
 
-PassTimer::PassTimer(const Options& options, const tools::KeyTimeline& timeline)
+PassTimer::PassTimer(const Options& options, const krolan::KeyTimeline& timeline)
     : options_(options), timeline_(timeline) {}
 
 void PassTimer::Install() {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/key_timeline.h"
+#include "bot/game_view.h"
 #include "common/pass_counter.h"
+#include "settings/key_timeline.h"
 
 namespace bot {
 
@@ -17,23 +18,6 @@ struct Options {
     int64_t window = 700;   // --time: passes in the stretch reported (about 10 s)
     bool practice = false;  // --practice boss: play the boss practice until the boss falls
 };
-
-// Held keys as bits, in the order the timeline words are written.
-enum KeyBit : uint8_t {
-    BitEnter = 1,
-    BitShift = 2,
-    BitCtrl = 4,
-    BitEsc = 8,
-    BitLeft = 16,
-    BitUp = 32,
-    BitRight = 64,
-    BitDown = 128,
-};
-
-// Holds exactly the keys whose bits are set.
-void ApplyKeys(uint8_t keys);
-// The timeline text of the keys held in passes 1, 2, ... (a line where they change).
-std::string TimelineText(const std::vector<uint8_t>& held);
 
 // A plan: one move held for `split` passes, then another, with fire held and
 // optionally Shift tapped in the first pass.
@@ -111,14 +95,14 @@ class Player {
 
 class PassTimer {
   public:
-    PassTimer(const Options& options, const tools::KeyTimeline& timeline);
+    PassTimer(const Options& options, const krolan::KeyTimeline& timeline);
     void Install();
     int Report();
 
   private:
     void OnIdle();
     const Options& options_;
-    const tools::KeyTimeline& timeline_;
+    const krolan::KeyTimeline& timeline_;
     size_t cursor_ = 0;
     tools::PassCounter passes_;
     int64_t startNs_ = 0;

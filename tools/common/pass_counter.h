@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "common/key_timeline.h"
 #include "headless/headless.h"
+#include "settings/key_timeline.h"
 
 namespace tools {
 
@@ -33,7 +33,7 @@ class PassCounter {
 };
 
 // Holds exactly the keys the timeline line names.
-inline void HoldKeys(const TimelineLine& line) {
+inline void HoldKeys(const krolan::TimelineLine& line) {
     headless::ReleaseAllKeys();
     for (int key : line.keys) headless::SetKey(key, true);
 }

@@ -31,7 +31,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/key_timeline.h"
 #include "common/pass_counter.h"
 #include "common/pass_list.h"
 #include "common/paths.h"
@@ -41,6 +40,7 @@
 #include "replay/state_dump.h"
 #include "settings/assists.h"
 #include "settings/atomic_file.h"
+#include "settings/key_timeline.h"
 #include "settings/shown_value.h"
 #include "shell/demo.h"
 #include "shell/entry.h"
@@ -92,7 +92,8 @@ int Usage(const std::string& why) {
 // a pass has started means that pass is complete.
 class Driver {
   public:
-    Driver(const Options& options, const tools::KeyTimeline& timeline, const krolan::Replay* replay)
+    Driver(const Options& options, const krolan::KeyTimeline& timeline,
+           const krolan::Replay* replay)
         : options_(options), timeline_(timeline), replay_(replay) {}
 
     void Install() {
@@ -164,7 +165,7 @@ class Driver {
         passes_.NoPass();
         prepared_ = false;
         while (cursor_ < timeline_.lines.size()) {
-            const tools::TimelineLine& line = timeline_.lines[cursor_++];
+            const krolan::TimelineLine& line = timeline_.lines[cursor_++];
             tools::HoldKeys(line);
             if (QueueEvents(line)) return;
         }
@@ -174,24 +175,24 @@ class Driver {
     bool DeliverLinesUpTo(int64_t pass) {
         bool queued = false;
         while (cursor_ < timeline_.lines.size() && timeline_.lines[cursor_].pass <= pass) {
-            const tools::TimelineLine& line = timeline_.lines[cursor_++];
+            const krolan::TimelineLine& line = timeline_.lines[cursor_++];
             tools::HoldKeys(line);
             queued = QueueEvents(line) || queued;
         }
         return queued;
     }
 
-    bool QueueEvents(const tools::TimelineLine& line) {
-        for (tools::TimelineEvent e : line.events) {
+    bool QueueEvents(const krolan::TimelineLine& line) {
+        for (krolan::TimelineEvent e : line.events) {
             if (!options_.saveReplays.empty()) games_.Event(e);
             switch (e) {
-                case tools::EventDeactivate:
+                case krolan::EventDeactivate:
                     headless::QueueMessage(platform::kMsgActivateApp, 0, 0);
                     break;
-                case tools::EventActivate:
+                case krolan::EventActivate:
                     headless::QueueMessage(platform::kMsgActivateApp, 1, 0);
                     break;
-                case tools::EventClose:
+                case krolan::EventClose:
                     headless::QueueMessage(platform::kMsgClose, 0, 0);
                     break;
             }
@@ -259,7 +260,7 @@ class Driver {
     }
 
     const Options& options_;
-    const tools::KeyTimeline& timeline_;
+    const krolan::KeyTimeline& timeline_;
     const krolan::Replay* replay_;
     bool replayEntered_ = false;
     krolan::GameRecorder games_;
@@ -347,7 +348,7 @@ int main(int argc, char** argv) {
     if (options.practice && !options.replay.empty())
         return Usage("--practice and --replay do not go together");
 
-    tools::KeyTimeline timeline;
+    krolan::KeyTimeline timeline;
     if (!options.keys.empty()) {
         std::string text, error;
         const std::string shown = krolan::ShownValue(options.keys);
@@ -369,7 +370,7 @@ int main(int argc, char** argv) {
     }
     if (takeOverGiven) {
         std::string text, error;
-        tools::KeyTimeline then;
+        krolan::KeyTimeline then;
         const std::string shown = krolan::ShownValue(options.then);
         if (!tools::ReadTextFile(options.then, &text, &error)) return Usage(shown + ": " + error);
         if (!then.Parse(text, &error)) return Usage(shown + ": " + error);

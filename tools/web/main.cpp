@@ -28,12 +28,12 @@
 #include <vector>
 
 #include "audio/sound_bank.h"
-#include "common/key_timeline.h"
 #include "common/pass_list.h"
 #include "replay/state_dump.h"
 #include "seam/extras.h"
 #include "seam/window.h"
 #include "settings/command_line.h"
+#include "settings/key_timeline.h"
 #include "settings/settings.h"
 #include "shell/beside_game.h"
 #include "shell/entry.h"
@@ -72,7 +72,7 @@ std::vector<replay::SoundStart> EffectsStarted() {
 // every pass, so an idle call after a pass has started means it is complete.
 class Driver {
   public:
-    Driver(const tools::KeyTimeline& timeline, const tools::PassList& dump, int64_t passes,
+    Driver(const krolan::KeyTimeline& timeline, const tools::PassList& dump, int64_t passes,
            const krolan::Replay* replay = nullptr)
         : timeline_(timeline), dump_(dump), passes_(passes), replay_(replay) {}
 
@@ -135,7 +135,7 @@ class Driver {
         inFlight_ = false;
         prepared_ = false;
         while (cursor_ < timeline_.lines.size()) {
-            const tools::TimelineLine& line = timeline_.lines[cursor_++];
+            const krolan::TimelineLine& line = timeline_.lines[cursor_++];
             HoldKeys(line);
             if (QueueEvents(line)) return;
         }
@@ -144,28 +144,28 @@ class Driver {
     bool DeliverLinesUpTo(int64_t pass) {
         bool queued = false;
         while (cursor_ < timeline_.lines.size() && timeline_.lines[cursor_].pass <= pass) {
-            const tools::TimelineLine& line = timeline_.lines[cursor_++];
+            const krolan::TimelineLine& line = timeline_.lines[cursor_++];
             HoldKeys(line);
             queued = QueueEvents(line) || queued;
         }
         return queued;
     }
 
-    static void HoldKeys(const tools::TimelineLine& line) {
+    static void HoldKeys(const krolan::TimelineLine& line) {
         web::ReleaseAllKeys();
         for (int key : line.keys) web::SetKey(key, true);
     }
 
-    static bool QueueEvents(const tools::TimelineLine& line) {
-        for (tools::TimelineEvent e : line.events) {
+    static bool QueueEvents(const krolan::TimelineLine& line) {
+        for (krolan::TimelineEvent e : line.events) {
             switch (e) {
-                case tools::EventDeactivate:
+                case krolan::EventDeactivate:
                     web::QueueMessage(platform::kMsgActivateApp, 0, 0);
                     break;
-                case tools::EventActivate:
+                case krolan::EventActivate:
                     web::QueueMessage(platform::kMsgActivateApp, 1, 0);
                     break;
-                case tools::EventClose:
+                case krolan::EventClose:
                     web::QueueMessage(platform::kMsgClose, 0, 0);
                     break;
             }
@@ -182,7 +182,7 @@ class Driver {
         }
     }
 
-    const tools::KeyTimeline& timeline_;
+    const krolan::KeyTimeline& timeline_;
     const tools::PassList& dump_;
     int64_t passes_;
     size_t cursor_ = 0;
@@ -253,7 +253,7 @@ void TellVerdict(const krolan::ReplayResult& recorded, const krolan::ReplayResul
     kvPageLine(("The replay from the link: " + verdict).c_str());
 }
 
-int RunScripted(const tools::KeyTimeline& timeline, const tools::PassList& dump, int64_t passes,
+int RunScripted(const krolan::KeyTimeline& timeline, const tools::PassList& dump, int64_t passes,
                 const krolan::Replay* replay) {
     web::SetScripted();
     Driver driver(timeline, dump, passes, replay);
@@ -274,7 +274,7 @@ int RunScripted(const tools::KeyTimeline& timeline, const tools::PassList& dump,
 // ?replay with keys=TEXT: a key timeline from program start.
 int Replay() {
     std::string keys;
-    tools::KeyTimeline timeline;
+    krolan::KeyTimeline timeline;
     std::string error;
     if (web::PageParameter("keys", &keys) && !timeline.Parse(keys, &error)) {
         return Refuse("keys: " + error);

@@ -11,8 +11,8 @@
 #include "flow/hud.h"
 #include "flow/stage_caption.h"
 #include "formats/data_file_report.h"
-#include "input/frame_clock.h"
 #include "input/keyboard.h"
+#include "timing/frame_clock.h"
 #include "video/display.h"
 #include "world/actor.h"
 #include "world/append_new.h"
@@ -47,17 +47,7 @@ void GameFlow::StartStage() {
     stage.LoadFrontLayer("stage1_1.map", "stage1_1.tle", 3, 1);
     stage.LoadBackLayer("stage1_2.map", "stage1_2.tle", 1, 3);
     musicPlayer.Play(SongStage, true);
-    GameState& g = gameState;
-    g.paused = 0;
-    // A ship lost in the last steps of the previous pass must not be replaced
-    // in this one, beside the ship placed at its start.
-    g.respawnDelay = 0;
-    g.shipPending = 1;
-    g.bossDefeated = 0;
-    g.playState = PlayStateRunning;
-    g.countdown = 0;
-    g.nextPlayState = PlayStateRunning;
-    g.frameCounter = 0;
+    gameState.BeginStagePlay();
 }
 
 bool GameFlow::ControlStep() {

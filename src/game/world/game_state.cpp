@@ -3,8 +3,8 @@
 
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
-#include "input/frame_clock.h"
 #include "input/keyboard.h"
+#include "timing/frame_clock.h"
 #include "world/assists.h"
 
 namespace krolan {
@@ -17,6 +17,19 @@ void GameState::NewGame() {
     lives = startLives;
     score = 0;
     currentWeapon = 0;
+}
+
+void GameState::BeginStagePlay() {
+    paused = 0;
+    // A ship lost in the last steps of the previous pass must not be replaced
+    // in this one, beside the ship placed at its start.
+    respawnDelay = 0;
+    shipPending = 1;
+    bossDefeated = 0;
+    playState = PlayStateRunning;
+    countdown = 0;
+    nextPlayState = PlayStateRunning;
+    frameCounter = 0;
 }
 
 // Opening the menu does not pause the song; only losing focus does that.

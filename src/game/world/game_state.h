@@ -17,6 +17,9 @@ class GameState {
     GameState() = default;
 
     void NewGame();
+    // The play control as a stage begins: running and unpaused, a ship to
+    // place, no boss down, its steps counted from zero.
+    void BeginStagePlay();
     void Pause();
     void ShipDestroyed();
     void CycleWeapon();

@@ -5,7 +5,6 @@
 
 #include "audio/music_player.h"
 #include "flow/game_flow.h"
-#include "input/frame_clock.h"
 #include "input/keyboard.h"
 #include "seam/clock_keys.h"
 #include "seam/extras.h"
@@ -17,6 +16,7 @@
 #include "shell/hit_box_view.h"
 #include "shell/practice.h"
 #include "shell/window_procedure.h"
+#include "timing/frame_clock.h"
 #include "world/assists.h"
 #include "world/game_state.h"
 #include "world/random.h"
@@ -342,18 +342,9 @@ void BesideGame::PanelPass() {
 
 bool BesideGame::DeliverDemoEvent(TimelineEvent event) {
     NoteEvent(event);
-    switch (event) {
-        case EventDeactivate:
-            WindowProcedure(platform::kMsgActivateApp, 0, 0);
-            return false;
-        case EventActivate:
-            WindowProcedure(platform::kMsgActivateApp, 1, 0);
-            return true;
-        case EventClose:
-            WindowProcedure(platform::kMsgClose, 0, 0);
-            return false;
-    }
-    return true;
+    // A demo's close closes the window, as the player's did.
+    if (event == EventClose) WindowProcedure(platform::kMsgClose, 0, 0);
+    return DeliverFocusEvent(event);
 }
 
 // The recorded keys stop at the pass shown and the player's drive from the

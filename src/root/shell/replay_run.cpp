@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "flow/game_flow.h"
-#include "input/frame_clock.h"
 #include "input/keyboard.h"
 #include "seam/clock_keys.h"
 #include "seam/extras.h"
@@ -21,6 +20,7 @@
 #include "shell/data_folder.h"
 #include "shell/practice.h"
 #include "shell/window_procedure.h"
+#include "timing/frame_clock.h"
 #include "video/sprite_bank.h"
 #include "world/actor.h"
 #include "world/assists.h"
@@ -67,11 +67,6 @@ std::string Hex16(uint64_t value) {
 // neither draws nor waits. The game's rules never look at the clock.
 void MakePassLate() {
     frameClock.elapsed = 1 << 20;
-}
-
-void DeliverEvent(TimelineEvent event) {
-    if (event == EventDeactivate) WindowProcedure(platform::kMsgActivateApp, 0, 0);
-    if (event == EventActivate) WindowProcedure(platform::kMsgActivateApp, 1, 0);
 }
 
 // The banks hold the frames the collision test measures. A game run in this
@@ -296,7 +291,7 @@ ReplayResult Resimulate(const Replay& replay, KeyHolder hold) {
             hold(line.keys);
             for (TimelineEvent event : line.events) {
                 if (event == EventClose) closed = true;
-                DeliverEvent(event);
+                DeliverFocusEvent(event);
             }
         }
         if (closed || applicationActive == 0) break;

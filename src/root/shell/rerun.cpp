@@ -8,7 +8,6 @@
 #include "flow/fade_actor.h"
 #include "flow/game_flow.h"
 #include "input/keyboard.h"
-#include "seam/window.h"
 #include "shell/demo.h"
 #include "shell/window_procedure.h"
 #include "video/display.h"
@@ -96,18 +95,8 @@ int64_t RunPassesTo(GameFlow& flow, DemoPlayer& demo, int64_t passes, int64_t la
     // it; a close ends the run, so nothing after it is played.
     const DemoPlayer::Deliver deliver = [&closed, &hooks](TimelineEvent event) {
         if (hooks.event && event != EventClose) hooks.event(event);
-        switch (event) {
-            case EventDeactivate:
-                WindowProcedure(platform::kMsgActivateApp, 0, 0);
-                return false;
-            case EventActivate:
-                WindowProcedure(platform::kMsgActivateApp, 1, 0);
-                return true;
-            case EventClose:
-                closed = true;
-                return false;
-        }
-        return true;
+        if (event == EventClose) closed = true;
+        return DeliverFocusEvent(event);
     };
     while (passes < last && flow.running != 0 && !closed) {
         if (!demo.Before(passes + 1, deliver)) continue;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "input/frame_clock.h"
 #include "settings/key_timeline.h"
+#include "timing/frame_clock.h"
 #include "world/game_state.h"
 
 namespace krolan {

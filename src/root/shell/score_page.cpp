@@ -5,6 +5,7 @@
 #include "audio/sound_bank.h"
 #include "flow/game_flow.h"
 #include "settings/key_names.h"
+#include "shell/panel_drawing.h"
 #include "video/display.h"
 #include "video/font.h"
 #include "video/sprite_bank.h"
@@ -13,29 +14,9 @@ namespace krolan {
 
 namespace {
 
-// The panel's box, which the page covers: the clear colour of every scene
-// inside, the steel-blue rule around it.
-constexpr int32_t kBoxLeft = 20, kBoxTop = 4, kBoxRight = 300, kBoxBottom = 196;
-constexpr uint8_t kShade = 15;
-constexpr uint8_t kRule = 5;
-constexpr int32_t kWidth = 320;
 constexpr int32_t kFirstRowY = 28, kRowHeight = 12;
 constexpr int32_t kRankRight = 50, kScoreRight = 104, kEndingX = 112, kDateX = 172, kNameX = 242;
 constexpr size_t kNameShown = 7;
-
-int32_t TextWidth(const std::string& text) {
-    int32_t width = 0;
-    for (char c : text) width += font.Glyph(c).width;
-    return width;
-}
-
-void DrawRight(int32_t right, int32_t y, const std::string& text) {
-    font.DrawText(right - TextWidth(text), y, text.c_str());
-}
-
-void DrawCentred(int32_t y, const std::string& text) {
-    font.DrawText((kWidth - TextWidth(text)) / 2, y, text.c_str());
-}
 
 }  // namespace
 
@@ -152,12 +133,8 @@ std::string ScorePage::TakeRequest() {
 void ScorePage::Draw() {
     if (!open_) return;
     ++blink_;
-    for (int32_t y = kBoxTop; y < kBoxBottom; ++y) {
-        uint8_t* row = display.PixelAt(0, y);
-        const bool edge = y == kBoxTop || y == kBoxBottom - 1;
-        std::memset(row + kBoxLeft, kRule, size_t(kBoxRight - kBoxLeft));
-        if (!edge) std::memset(row + kBoxLeft + 1, kShade, size_t(kBoxRight - kBoxLeft - 2));
-    }
+    // The page covers the panel's box.
+    DrawPanelBox();
     DrawCentred(9, plainOnly_ ? "< Best scores, unassisted >" : "< Best scores, all games >");
     if (shown_.empty()) {
         DrawCentred(kFirstRowY + 4 * kRowHeight,
@@ -179,8 +156,7 @@ void ScorePage::Draw() {
         std::string name = e.name.substr(0, kNameShown);
         if (int(shown_[i]) == newEntry_) name = "New";
         font.DrawText(kNameX, y, name.c_str());
-        if (int(i) == selected_)
-            display.BlitSprite(kRankRight - 22, y + 2, BankFrame(BankSystem, BlinkFrame(blink_)));
+        if (int(i) == selected_) DrawRowMarker(kRankRight - 22, y, blink_);
     }
     const int32_t hintY = kFirstRowY + 10 * kRowHeight + 6;
     if (!message_.empty()) {

@@ -5,8 +5,8 @@
 // declarations and never include this root.
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
-#include "input/frame_clock.h"
 #include "input/keyboard.h"
+#include "timing/frame_clock.h"
 #include "video/display.h"
 #include "video/font.h"
 #include "world/actor.h"

@@ -9,6 +9,7 @@
 #include "flow/game_flow.h"
 #include "seam/extras.h"
 #include "settings/key_names.h"
+#include "shell/panel_drawing.h"
 #include "video/display.h"
 #include "video/font.h"
 #include "video/sprite_bank.h"
@@ -19,11 +20,6 @@ namespace krolan {
 namespace {
 
 constexpr int32_t kWidth = 320, kHeight = 200;
-// The panel's box, and the colours it is drawn in: the clear colour of every
-// scene inside, a steel-blue rule around it.
-constexpr int32_t kBoxLeft = 20, kBoxTop = 4, kBoxRight = 300, kBoxBottom = 196;
-constexpr uint8_t kShade = 15;
-constexpr uint8_t kRule = 5;
 constexpr int32_t kLabelX = 48, kValueX = 150, kButtonsX = 214;
 constexpr int32_t kVolumeStep = 5;
 // After a change of the music's volume the song plays on this long (about a
@@ -57,21 +53,6 @@ const char* const kWeaponLabels[3] = {"Front cannon", "Spread gun", "Backward la
 
 int32_t AssistRowY(int row) {
     return 26 + row * 26;
-}
-
-int32_t TextWidth(const char* text) {
-    int32_t width = 0;
-    for (; *text; ++text) width += font.Glyph(*text).width;
-    return width;
-}
-
-void DrawCentred(int32_t y, const std::string& text) {
-    font.DrawText((kWidth - TextWidth(text.c_str())) / 2, y, text.c_str());
-}
-
-void Fill(int32_t left, int32_t top, int32_t right, int32_t bottom, uint8_t colour) {
-    for (int32_t y = top; y < bottom; ++y)
-        std::memset(display.PixelAt(left, y), colour, size_t(right - left));
 }
 
 std::string VolumeText(int32_t volume) {
@@ -227,12 +208,18 @@ bool SettingsPanel::PageKey(int code, bool repeat, int mainRow) {
     return true;
 }
 
+int SettingsPanel::ValueStep(int code, bool repeat, bool* choose) const {
+    *choose = Is(code, KeyCodeReturn, ActionChoose) && !repeat;
+    if (Is(code, KeyCodeLeft, ActionLeft)) return -1;
+    return Is(code, KeyCodeRight, ActionRight) || *choose ? 1 : 0;
+}
+
 void SettingsPanel::PracticeKey(int code, bool repeat) {
     if (PageKey(code, repeat, RowPractice)) return;
-    const bool left = Is(code, KeyCodeLeft, ActionLeft);
-    const bool choose = Is(code, KeyCodeReturn, ActionChoose) && !repeat;
-    if (selected_ < PracticeRowStart && (left || Is(code, KeyCodeRight, ActionRight) || choose)) {
-        StepPractice(left ? -1 : 1);
+    bool choose = false;
+    const int step = ValueStep(code, repeat, &choose);
+    if (selected_ < PracticeRowStart && step != 0) {
+        StepPractice(step);
         soundBank.Play(SoundMenu, false);
     } else if (selected_ == PracticeRowStart && choose) {
         practiceWanted_ = true;
@@ -261,10 +248,10 @@ void SettingsPanel::PagePadButton(int button) {
 
 void SettingsPanel::AssistKey(int code, bool repeat) {
     if (PageKey(code, repeat, RowAssists)) return;
-    const bool left = Is(code, KeyCodeLeft, ActionLeft);
-    const bool choose = Is(code, KeyCodeReturn, ActionChoose) && !repeat;
-    if (selected_ < AssistCount && (left || Is(code, KeyCodeRight, ActionRight) || choose)) {
-        StepAssist(&settings_->assists, selected_, left ? -1 : 1);
+    bool choose = false;
+    const int step = ValueStep(code, repeat, &choose);
+    if (selected_ < AssistCount && step != 0) {
+        StepAssist(&settings_->assists, selected_, step);
         ApplyAssists();
         soundBank.Play(SoundMenu, false);
     } else if (selected_ == AssistRowBack && choose) {
@@ -361,12 +348,11 @@ void SettingsPanel::Draw() {
     for (int32_t y = 0; y < kHeight; ++y) {
         uint8_t* row = display.PixelAt(0, y);
         std::memcpy(row, picture_[y], kWidth);
-        for (int32_t x = y & 1; x < kWidth; x += 2) row[x] = kShade;
+        for (int32_t x = y & 1; x < kWidth; x += 2) row[x] = kPanelShade;
     }
     // Inside the box nothing of the picture shows through, so the text reads
     // the same on any scene.
-    Fill(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kRule);
-    Fill(kBoxLeft + 1, kBoxTop + 1, kBoxRight - 1, kBoxBottom - 1, kShade);
+    DrawPanelBox();
 
     if (page_ != PageMain) {
         if (page_ == PageAssists) DrawAssists();
@@ -417,8 +403,7 @@ void SettingsPanel::Draw() {
         font.DrawText(kLabelX, y, label.c_str());
         if (!value.empty()) font.DrawText(kValueX, y, value.c_str());
         if (!buttons.empty()) font.DrawText(kButtonsX, y, buttons.c_str());
-        if (row == selected_)
-            display.BlitSprite(kLabelX - 20, y + 2, BankFrame(BankSystem, BlinkFrame(blink_)));
+        if (row == selected_) DrawRowMarker(kLabelX - 20, y, blink_);
     }
     // One line under the rows, above the box's bottom rule.
     if (remap_.Waiting()) {
@@ -442,8 +427,7 @@ void SettingsPanel::DrawAssists() {
         } else {
             font.DrawText(kLabelX, y, "Back");
         }
-        if (row == selected_)
-            display.BlitSprite(kLabelX - 20, y + 2, BankFrame(BankSystem, BlinkFrame(blink_)));
+        if (row == selected_) DrawRowMarker(kLabelX - 20, y, blink_);
     }
     DrawCentred(AssistRowY(AssistRowCount) - 4, "Speed and ships count from the next game");
     DrawCentred(AssistRowY(AssistRowCount) + 7, "Left and right change, Escape goes back");
@@ -470,8 +454,7 @@ void SettingsPanel::DrawPractice() {
         } else {
             font.DrawText(kLabelX, y, row == PracticeRowStart ? "Start the practice" : "Back");
         }
-        if (row == selected_)
-            display.BlitSprite(kLabelX - 20, y + 2, BankFrame(BankSystem, BlinkFrame(blink_)));
+        if (row == selected_) DrawRowMarker(kLabelX - 20, y, blink_);
     }
     DrawCentred(PracticeRowY(PracticeRowCount), "From a little before the boss comes;");
     DrawCentred(PracticeRowY(PracticeRowCount) + 10, "a game in play ends. Never scored");

@@ -96,6 +96,10 @@ class SettingsPanel {
     // False when the key is the page's own.
     bool PageKey(int code, bool repeat, int mainRow);
     void BackToMain(int mainRow);
+    // What a key does to the chosen value on the Assists and Practice pages:
+    // -1 a step down (left), 1 a step up (right, or Enter), 0 none; `choose`
+    // says whether it was Enter.
+    int ValueStep(int code, bool repeat, bool* choose) const;
     void AssistKey(int code, bool repeat);
     void DrawAssists();
     void PracticeKey(int code, bool repeat);

@@ -11,11 +11,11 @@
 
 #include "audio/music_player.h"
 #include "flow/game_flow.h"
-#include "input/frame_clock.h"
 #include "seam/clock_keys.h"
 #include "seam/extras.h"
 #include "seam/sequencer.h"
 #include "settings/key_names.h"
+#include "timing/frame_clock.h"
 
 namespace krolan {
 

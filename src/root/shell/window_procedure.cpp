@@ -1,9 +1,9 @@
 #include "shell/window_procedure.h"
 
 #include "audio/music_player.h"
-#include "input/frame_clock.h"
 #include "seam/window.h"
 #include "shell/exit_codes.h"
+#include "timing/frame_clock.h"
 #include "video/sprite_bank.h"
 #include "world/game_state.h"
 
@@ -37,6 +37,20 @@ intptr_t WindowProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) {
             break;
     }
     return platform::DefaultWindowProc(message, wParam, lParam);
+}
+
+bool DeliverFocusEvent(TimelineEvent event) {
+    switch (event) {
+        case EventDeactivate:
+            WindowProcedure(platform::kMsgActivateApp, 0, 0);
+            return false;
+        case EventActivate:
+            WindowProcedure(platform::kMsgActivateApp, 1, 0);
+            return true;
+        case EventClose:
+            return false;
+    }
+    return true;
 }
 
 }  // namespace krolan

@@ -39,6 +39,26 @@ bool DashingEnemy::DashOver(int32_t refX, int32_t refY, const DashLimits& limits
     }
 }
 
+CourseStep DashingEnemy::StepCourse(int32_t t, const CruiserCourse& course) {
+    if (state == course.states.enter) {
+        x += 1 + course.enterSign * (t < 30 ? 3 : t < 50 ? 2 : t < 80 ? 1 : 0);
+        if (t > 90) EnterState(course.states.chooseDash);
+    } else if (state == course.states.chooseDash) {
+        // The one step that does not ride: the cruiser falls a pixel behind.
+        ChooseDash(ScreenX(), ScreenY(), course.splitX, course.splitY, kCruiserQuadrantAngles, 256);
+        EnterState(course.states.dash);
+    } else if (state == course.states.dash) {
+        MoveOnDash(2);
+        if (DashOver(ScreenX(), ScreenY(), course.limits)) EnterState(course.states.settle);
+    } else if (state == course.states.settle) {
+        MoveOnDash(t < course.settleGlide ? 1 : 0);
+        if (t > course.settleSteps) return CourseStep::Attack;
+    } else {
+        return CourseStep::Elsewhere;
+    }
+    return CourseStep::Moved;
+}
+
 bool DashingEnemy::LeaveStep(int32_t t) {
     x += 1 - (t < 20 ? 1 : t < 60 ? 2 : t < 100 ? 3 : 4);
     return ScreenX() < -100;

@@ -14,7 +14,13 @@ constexpr int32_t kScore = 1200;
 constexpr int32_t kFrame = 3;
 constexpr int32_t kBurstPieces[] = {6, 7};
 constexpr int32_t kDashes = 6;
-constexpr DashLimits kDashLimits = {190, 210, 10, 130};
+constexpr CruiserCourse kCourse = {.enterSign = -1,
+                                   .splitX = 220,
+                                   .splitY = 80,
+                                   .limits = {190, 210, 10, 130},
+                                   .settleGlide = 30,
+                                   .settleSteps = 60,
+                                   .states = CourseStatesOf<FanCruiser>()};
 constexpr int32_t kFanFirst = 205;  // nearly straight down, then round through left
 constexpr int32_t kFanStep = 51;
 }  // namespace
@@ -27,48 +33,36 @@ FanCruiser::FanCruiser(int32_t worldX, int32_t worldY)
 }
 
 Actor* FanCruiser::Update() {
-    int32_t t = NextStep();
-    switch (state) {
-        case StateEnter:
-            x += 1 - (t < 30 ? 3 : t < 50 ? 2 : t < 80 ? 1 : 0);
-            if (t > 90) EnterState(StateChooseDash);
-            break;
-        case StateChooseDash:
-            // The one step that does not ride: the cruiser falls a pixel behind.
-            ChooseDash(ScreenX(), ScreenY(), 220, 80, kCruiserQuadrantAngles, 256);
-            EnterState(StateDash);
-            break;
-        case StateDash:
-            MoveOnDash(2);
-            if (DashOver(ScreenX(), ScreenY(), kDashLimits)) EnterState(StateSettle);
-            break;
-        case StateSettle:
-            MoveOnDash(t < 30 ? 1 : 0);
-            if (t > 60) ChooseAttack();
-            break;
-        case StateFan:
-            if (t == 12 && InFiringWindow(-42)) {
-                for (int32_t k = 0; k < 12; ++k) {
-                    FireBullet(x + 8, y + 20, kFanFirst + kFanStep * k, 2, 3);
+    const int32_t t = NextStep();
+    const CourseStep course = StepCourse(t, kCourse);
+    if (course == CourseStep::Attack) ChooseAttack();
+    // Its attacks and its exit are its own.
+    if (course == CourseStep::Elsewhere) {
+        switch (state) {
+            case StateFan:
+                if (t == 12 && InFiringWindow(-42)) {
+                    for (int32_t k = 0; k < 12; ++k) {
+                        FireBullet(x + 8, y + 20, kFanFirst + kFanStep * k, 2, 3);
+                    }
                 }
-            }
-            x += 1;
-            if (t > 32) EnterState(StateChooseDash);
-            break;
-        case StateBurst:
-            if (t > 12 && t < 80 && t % 5 == 0 && InFiringWindow(-42)) {
-                for (int32_t i = 0; i < 3; ++i) {
-                    int32_t direction = 502 + gameState.Jitter(20);
-                    int32_t offsetY = gameState.Jitter(20);
-                    FireBullet(x, y + 8 + offsetY, direction, 3, 3);
+                x += 1;
+                if (t > 32) EnterState(StateChooseDash);
+                break;
+            case StateBurst:
+                if (t > 12 && t < 80 && t % 5 == 0 && InFiringWindow(-42)) {
+                    for (int32_t i = 0; i < 3; ++i) {
+                        int32_t direction = 502 + gameState.Jitter(20);
+                        int32_t offsetY = gameState.Jitter(20);
+                        FireBullet(x, y + 8 + offsetY, direction, 3, 3);
+                    }
                 }
-            }
-            x += 1;
-            if (t > 100) EnterState(StateChooseDash);
-            break;
-        case StateLeave:
-            if (LeaveStep(t)) return RemoveSilently();
-            break;
+                x += 1;
+                if (t > 100) EnterState(StateChooseDash);
+                break;
+            case StateLeave:
+                if (LeaveStep(t)) return RemoveSilently();
+                break;
+        }
     }
     if (Alive()) return next;
 

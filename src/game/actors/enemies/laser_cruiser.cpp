@@ -14,7 +14,13 @@ constexpr int32_t kScore = 2000;
 constexpr int32_t kFrame = 4;
 constexpr int32_t kBurstPieces[] = {5, 8, 9};
 constexpr int32_t kDashes = 8;
-constexpr DashLimits kDashLimits = {50, 190, 50, 110};
+constexpr CruiserCourse kCourse = {.enterSign = +1,
+                                   .splitX = 114,
+                                   .splitY = 70,
+                                   .limits = {50, 190, 50, 110},
+                                   .settleGlide = 40,
+                                   .settleSteps = 70,
+                                   .states = CourseStatesOf<LaserCruiser>()};
 constexpr int32_t kMiddle = 46;  // half the hull's width
 }  // namespace
 
@@ -26,46 +32,35 @@ LaserCruiser::LaserCruiser(int32_t worldX, int32_t worldY)
 }
 
 Actor* LaserCruiser::Update() {
-    int32_t t = NextStep();
-    switch (state) {
-        case StateEnter:
-            x += 1 + (t < 30 ? 3 : t < 50 ? 2 : t < 80 ? 1 : 0);
-            if (t > 90) EnterState(StateChooseDash);
-            break;
-        case StateChooseDash:
-            ChooseDash(ScreenX(), ScreenY(), 114, 70, kCruiserQuadrantAngles, 256);
-            EnterState(StateDash);
-            break;
-        case StateDash:
-            MoveOnDash(2);
-            if (DashOver(ScreenX(), ScreenY(), kDashLimits)) EnterState(StateSettle);
-            break;
-        case StateSettle:
-            MoveOnDash(t < 40 ? 1 : 0);
-            if (t > 70) ChooseAttack();
-            break;
-        case StateFans:
-            if (t == 20) FireFan(512, 512, 5);  // two bullets straight ahead
-            if (t == 60) FireFan(487, 537, 4);  // the gaps of the first
-            x += 1;
-            if (t > 80) EnterState(StateChooseDash);
-            break;
-        case StateLasers:
-            // The first shot's recoil throws the hull back 4 + 3 + 2 + 1 pixels.
-            if (t >= 20 && t < 24) x -= 24 - t;
-            // Lasers fire wherever the cruiser stands: they cross the screen.
-            if (t % 20 == 0) FireLaser(x + 70, y + 23, 10, 0);
-            x += 1;
-            if (t > 100) EnterState(StateChooseDash);
-            break;
-        case StateAimedGuns:
-            if (t > 20 && t < 100 && t % 4 == 0) FireAimedGun();
-            x += 1;
-            if (t > 100) EnterState(StateChooseDash);
-            break;
-        case StateLeave:
-            if (LeaveStep(t)) return RemoveSilently();
-            break;
+    const int32_t t = NextStep();
+    const CourseStep course = StepCourse(t, kCourse);
+    if (course == CourseStep::Attack) ChooseAttack();
+    // Its attacks and its exit are its own.
+    if (course == CourseStep::Elsewhere) {
+        switch (state) {
+            case StateFans:
+                if (t == 20) FireFan(512, 512, 5);  // two bullets straight ahead
+                if (t == 60) FireFan(487, 537, 4);  // the gaps of the first
+                x += 1;
+                if (t > 80) EnterState(StateChooseDash);
+                break;
+            case StateLasers:
+                // The first shot's recoil throws the hull back 4 + 3 + 2 + 1 pixels.
+                if (t >= 20 && t < 24) x -= 24 - t;
+                // Lasers fire wherever the cruiser stands: they cross the screen.
+                if (t % 20 == 0) FireLaser(x + 70, y + 23, 10, 0);
+                x += 1;
+                if (t > 100) EnterState(StateChooseDash);
+                break;
+            case StateAimedGuns:
+                if (t > 20 && t < 100 && t % 4 == 0) FireAimedGun();
+                x += 1;
+                if (t > 100) EnterState(StateChooseDash);
+                break;
+            case StateLeave:
+                if (LeaveStep(t)) return RemoveSilently();
+                break;
+        }
     }
     if (Alive()) return next;
 
