@@ -1127,9 +1127,12 @@ def viewer_checks(checks, driver, site, args, shots):
     picture, pause, speeds, going back 10 s and to the start, each pass shown
     the one krolan-replay --replay reaches, the song going on from where the
     pass is after a seek, and the verdict when its game ends."""
-    server = serve(site)
-    base = 'http://127.0.0.1:%d/' % server.server_address[1]
     folder = tempfile.mkdtemp(prefix='krolan-viewer-')
+    # The site with a replay file beside it, for a link that names it.
+    copy = os.path.join(folder, 'site')
+    shutil.copytree(site, copy)
+    server = serve(copy)
+    base = 'http://127.0.0.1:%d/' % server.server_address[1]
 
     def look():
         return driver.execute_script(STATE_AND_SONG)
@@ -1337,6 +1340,34 @@ def viewer_checks(checks, driver, site, args, shots):
             driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
             driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
 
+    def beside_the_site():
+        replay_file = os.path.join(folder, 'game-1.replay')
+        if not os.path.isfile(replay_file):
+            raise Failure('no replay was made')
+        shutil.copy(replay_file, os.path.join(copy, 'clear.replay'))
+        driver.get(base + '?replay=clear.replay')
+        wait_for('the named file in the viewer', bar_says('PLAY', '1X'), 30)
+        for speed in ['2X', '4X', '8X', 'MAX']:
+            tap(driver, Keys.ARROW_RIGHT)
+            wait_for('the viewer at ' + speed, bar_says(speed), 10)
+        verdict = wait_for('its verdict', lambda: [json.loads(p)['verify'] for p in (
+            driver.execute_script('return Module.krolanReport;') or []) if '"verify"' in p], 180)
+        if not verdict[0].startswith('verified: ') or 'ended clear' not in verdict[0]:
+            raise Failure('the page says %s' % verdict)
+        errors = page_errors(driver)
+        if errors:
+            raise Failure('; '.join(errors))
+        # A file that is not there: one line says so, and the game does not start.
+        driver.get(base + '?replay=missing.replay')
+        line = wait_for('the page saying why', lambda: (lambda t: 'missing.replay' in t and t)(
+            driver.find_element('id', 'message').text), 20)
+        if driver.execute_script('return window.krolanStatusBar;'):
+            raise Failure('the viewer runs without a replay')
+        unexpected = [e for e in page_errors(driver) if '404' not in e]
+        if unexpected:
+            raise Failure('; '.join(unexpected))
+        return '%s; a missing file: %r' % (verdict[0], line)
+
     try:
         checks.run('a replay link plays in the viewer: status line, pause, step, speeds, back 10 s '
                    'and to the start as krolan-replay, the song in place, the verdict', seeking)
@@ -1344,6 +1375,8 @@ def viewer_checks(checks, driver, site, args, shots):
                    'table', take_over)
         checks.run('the viewer on a phone: the status line under the picture, the buttons beside '
                    'it, a tap pauses', on_a_phone)
+        checks.run('a link to a replay file beside the site plays in the viewer and verifies; a '
+                   'missing one says so', beside_the_site)
     finally:
         server.shutdown()
         server.server_close()
