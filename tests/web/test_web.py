@@ -1354,6 +1354,13 @@ def viewer_checks(checks, driver, site, args, shots):
             driver.execute_script('return Module.krolanReport;') or []) if '"verify"' in p], 180)
         if not verdict[0].startswith('verified: ') or 'ended clear' not in verdict[0]:
             raise Failure('the page says %s' % verdict)
+        # Escape stops the viewer, as on the desktop, and the page says so.
+        tap(driver, Keys.ESCAPE)
+        wait_for('the viewer closed', lambda: driver.execute_script(
+            'return Module.krolanEnded !== undefined && !window.krolanStatusBar;'), 20)
+        said = driver.find_element('id', 'status').text
+        if 'viewer has closed' not in said:
+            raise Failure('after Escape the page says %r' % said)
         errors = page_errors(driver)
         if errors:
             raise Failure('; '.join(errors))
@@ -1375,8 +1382,8 @@ def viewer_checks(checks, driver, site, args, shots):
                    'table', take_over)
         checks.run('the viewer on a phone: the status line under the picture, the buttons beside '
                    'it, a tap pauses', on_a_phone)
-        checks.run('a link to a replay file beside the site plays in the viewer and verifies; a '
-                   'missing one says so', beside_the_site)
+        checks.run('a link to a replay file beside the site plays in the viewer and verifies, '
+                   'Escape stops it; a missing one says so', beside_the_site)
     finally:
         server.shutdown()
         server.server_close()
