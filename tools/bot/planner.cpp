@@ -14,9 +14,10 @@
 #include "headless/headless.h"
 #include "replay/hit_points.h"
 #include "seam/display.h"
-#include "shell/demo.h"
+#include "settings/demo.h"
 #include "shell/entry.h"
 #include "shell/practice.h"
+#include "shell/replay_run.h"
 #include "video/display.h"
 #include "world/actor.h"
 #include "world/game_state.h"
@@ -125,7 +126,7 @@ void Player::OnIdle() {
         // The practice's approach runs before the first pass the bot plays;
         // the bot's passes count from there.
         practiced_ = true;
-        krolan::DemoPlayer approach;
+        krolan::DemoPlayer approach{krolan::HoldScriptedKeys};
         std::string error;
         if (!krolan::LoadBossApproach(&approach, &error) || !krolan::activeFlow ||
             krolan::StartBossPractice(*krolan::activeFlow, approach, krolan::PracticeChoice{},

@@ -40,9 +40,9 @@
 #include "replay/state_dump.h"
 #include "settings/assists.h"
 #include "settings/atomic_file.h"
+#include "settings/demo.h"
 #include "settings/key_timeline.h"
 #include "settings/shown_value.h"
-#include "shell/demo.h"
 #include "shell/entry.h"
 #include "shell/game_records.h"
 #include "shell/hit_box_view.h"
@@ -115,7 +115,7 @@ class Driver {
     // The approach runs unseen before pass 1; the passes of the timeline and
     // of the dumps are counted from the practice's start.
     void StartPractice() {
-        krolan::DemoPlayer approach;
+        krolan::DemoPlayer approach{krolan::HoldScriptedKeys};
         std::string error;
         const int64_t passes =
             krolan::LoadBossApproach(&approach, &error) && krolan::activeFlow

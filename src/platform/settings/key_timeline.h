@@ -25,6 +25,10 @@ struct TimelineLine {
     std::vector<TimelineEvent> events;
 };
 
+// Holds exactly these keys (virtual-key codes) from now on: how a timeline's
+// keys reach the program's platform, handed to what plays one.
+using KeyHolder = void (*)(const std::vector<int>& codes);
+
 // A decimal number from 0 to kMaxTimelinePass, digits only; false otherwise.
 bool ReadTimelineNumber(std::string_view text, int64_t* out);
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "seam/window.h"
+#include "settings/demo.h"
 #include "settings/key_names.h"
 #include "settings/settings.h"
-#include "shell/demo.h"
 #include "shell/game_records.h"
 #include "shell/player_setup.h"
 #include "shell/practice.h"
@@ -93,7 +93,7 @@ class BesideGame {
     GameFlow* flow_ = nullptr;
     SettingsPanel panel_;
     DemoRecorder recorder_;
-    DemoPlayer demo_;
+    DemoPlayer demo_{HoldScriptedKeys};
     GameRecorder games_;
     GameRecords records_;
     bool keepGames_ = false;  // not while a demo plays: those games are not the player's

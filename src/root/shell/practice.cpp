@@ -7,7 +7,7 @@
 #include "seam/extras.h"
 #include "seam/files.h"
 #include "settings/command_line.h"
-#include "shell/demo.h"
+#include "settings/demo.h"
 #include "shell/rerun.h"
 #include "world/actor.h"
 #include "world/game_state.h"

@@ -85,9 +85,7 @@ class GameRecorder {
     std::vector<TimelineEvent> pending_;
 };
 
-// Sets the game's keys for the run below (virtual-key codes).
-using KeyHolder = void (*)(const std::vector<int>& codes);
-// The platform's scripted keys: what the game itself uses.
+// The platform's scripted keys: what the game itself uses (a KeyHolder).
 void HoldScriptedKeys(const std::vector<int>& codes);
 
 // A boss practice's replay is the approach's game and then, after the game's

@@ -8,7 +8,7 @@
 #include "flow/fade_actor.h"
 #include "flow/game_flow.h"
 #include "input/keyboard.h"
-#include "shell/demo.h"
+#include "settings/demo.h"
 #include "shell/window_procedure.h"
 #include "video/display.h"
 #include "world/actor.h"

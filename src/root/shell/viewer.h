@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "shell/demo.h"
+#include "settings/demo.h"
 #include "shell/rerun.h"
 
 namespace krolan {

@@ -1,7 +1,7 @@
 // Demos as files: the recorder's writes reach the file within half a second
 // and stop cleanly at a write error; the player refuses a damaged demo before
 // it plays, warns about a cut one, and compares its end line.
-#include "shell/demo.h"
+#include "settings/demo.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -153,7 +153,7 @@ struct Opened {
 
 Opened Open(const std::string& path) {
     Opened opened;
-    DemoPlayer player;
+    DemoPlayer player{[](const std::vector<int>&) {}};  // it plays nothing here
     player.Open(path, &opened.error, &opened.warning);
     return opened;
 }
@@ -196,7 +196,7 @@ TEST_F(DemoFiles, ADamagedDemoIsRefusedAndACutOneWarnedAbout) {
 
 TEST_F(DemoFiles, TheEndLineIsComparedWithTheGamePlayed) {
     Write("demo.keys", "1\n12 left\n# end after pass 40, score 300, rand 9\n");
-    DemoPlayer player;
+    DemoPlayer player{[](const std::vector<int>&) {}};  // it plays nothing here
     std::string error, warning;
     ASSERT_TRUE(player.Open(dir + "/demo.keys", &error, &warning)) << error;
     EXPECT_EQ(player.CheckEnd({40, 300, 9}), "");

@@ -67,6 +67,9 @@ class DemoPlayer {
     // after it (it went inactive or closed), so what follows waits.
     using Deliver = std::function<bool(TimelineEvent)>;
 
+    // Each line's keys go to `hold`.
+    explicit DemoPlayer(KeyHolder hold) : hold_(hold) {}
+
     // False with the reason when the file cannot be read or a line of it is
     // damaged. `warning` says when the demo will play but was cut short.
     bool Open(const std::string& path, std::string* error, std::string* warning);
@@ -98,6 +101,7 @@ class DemoPlayer {
     // The next line into `next_`; false at the end.
     bool Advance();
 
+    KeyHolder hold_;
     // From the file, or (when Load gave it) the lines held whole.
     TimelineFile file_;
     std::string path_;

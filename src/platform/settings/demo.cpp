@@ -1,4 +1,4 @@
-#include "shell/demo.h"
+#include "settings/demo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "seam/extras.h"
 #include "settings/read_file.h"
 #include "settings/shown_value.h"
 
@@ -235,7 +234,7 @@ std::string DemoPlayer::CheckEnd(const TimelineEnd& played) const {
 }
 
 bool DemoPlayer::Apply(const TimelineLine& line, const Deliver& deliver) {
-    platform::SetScriptedKeys(true, line.keys.data(), int(line.keys.size()));
+    hold_(line.keys);
     bool canRun = true;
     for (TimelineEvent event : line.events) canRun = deliver(event) && canRun;
     return canRun;
