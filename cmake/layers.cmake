@@ -42,7 +42,9 @@ target_link_libraries(krolan_seam INTERFACE krolan_settings)
 
 # The portable files that need a system library, for the media library.
 set(KROLAN_PORTABLE_MEDIA_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/platform/portable/audio_engine.cpp   # FluidSynth
+  ${CMAKE_SOURCE_DIR}/src/platform/portable/audio_mix.cpp      # FluidSynth
+  ${CMAKE_SOURCE_DIR}/src/platform/portable/audio_songs.cpp    # FluidSynth
+  ${CMAKE_SOURCE_DIR}/src/platform/portable/audio_soundfont.cpp # FluidSynth
   ${CMAKE_SOURCE_DIR}/src/platform/portable/png_file.cpp       # libpng
   ${CMAKE_SOURCE_DIR}/src/platform/portable/screenshot.cpp)    # through png_file
 # The seam written once over the drivers (driver/*.h): they call the
