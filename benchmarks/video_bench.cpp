@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "portable/palette_lookup.h"
+#include "portable/picture_scale.h"
 #include "seam/display.h"
 #include "video/display.h"
 #include "video/sprite_bank.h"
@@ -340,6 +341,28 @@ void PresentConvert(benchmark::State& state) {
     }
 }
 BENCHMARK(PresentConvert)->Name("Present/convert")->Unit(benchmark::kMicrosecond);
+
+// The whole present's picture work where GL is drawn by the processor: the
+// palette lookup and the two-pass scale done in one, into the 4:3 box of a
+// 640 x 480 and of a 1280 x 1024 window.
+void PresentScaleOnProcessor(benchmark::State& state) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    uint32_t lookup[256];
+    for (int i = 0; i < 256; ++i) lookup[i] = 0xFF000000u | uint32_t(i * 0x010203);
+    std::vector<uint8_t> picture(320 * 200);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t(i * 31 + i / 320);
+    std::vector<uint32_t> out(size_t(width) * height);
+    platform::portable::PictureScaler scaler;
+    for (auto _ : state) {
+        scaler.Scale(picture.data(), lookup, out.data(), width * 4, width, height);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(PresentScaleOnProcessor)
+    ->Name("Present/scale_on_processor")
+    ->Args({640, 480})
+    ->Args({1280, 960})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

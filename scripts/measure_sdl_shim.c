@@ -1,6 +1,8 @@
 /* Measurement shim for the real SDL build, loaded with LD_PRELOAD by
  * scripts/measure_sdl.sh; the game itself is not changed. It counts keyboard
- * state reads, presented frames (in any SDL program: the peer too) and the
+ * state reads, presented frames (in any SDL program: the peer too; and the
+ * pictures a program puts into its window through Xlib itself, outside a
+ * present, as the game does where GL is drawn by the processor) and the
  * main thread's sleeps to an absolute deadline (every step of the game that
  * is not late ends with one), notes the first present and the soundfont load,
  * and writes a "tick TIME READS PRESENTS SLEEPS" line to $KROLAN_MEASURE_OUT
@@ -54,16 +56,51 @@ const uint8_t* SDL_GetKeyboardState(int* numkeys) {
     return real(numkeys);
 }
 
-void SDL_RenderPresent(void* renderer) {
-    static void (*real)(void*);
-    if (real == NULL) real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
-    real(renderer);
+static void Presented(void) {
     if (presents == 0 && out != NULL) {
         fprintf(out, "first-present %lld\n", (long long)Wall());
         fflush(out);
     }
     ++presents;
     Tick();
+}
+
+/* Set while SDL presents: a software GL puts its picture through Xlib then,
+ * and that put is the same present. */
+static __thread int inPresent;
+
+void SDL_RenderPresent(void* renderer) {
+    static void (*real)(void*);
+    if (real == NULL) real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    inPresent = 1;
+    real(renderer);
+    inPresent = 0;
+    Presented();
+}
+
+/* Xlib's and its shared-memory extension's puts (Drawable, GC, XImage*). */
+int XPutImage(void* display, unsigned long drawable, void* gc, void* image, int sx, int sy, int dx,
+              int dy, unsigned int width, unsigned int height) {
+    static int (*real)(void*, unsigned long, void*, void*, int, int, int, int, unsigned int,
+                       unsigned int);
+    if (real == NULL)
+        real = (int (*)(void*, unsigned long, void*, void*, int, int, int, int, unsigned int,
+                        unsigned int))dlsym(RTLD_NEXT, "XPutImage");
+    int result = real(display, drawable, gc, image, sx, sy, dx, dy, width, height);
+    if (!inPresent) Presented();
+    return result;
+}
+
+int XShmPutImage(void* display, unsigned long drawable, void* gc, void* image, int sx, int sy,
+                 int dx, int dy, unsigned int width, unsigned int height, int sendEvent) {
+    static int (*real)(void*, unsigned long, void*, void*, int, int, int, int, unsigned int,
+                       unsigned int, int);
+    if (real == NULL)
+        real = (int (*)(void*, unsigned long, void*, void*, int, int, int, int, unsigned int,
+                        unsigned int, int))dlsym(RTLD_NEXT, "XShmPutImage");
+    int result = real(display, drawable, gc, image, sx, sy, dx, dy, width, height, sendEvent);
+    if (!inPresent) Presented();
+    return result;
 }
 
 int fluid_synth_sfload(void* synth, const char* file, int reset) {

@@ -20,12 +20,17 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "portable/palette_lookup.h"
 #include "portable/screenshot.h"
+#include "portable/status_text.h"
 #include "portable/window_mode.h"
+#include "sdl/drawable.h"
 #include "sdl/presenter.h"
 #include "sdl/state.h"
 
@@ -58,6 +63,47 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, bool waitForBlank) {
         window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     return renderer;
+}
+
+// Whether the renderer's GL is drawn by the processor (Mesa's software
+// rasterisers), where putting the pictures into the window ourselves costs a
+// fraction (drawable.cpp). KROLAN_PRESENT_GL=1 keeps GL there all the same.
+bool GlDrawnByProcessor(SDL_Renderer* renderer) {
+    const char* keep = std::getenv("KROLAN_PRESENT_GL");
+    if (keep && std::strcmp(keep, "1") == 0) return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    // The renderer's context is current on the thread that made it.
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned int kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (std::strstr(name, software)) return true;
+    }
+    return false;
+}
+
+// The picture put into the window by the processor, with the status bar
+// sized for the window's height as the renderer's would be.
+bool PutPictureWithBar(const uint8_t* pixels, const uint32_t lookup[256]) {
+    // Never freed: the present thread may outlive the statics at exit.
+    static std::vector<uint32_t>* text = new std::vector<uint32_t>;
+    static int textWidth = 0;
+    const bool changed = sdl::TakeStatusLine();
+    int width = 0, height = 0;
+    if (!sdl::WindowSystemSize(sdl::MainWindow(), &width, &height)) return false;
+    sdl::StatusStrip status;
+    status.height = sdl::StatusBarHeight(height);
+    if (status.height > 0 && (changed || text->empty())) *text = sdl::StatusLinePixels(&textWidth);
+    status.paper = 0xFF202020u;
+    status.text = text->data();
+    status.textWidth = textWidth;
+    status.textHeight = portable::kStatusLineHeight;
+    return sdl::PutPicture(sdl::MainWindow(), pixels, lookup, status);
 }
 
 // Where the picture goes in the window: the largest 4:3 box centred in the
@@ -165,9 +211,14 @@ bool DeviceOpen() {
 
 bool MakeDevice(SDL_Window* window, bool vsync) {
     state.renderer = CreateRenderer(window, vsync);
-    if (state.renderer && PreparePictureTexture()) return true;
-    DropDevice();
-    return false;
+    if (!state.renderer || !PreparePictureTexture()) {
+        DropDevice();
+        return false;
+    }
+    // The present thread's pictures bypass a GL that the processor draws;
+    // the renderer stays made (the window's events still reach it).
+    if (vsync && GlDrawnByProcessor(state.renderer)) DrawByProcessor(window);
+    return true;
 }
 
 SDL_Renderer* RendererOfDevice() {
@@ -175,12 +226,17 @@ SDL_Renderer* RendererOfDevice() {
 }
 
 void DropDevice() {
+    ForgetDrawable();
     DestroyTextures();
     if (state.renderer) SDL_DestroyRenderer(state.renderer);
     state.renderer = nullptr;
 }
 
 int32_t ShowPicture(const uint8_t* pixels, const uint32_t lookup[256]) {
+    if (DrawingByProcessor()) {
+        SaveScreenshotIfAsked(pixels, lookup);
+        if (PutPictureWithBar(pixels, lookup)) return 0;
+    }
     void* texels;
     int texPitch;
     if (SDL_LockTexture(state.picture, nullptr, &texels, &texPitch) != 0) return -1;
@@ -224,6 +280,8 @@ void CloseDevice() {
         StopPresenter();  // the thread destroys what it made
     } else if (!IsShutDown()) {
         DropDevice();
+    } else {
+        ForgetDrawable();  // the connection of its own outlives SDL
     }
     state = Device{};
     DropStatusTexture(false);

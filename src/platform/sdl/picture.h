@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace platform::sdl {
 
@@ -31,6 +32,9 @@ void CloseDevice();
 // output `outHeight` pixels tall (0 without a line); the bar drawn.
 bool TakeStatusLine();
 int StatusBarHeight(int outHeight);
+// The line taken, drawn in 0xAARRGGBB pixels kStatusLineHeight rows high and
+// *width wide.
+std::vector<uint32_t> StatusLinePixels(int* width);
 void DrawStatusBar(SDL_Renderer* renderer, int outWidth, int outHeight, int barHeight,
                    bool changed);
 // The bar's texture destroyed (`destroy`) or only forgotten (its renderer is gone).

@@ -23,6 +23,7 @@ bool statusDirty = false;
 std::string* shownText = nullptr;
 SDL_Texture* statusTexture = nullptr;
 int statusWidth = 0;
+constexpr uint32_t kStatusText = 0xFFE8E8C0u, kStatusBar = 0xFF202020u;
 
 }  // namespace
 
@@ -42,13 +43,18 @@ int StatusBarHeight(int outHeight) {
     return std::max(portable::kStatusLineHeight, outHeight / 28);
 }
 
+std::vector<uint32_t> StatusLinePixels(int* width) {
+    return portable::DrawStatusText(shownText ? *shownText : std::string(), kStatusText, kStatusBar,
+                                    width);
+}
+
 void DrawStatusBar(SDL_Renderer* renderer, int outWidth, int outHeight, int barHeight,
                    bool changed) {
     if (barHeight == 0) return;
     if (changed || !statusTexture) {
         if (statusTexture) SDL_DestroyTexture(statusTexture);
         std::vector<uint32_t> pixels =
-            portable::DrawStatusText(*shownText, 0xFFE8E8C0u, 0xFF202020u, &statusWidth);
+            portable::DrawStatusText(*shownText, kStatusText, kStatusBar, &statusWidth);
         statusTexture =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                               statusWidth, portable::kStatusLineHeight);
