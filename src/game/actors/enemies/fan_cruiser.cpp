@@ -1,73 +1,64 @@
 #include "actors/enemies/fan_cruiser.h"
 
-#include <iterator>
-
 #include "audio/sound_bank.h"
 #include "world/game_state.h"
-#include "world/stage.h"
 
 namespace krolan {
 
 namespace {
-constexpr int32_t kHitPoints = 400;
-constexpr int32_t kScore = 1200;
-constexpr int32_t kFrame = 3;
 constexpr int32_t kBurstPieces[] = {6, 7};
 constexpr int32_t kDashes = 6;
-constexpr CruiserCourse kCourse = {.enterSign = -1,
-                                   .splitX = 220,
-                                   .splitY = 80,
-                                   .limits = {190, 210, 10, 130},
-                                   .settleGlide = 30,
-                                   .settleSteps = 60,
-                                   .states = CourseStatesOf<FanCruiser>()};
+
+constexpr CruiserTable kTable = {.kind = KindFanCruiser,
+                                 .hitPoints = 400,
+                                 .score = 1200,
+                                 .frame = 3,
+                                 .width = 87,
+                                 .height = 42,
+                                 .soundX = 43,
+                                 .enterSound = SoundFreak12,
+                                 .deathSound = SoundExplode2,
+                                 .burstPieces = kBurstPieces,
+                                 .course = {.enterSign = -1,
+                                            .splitX = 220,
+                                            .splitY = 80,
+                                            .limits = {190, 210, 10, 130},
+                                            .settleGlide = 30,
+                                            .settleSteps = 60,
+                                            .states = CourseStatesOf<FanCruiser>()}};
 constexpr int32_t kFanFirst = 205;  // nearly straight down, then round through left
 constexpr int32_t kFanStep = 51;
 }  // namespace
 
-FanCruiser::FanCruiser(int32_t worldX, int32_t worldY)
-    : DashingEnemy(KindFanCruiser, worldX, worldY, kHitPoints, kScore, kFrame) {
-    hitCount = 1;
-    SetHitBox(0, 0, 0, 87, 42);
-    soundBank.PlayPanned(SoundFreak12, false, stage.PanAt(x + 43));
-}
+FanCruiser::FanCruiser(int32_t worldX, int32_t worldY) : Cruiser(kTable, worldX, worldY) {}
 
-Actor* FanCruiser::Update() {
-    const int32_t t = NextStep();
-    const CourseStep course = StepCourse(t, kCourse);
-    if (course == CourseStep::Attack) ChooseAttack();
-    // Its attacks and its exit are its own.
-    if (course == CourseStep::Elsewhere) {
-        switch (state) {
-            case StateFan:
-                if (t == 12 && InFiringWindow(-42)) {
-                    for (int32_t k = 0; k < 12; ++k) {
-                        FireBullet(x + 8, y + 20, kFanFirst + kFanStep * k, 2, 3);
-                    }
+bool FanCruiser::AttackStep(int32_t t) {
+    switch (state) {
+        case StateFan:
+            if (t == 12 && InFiringWindow(-42)) {
+                for (int32_t k = 0; k < 12; ++k) {
+                    FireBullet(x + 8, y + 20, kFanFirst + kFanStep * k, 2, 3);
                 }
-                x += 1;
-                if (t > 32) EnterState(StateChooseDash);
-                break;
-            case StateBurst:
-                if (t > 12 && t < 80 && t % 5 == 0 && InFiringWindow(-42)) {
-                    for (int32_t i = 0; i < 3; ++i) {
-                        int32_t direction = 502 + gameState.Jitter(20);
-                        int32_t offsetY = gameState.Jitter(20);
-                        FireBullet(x, y + 8 + offsetY, direction, 3, 3);
-                    }
+            }
+            x += 1;
+            if (t > 32) EnterState(StateChooseDash);
+            break;
+        case StateBurst:
+            if (t > 12 && t < 80 && t % 5 == 0 && InFiringWindow(-42)) {
+                for (int32_t i = 0; i < 3; ++i) {
+                    int32_t direction = 502 + gameState.Jitter(20);
+                    int32_t offsetY = gameState.Jitter(20);
+                    FireBullet(x, y + 8 + offsetY, direction, 3, 3);
                 }
-                x += 1;
-                if (t > 100) EnterState(StateChooseDash);
-                break;
-            case StateLeave:
-                if (LeaveStep(t)) return RemoveSilently();
-                break;
-        }
+            }
+            x += 1;
+            if (t > 100) EnterState(StateChooseDash);
+            break;
+        case StateLeave:
+            if (LeaveStep(t)) return false;
+            break;
     }
-    if (Alive()) return next;
-
-    CruiserBurst(kBurstPieces, int32_t(std::size(kBurstPieces)));
-    return Perish(SoundExplode2, x + 43);
+    return true;
 }
 
 void FanCruiser::ChooseAttack() {

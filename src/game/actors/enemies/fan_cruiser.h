@@ -5,11 +5,11 @@
 #pragma once
 #include <cstdint>
 
-#include "actors/enemies/dashing_enemy.h"
+#include "actors/enemies/cruiser.h"
 
 namespace krolan {
 
-class FanCruiser : public DashingEnemy {
+class FanCruiser : public Cruiser {
   public:
     enum State : int32_t {
         StateEnter = 0,
@@ -23,12 +23,9 @@ class FanCruiser : public DashingEnemy {
 
     FanCruiser(int32_t x, int32_t y);
 
-    Actor* Update() override;
-
-    int32_t dashCount = 0;  // dashes finished
-
   private:
-    void ChooseAttack();
+    void ChooseAttack() override;
+    bool AttackStep(int32_t t) override;
 };
 
 }  // namespace krolan

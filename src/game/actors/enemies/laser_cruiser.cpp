@@ -1,71 +1,62 @@
 #include "actors/enemies/laser_cruiser.h"
 
-#include <iterator>
-
 #include "audio/sound_bank.h"
 #include "world/game_state.h"
-#include "world/stage.h"
 
 namespace krolan {
 
 namespace {
-constexpr int32_t kHitPoints = 1200;
-constexpr int32_t kScore = 2000;
-constexpr int32_t kFrame = 4;
 constexpr int32_t kBurstPieces[] = {5, 8, 9};
 constexpr int32_t kDashes = 8;
-constexpr CruiserCourse kCourse = {.enterSign = +1,
-                                   .splitX = 114,
-                                   .splitY = 70,
-                                   .limits = {50, 190, 50, 110},
-                                   .settleGlide = 40,
-                                   .settleSteps = 70,
-                                   .states = CourseStatesOf<LaserCruiser>()};
+
+constexpr CruiserTable kTable = {.kind = KindLaserCruiser,
+                                 .hitPoints = 1200,
+                                 .score = 2000,
+                                 .frame = 4,
+                                 .width = 82,
+                                 .height = 47,
+                                 .soundX = 45,
+                                 .enterSound = SoundFreak16,
+                                 .deathSound = SoundExplode3,
+                                 .burstPieces = kBurstPieces,
+                                 .course = {.enterSign = +1,
+                                            .splitX = 114,
+                                            .splitY = 70,
+                                            .limits = {50, 190, 50, 110},
+                                            .settleGlide = 40,
+                                            .settleSteps = 70,
+                                            .states = CourseStatesOf<LaserCruiser>()}};
 constexpr int32_t kMiddle = 46;  // half the hull's width
 }  // namespace
 
-LaserCruiser::LaserCruiser(int32_t worldX, int32_t worldY)
-    : DashingEnemy(KindLaserCruiser, worldX, worldY, kHitPoints, kScore, kFrame) {
-    hitCount = 1;
-    SetHitBox(0, 0, 0, 82, 47);
-    soundBank.PlayPanned(SoundFreak16, false, stage.PanAt(x + 45));
-}
+LaserCruiser::LaserCruiser(int32_t worldX, int32_t worldY) : Cruiser(kTable, worldX, worldY) {}
 
-Actor* LaserCruiser::Update() {
-    const int32_t t = NextStep();
-    const CourseStep course = StepCourse(t, kCourse);
-    if (course == CourseStep::Attack) ChooseAttack();
-    // Its attacks and its exit are its own.
-    if (course == CourseStep::Elsewhere) {
-        switch (state) {
-            case StateFans:
-                if (t == 20) FireFan(512, 512, 5);  // two bullets straight ahead
-                if (t == 60) FireFan(487, 537, 4);  // the gaps of the first
-                x += 1;
-                if (t > 80) EnterState(StateChooseDash);
-                break;
-            case StateLasers:
-                // The first shot's recoil throws the hull back 4 + 3 + 2 + 1 pixels.
-                if (t >= 20 && t < 24) x -= 24 - t;
-                // Lasers fire wherever the cruiser stands: they cross the screen.
-                if (t % 20 == 0) FireLaser(x + 70, y + 23, 10, 0);
-                x += 1;
-                if (t > 100) EnterState(StateChooseDash);
-                break;
-            case StateAimedGuns:
-                if (t > 20 && t < 100 && t % 4 == 0) FireAimedGun();
-                x += 1;
-                if (t > 100) EnterState(StateChooseDash);
-                break;
-            case StateLeave:
-                if (LeaveStep(t)) return RemoveSilently();
-                break;
-        }
+bool LaserCruiser::AttackStep(int32_t t) {
+    switch (state) {
+        case StateFans:
+            if (t == 20) FireFan(512, 512, 5);  // two bullets straight ahead
+            if (t == 60) FireFan(487, 537, 4);  // the gaps of the first
+            x += 1;
+            if (t > 80) EnterState(StateChooseDash);
+            break;
+        case StateLasers:
+            // The first shot's recoil throws the hull back 4 + 3 + 2 + 1 pixels.
+            if (t >= 20 && t < 24) x -= 24 - t;
+            // Lasers fire wherever the cruiser stands: they cross the screen.
+            if (t % 20 == 0) FireLaser(x + 70, y + 23, 10, 0);
+            x += 1;
+            if (t > 100) EnterState(StateChooseDash);
+            break;
+        case StateAimedGuns:
+            if (t > 20 && t < 100 && t % 4 == 0) FireAimedGun();
+            x += 1;
+            if (t > 100) EnterState(StateChooseDash);
+            break;
+        case StateLeave:
+            if (LeaveStep(t)) return false;
+            break;
     }
-    if (Alive()) return next;
-
-    CruiserBurst(kBurstPieces, int32_t(std::size(kBurstPieces)));
-    return Perish(SoundExplode3, x + 45);
+    return true;
 }
 
 void LaserCruiser::ChooseAttack() {

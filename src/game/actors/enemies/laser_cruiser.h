@@ -6,11 +6,11 @@
 #pragma once
 #include <cstdint>
 
-#include "actors/enemies/dashing_enemy.h"
+#include "actors/enemies/cruiser.h"
 
 namespace krolan {
 
-class LaserCruiser : public DashingEnemy {
+class LaserCruiser : public Cruiser {
   public:
     enum State : int32_t {
         StateEnter = 0,
@@ -25,12 +25,9 @@ class LaserCruiser : public DashingEnemy {
 
     LaserCruiser(int32_t x, int32_t y);
 
-    Actor* Update() override;
-
-    int32_t dashCount = 0;  // dashes finished
-
   private:
-    void ChooseAttack();
+    void ChooseAttack() override;
+    bool AttackStep(int32_t t) override;
     void FireFan(int32_t firstLow, int32_t firstHigh, int32_t pairs);
     void FireAimedGun();
 };
