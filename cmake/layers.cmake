@@ -51,7 +51,8 @@ set(KROLAN_PORTABLE_MEDIA_SOURCES
 # backend's driver entries, so each backend's library takes their objects
 # whole (krolan_backend_library), and the order of archives never matters.
 set(KROLAN_SEAM_ONCE_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/platform/portable/display.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/portable/display.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/portable/keyboard.cpp)
 file(GLOB PORTABLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/portable/*.cpp)
 list(REMOVE_ITEM PORTABLE_SOURCES ${KROLAN_PORTABLE_MEDIA_SOURCES} ${KROLAN_SEAM_ONCE_SOURCES})
 add_library(krolan_platform_portable STATIC ${PORTABLE_SOURCES})

@@ -1,4 +1,5 @@
 // Headless clock and keys: a virtual clock and scripted key states.
+#include "driver/keys.h"
 #include "headless/state.h"
 
 namespace headless {
@@ -58,9 +59,21 @@ uint32_t Milliseconds() {
     return t;
 }
 
-int16_t AsyncKeyState(int virtualKey) {
+}  // namespace platform
+
+// The headless keys are the game's own keys, scripted by the caller: the
+// bindings and the keys held back are only recorded (extras.cpp).
+namespace platform::driver {
+
+int KeyStateGiven(int virtualKey) {
     if (virtualKey < 0 || virtualKey > 255) return 0;
-    return S().keys[virtualKey] ? int16_t(0x8000) : 0;
+    return S().keys[virtualKey] ? 0x8000 : 0;
+}
+int KeysOf(int, KeyAt*) {
+    return 0;
+}
+bool ScancodeDown(int) {
+    return false;
 }
 
-}  // namespace platform
+}  // namespace platform::driver

@@ -1,5 +1,6 @@
 #include "seam/extras.h"
 
+#include "driver/keys.h"
 #include "headless/extras_state.h"
 #include "headless/headless.h"
 
@@ -49,26 +50,30 @@ void SetVolumes(int32_t music, int32_t effects) {
     ++state.volumeChanges;
 }
 
-void SetBindings(const krolan::KeyBindings& keys, const krolan::PadBindings& pad) {
-    state.keys = keys;
-    state.pad = pad;
-}
-
-void HoldBackHeldKeys() {
-    ++state.holdBacks;
-}
-
 void SetStatusBar(const char* text, bool) {
     state.statusBar = text ? text : "";
 }
 
+}  // namespace platform
+
+namespace platform::driver {
+
+void KeysBound(const krolan::KeyBindings& keys, const krolan::PadBindings& pad) {
+    headless::state.keys = keys;
+    headless::state.pad = pad;
+}
+
+void KeysHeldBack() {
+    ++headless::state.holdBacks;
+}
+
 // The headless keys are scripted already; a scripted set replaces them, as
 // the real backends read only the scripted keys while it is on.
-void SetScriptedKeys(bool on, const int* codes, int count) {
-    state.scripted = on;
+void KeysScripted(bool on, const int* codes, int count) {
+    headless::state.scripted = on;
     if (!on) return;
     headless::ReleaseAllKeys();
     for (int i = 0; i < count && codes; ++i) headless::SetKey(codes[i], true);
 }
 
-}  // namespace platform
+}  // namespace platform::driver

@@ -2,10 +2,11 @@
 // screen and a window, F12 takes a screenshot) and the window's first size.
 // Plain state, no SDL types, so tests can drive it with key events.
 #pragma once
+#include "driver/keys.h"
 
 namespace platform::portable {
 
-enum class HotKey { Other, Return, KeypadEnter, F12 };
+using driver::HotKey;
 enum class HotKeyAction { None, ToggleFullScreen, Screenshot };
 
 // The Enter of an Alt+Enter stays hidden from the game until it is let go:

@@ -1,15 +1,10 @@
 // The clock: the system's monotonic clock, counted from the first reading, in
 // microseconds and milliseconds, and sleeps to a deadline on it. The held
-// state of the game's keys (keyboard, bindings, controllers) is in window.cpp
-// with the events.
+// state of the game's keys is composed in portable/keyboard.cpp over the keys
+// driver (key_map.cpp).
 #include "seam/clock_keys.h"
 
-#include <SDL.h>
 #include <time.h>
-
-#include "portable/gamepad_map.h"
-#include "portable/window_mode.h"
-#include "sdl/state.h"
 
 namespace platform {
 
@@ -52,40 +47,6 @@ void Sleep(uint32_t ms) {
     delay.tv_sec = time_t(ms / 1000);
     delay.tv_nsec = long(ms % 1000) * 1000000L;
     nanosleep(&delay, nullptr);  // a signal ends it early; the caller reads the clock again
-}
-
-// Whether the keyboard holds a bound key: any of its SDL keys, where the
-// layout puts them, unless it is held back or hidden as part of Alt+Enter.
-namespace {
-
-bool KeyboardHolds(int code) {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    const sdl::KeyPair pair = sdl::SdlKeysOf(code);
-    for (SDL_Keycode k : {pair.first, pair.second}) {
-        if (k == SDLK_UNKNOWN) continue;
-        const SDL_Scancode scancode = SDL_GetScancodeFromKey(k);
-        if (scancode == SDL_SCANCODE_UNKNOWN || !keys[scancode] || sdl::IsHeldBack(scancode))
-            continue;
-        if (k == SDLK_RETURN && sdl::HotKeyState().Hidden(portable::HotKey::Return)) continue;
-        if (k == SDLK_KP_ENTER && sdl::HotKeyState().Hidden(portable::HotKey::KeypadEnter))
-            continue;
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-int16_t AsyncKeyState(int vk) {
-    if (vk <= 0 || vk >= 256) return 0;
-    if (const bool* scripted = sdl::ScriptedKeys()) return scripted[vk] ? int16_t(0x8000) : 0;
-    bool down = false;
-    for (int action = 0; action < krolan::ActionCount; ++action) {
-        if (krolan::GameKeyOfAction(action) == vk)
-            down = KeyboardHolds(sdl::Bindings().key[action]);
-    }
-    if (!down) down = sdl::Gamepads().Held(vk);
-    return down ? int16_t(0x8000) : 0;
 }
 
 }  // namespace platform

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "portable/gamepad_map.h"
+#include "portable/keyboard.h"
 #include "sdl/state.h"
 
 namespace platform::sdl {
 
 namespace {
 
-portable::GamepadMap gamepads;
 std::vector<SDL_GameController*> controllers;
 
 // SDL's controller buttons and axes in the mapping's own terms.
@@ -64,11 +64,11 @@ void ControllerAdded(int deviceIndex) {
         }
     }
     controllers.push_back(controller);
-    gamepads.Added(id);
+    portable::Pads().Added(id);
 }
 
 void ControllerRemoved(SDL_JoystickID id) {
-    gamepads.Removed(id);
+    portable::Pads().Removed(id);
     for (size_t i = 0; i < controllers.size(); ++i) {
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controllers[i])) == id) {
             SDL_GameControllerClose(controllers[i]);
@@ -79,10 +79,6 @@ void ControllerRemoved(SDL_JoystickID id) {
 }
 
 }  // namespace
-
-portable::GamepadMap& Gamepads() {
-    return gamepads;
-}
 
 int ControllerEvent(const SDL_Event& e) {
     switch (e.type) {
@@ -96,14 +92,16 @@ int ControllerEvent(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP: {
             portable::PadButton button;
             if (PadButtonOf(e.cbutton.button, &button)) {
-                gamepads.Button(e.cbutton.which, button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                portable::Pads().Button(e.cbutton.which, button,
+                                        e.type == SDL_CONTROLLERBUTTONDOWN);
                 if (e.type == SDL_CONTROLLERBUTTONDOWN) return int(button);
             }
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
             portable::PadAxis axis;
-            if (PadAxisOf(e.caxis.axis, &axis)) gamepads.Axis(e.caxis.which, axis, e.caxis.value);
+            if (PadAxisOf(e.caxis.axis, &axis))
+                portable::Pads().Axis(e.caxis.which, axis, e.caxis.value);
             break;
         }
         default:

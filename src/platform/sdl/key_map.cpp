@@ -1,7 +1,9 @@
 // The keyboard's keys and the game's virtual-key codes: which SDL keys a code
-// stands for, and the code of an SDL key.
+// stands for, the code of an SDL key, and the keys driver (driver/keys.h) over
+// them: SDL's scancodes are the driver's.
 #include <SDL.h>
 
+#include "driver/keys.h"
 #include "sdl/state.h"
 #include "settings/key_names.h"
 
@@ -117,4 +119,48 @@ int CodeOfSdlKey(SDL_Keycode key) {
     return 0;
 }
 
+driver::HotKey HotKeyOfSdlKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+            return driver::HotKey::Return;
+        case SDLK_KP_ENTER:
+            return driver::HotKey::KeypadEnter;
+        case SDLK_F12:
+            return driver::HotKey::F12;
+        default:
+            return driver::HotKey::Other;
+    }
+}
+
 }  // namespace platform::sdl
+
+namespace platform::driver {
+
+int KeyStateGiven(int) {
+    return -1;
+}
+
+// Where the layout puts the SDL keys the code stands for.
+int KeysOf(int code, KeyAt keys[2]) {
+    const sdl::KeyPair pair = sdl::SdlKeysOf(code);
+    int count = 0;
+    for (SDL_Keycode k : {pair.first, pair.second}) {
+        if (k == SDLK_UNKNOWN) continue;
+        const SDL_Scancode scancode = SDL_GetScancodeFromKey(k);
+        if (scancode == SDL_SCANCODE_UNKNOWN || scancode >= kScancodes) continue;
+        keys[count++] = {int(scancode), sdl::HotKeyOfSdlKey(k)};
+    }
+    return count;
+}
+
+bool ScancodeDown(int scancode) {
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    return scancode >= 0 && scancode < count && keys[scancode] != 0;
+}
+
+void KeysBound(const krolan::KeyBindings&, const krolan::PadBindings&) {}
+void KeysHeldBack() {}
+void KeysScripted(bool, const int*, int) {}
+
+}  // namespace platform::driver

@@ -3,8 +3,8 @@
 #pragma once
 #include <SDL.h>
 
+#include "driver/keys.h"
 #include "portable/audio_engine.h"
-#include "portable/gamepad_map.h"
 #include "portable/window_mode.h"
 #include "seam/extras.h"
 #include "seam/window.h"
@@ -15,8 +15,6 @@ namespace platform::sdl {
 SDL_Window* MainWindow();
 // The event type the backend uses to carry posted window messages.
 uint32_t PostedEventType();
-// The window's hot-key latch, which the key state reads (window.cpp).
-const portable::HotKeys& HotKeyState();
 
 // SDL's video started, once (video.cpp).
 bool InitVideo();
@@ -37,23 +35,20 @@ struct KeyPair {
 };
 KeyPair SdlKeysOf(int code);
 int CodeOfSdlKey(SDL_Keycode key);
+// The hot key an SDL key is (Return, keypad Enter, F12, or none).
+driver::HotKey HotKeyOfSdlKey(SDL_Keycode key);
 
-// The controllers (controllers.cpp): the map of what they hold, an SDL event
+// The controllers (controllers.cpp), feeding portable::Pads(): an SDL event
 // of theirs handled (the index of a button that went down, else -1), and all
 // of them closed at the end.
-portable::GamepadMap& Gamepads();
 int ControllerEvent(const SDL_Event& event);
 void CloseControllers();
 
-// The player's settings and the keys' state (extras.cpp).
+// The player's settings for the window (extras.cpp).
 const WindowOptions& Options();
 bool FullScreenWanted();
 void NoteFullScreen(bool fullScreen);        // the mode the window is in now
 void NotePlayerSize(int width, int height);  // the player resized the window
-const krolan::KeyBindings& Bindings();
-bool IsHeldBack(SDL_Scancode scancode);
-void LetGo(SDL_Scancode scancode);
-const bool* ScriptedKeys();  // by virtual-key code while a demo plays, else null
 // The sound output's engine (null before SoundCreate); the sequencer plays in it.
 portable::AudioEngine* Engine();
 // Whether the player's settings ask the flip to wait for the vertical blank.

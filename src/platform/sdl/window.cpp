@@ -1,6 +1,7 @@
-// Window and messages over SDL2: the window, its events turned into the
-// game's messages, and the hot keys. The key map is in key_map.cpp, the
-// controllers in controllers.cpp, the player's settings in extras.cpp.
+// Window and messages over SDL2: the window, and its events turned into the
+// game's messages; the keys' events go to portable/keyboard.h (the hot keys,
+// the keys held back). The key map is in key_map.cpp, the controllers in
+// controllers.cpp, the player's settings in extras.cpp.
 #include "seam/window.h"
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "portable/display.h"
+#include "portable/keyboard.h"
 #include "portable/message_queue.h"
 #include "portable/png_file.h"
 #include "portable/screenshot.h"
@@ -33,7 +35,6 @@ SDL_Window* window = nullptr;
 WindowProc windowProc = nullptr;
 bool focused = false;
 portable::MessageQueue queue;  // game-thread only; other threads post through SDL's queue
-portable::HotKeys hotKeys;
 // Set once SDL has been shut down: from then on nothing may call into it.
 bool shutDown = false;
 
@@ -58,22 +59,11 @@ void SetIcon() {
     SDL_FreeSurface(icon);
 }
 
-portable::HotKey HotKeyOf(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_RETURN:
-            return portable::HotKey::Return;
-        case SDLK_KP_ENTER:
-            return portable::HotKey::KeypadEnter;
-        case SDLK_F12:
-            return portable::HotKey::F12;
-        default:
-            return portable::HotKey::Other;
-    }
-}
-
 void KeyDown(const SDL_KeyboardEvent& e) {
     const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
-    switch (hotKeys.KeyDown(HotKeyOf(e.keysym.sym), alt, e.repeat != 0)) {
+    int post = 0;
+    switch (portable::KeyWentDown(sdl::HotKeyOfSdlKey(e.keysym.sym),
+                                  sdl::CodeOfSdlKey(e.keysym.sym), alt, e.repeat != 0, &post)) {
         case portable::HotKeyAction::ToggleFullScreen:
             sdl::ToggleFullScreen();
             return;
@@ -83,10 +73,8 @@ void KeyDown(const SDL_KeyboardEvent& e) {
         case portable::HotKeyAction::None:
             break;
     }
-    if (alt || hotKeys.Hidden(HotKeyOf(e.keysym.sym))) return;
     // lParam 1 marks the key repeating while held.
-    if (const int code = sdl::CodeOfSdlKey(e.keysym.sym))
-        queue.Post({kMsgKeyDown, uintptr_t(code), intptr_t(e.repeat != 0)});
+    if (post) queue.Post({kMsgKeyDown, uintptr_t(post), intptr_t(e.repeat != 0)});
 }
 
 void SetFocus(bool hasFocus) {
@@ -109,8 +97,7 @@ void Translate(const SDL_Event& e) {
             KeyDown(e.key);
             break;
         case SDL_KEYUP:
-            hotKeys.KeyUp(HotKeyOf(e.key.keysym.sym));
-            sdl::LetGo(e.key.keysym.scancode);
+            portable::KeyWentUp(e.key.keysym.scancode, sdl::HotKeyOfSdlKey(e.key.keysym.sym));
             break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -151,9 +138,6 @@ void Pump() {
 namespace sdl {
 SDL_Window* MainWindow() {
     return window;
-}
-const portable::HotKeys& HotKeyState() {
-    return hotKeys;
 }
 bool IsShutDown() {
     return shutDown;

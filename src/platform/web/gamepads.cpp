@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "portable/gamepad_map.h"
+#include "portable/keyboard.h"
 #include "seam/extras.h"
 #include "seam/window.h"
 #include "web/web_state.h"
@@ -13,7 +14,6 @@ namespace platform {
 
 namespace {
 
-portable::GamepadMap gamepads;
 bool padConnected[64] = {};
 bool padButtonDown[64][int(portable::PadButton::Count)] = {};
 
@@ -54,10 +54,6 @@ int AxisValue(double v) {
 
 namespace page {
 
-portable::GamepadMap& Gamepads() {
-    return gamepads;
-}
-
 // Controllers are read once per poll of the keyboard; the page's Gamepad API
 // has no events for buttons.
 void SampleGamepads() {
@@ -69,11 +65,11 @@ void SampleGamepads() {
                              emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS &&
                              pad.connected && std::strcmp(pad.mapping, "standard") == 0;
         if (!present) {
-            if (padConnected[i]) gamepads.Removed(i);
+            if (padConnected[i]) portable::Pads().Removed(i);
             padConnected[i] = false;
             continue;
         }
-        if (!padConnected[i]) gamepads.Added(i);
+        if (!padConnected[i]) portable::Pads().Added(i);
         padConnected[i] = true;
         for (int b = 0; b < pad.numButtons && b < 64; ++b) {
             portable::PadButton button;
@@ -83,15 +79,17 @@ void SampleGamepads() {
             if (down && !padButtonDown[i][int(button)])
                 page::Post(kMsgPadButtonDown, uintptr_t(button), 0);
             padButtonDown[i][int(button)] = down;
-            gamepads.Button(i, button, down);
+            portable::Pads().Button(i, button, down);
         }
         if (pad.numAxes >= 2) {
-            gamepads.Axis(i, portable::PadAxis::LeftX, AxisValue(pad.axis[0]));
-            gamepads.Axis(i, portable::PadAxis::LeftY, AxisValue(pad.axis[1]));
+            portable::Pads().Axis(i, portable::PadAxis::LeftX, AxisValue(pad.axis[0]));
+            portable::Pads().Axis(i, portable::PadAxis::LeftY, AxisValue(pad.axis[1]));
         }
         if (pad.numButtons >= 8) {
-            gamepads.Axis(i, portable::PadAxis::LeftTrigger, AxisValue(pad.analogButton[6]));
-            gamepads.Axis(i, portable::PadAxis::RightTrigger, AxisValue(pad.analogButton[7]));
+            portable::Pads().Axis(i, portable::PadAxis::LeftTrigger,
+                                  AxisValue(pad.analogButton[6]));
+            portable::Pads().Axis(i, portable::PadAxis::RightTrigger,
+                                  AxisValue(pad.analogButton[7]));
         }
     }
 }

@@ -1,14 +1,16 @@
-// The key state in a browser page: keys read from the page's key events by
-// their physical position, as the desktop reads scancodes; a game key held
-// through the key bound to its action, a touch control or a controller.
+// The keys driver in a browser page (driver/keys.h): keys read from the
+// page's key events by their physical position (a slot of the table below is
+// the page's scancode), as the desktop reads scancodes; the touch controls
+// and the controllers (gamepads.cpp) handed to portable/keyboard.h.
+#include "driver/keys.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "portable/gamepad_map.h"
-#include "portable/window_mode.h"
+#include "portable/keyboard.h"
 #include "seam/clock_keys.h"
 #include "seam/extras.h"
 #include "settings/key_names.h"
@@ -113,22 +115,13 @@ int VirtualKeyOf(int slot) {
 }
 
 bool pageHeld[kPageKeyCount] = {};
-// Keys held when the F1 panel closed, until they are let go.
-bool heldBack[kPageKeyCount] = {};
-krolan::KeyBindings keyBindings = krolan::KeyBindings::Defaults();
-
-// The game's keys the page's touch controls hold, by virtual-key code.
-bool touchHeld[256] = {};
-portable::HotKeys hotKeys;
-
-// The keys a scripted run or a demo holds.
+// The keys a scripted run holds.
 bool scriptedKeys[256] = {};
-bool demoKeys = false;
 
-portable::HotKey HotKeyOf(int slot) {
-    if (slot == kEnterSlot) return portable::HotKey::Return;
-    if (slot == kKeypadEnterSlot) return portable::HotKey::KeypadEnter;
-    return portable::HotKey::Other;
+driver::HotKey HotKeyOf(int slot) {
+    if (slot == kEnterSlot) return driver::HotKey::Return;
+    if (slot == kKeypadEnterSlot) return driver::HotKey::KeypadEnter;
+    return driver::HotKey::Other;
 }
 
 // Keys whose default action the page must not take while the game runs: a
@@ -141,7 +134,7 @@ portable::HotKey HotKeyOf(int slot) {
 bool KeptFromPage(int slot, const EmscriptenKeyboardEvent* e) {
     const int vk = VirtualKeyOf(slot);
     if (vk == kAlt) return true;
-    if (keyBindings.ActionOfKey(vk) != krolan::ActionNone) return true;
+    if (portable::Bindings().ActionOfKey(vk) != krolan::ActionNone) return true;
     switch (vk) {
         case krolan::KeyCodeReturn:
         case krolan::KeyCodeEscape:
@@ -170,14 +163,14 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
         if (!e->repeat) kvToggleFullScreen();
         return EM_TRUE;
     }
-    if (hotKeys.KeyDown(HotKeyOf(slot), e->altKey != 0, e->repeat != 0) ==
-        portable::HotKeyAction::ToggleFullScreen) {
-        kvToggleFullScreen();
-    }
     // The key reaches the F1 panel (lParam 1 while it repeats), as on the
     // desktop; not with Alt, nor the Enter of Alt+Enter.
-    if (vk != kAlt && vk != kF12 && !e->altKey && !hotKeys.Hidden(HotKeyOf(slot)))
-        page::Post(kMsgKeyDown, uintptr_t(vk), e->repeat ? 1 : 0);
+    int post = 0;
+    if (portable::KeyWentDown(HotKeyOf(slot), vk == kAlt || vk == kF12 ? 0 : vk, e->altKey != 0,
+                              e->repeat != 0, &post) == portable::HotKeyAction::ToggleFullScreen) {
+        kvToggleFullScreen();
+    }
+    if (post) page::Post(kMsgKeyDown, uintptr_t(post), e->repeat ? 1 : 0);
     return KeptFromPage(slot, e) ? EM_TRUE : EM_FALSE;
 }
 
@@ -185,28 +178,8 @@ EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* e, void*) {
     const int slot = PageKeyOf(e->code);
     if (slot == kPageOther) return EM_FALSE;
     pageHeld[slot] = false;
-    heldBack[slot] = false;
-    hotKeys.KeyUp(HotKeyOf(slot));
+    portable::KeyWentUp(slot, HotKeyOf(slot));
     return KeptFromPage(slot, e) ? EM_TRUE : EM_FALSE;
-}
-
-// Whether a key of the keyboard that stands for `code` is held, unless it is
-// held back or hidden as part of Alt+Enter.
-bool KeyboardHolds(int code) {
-    for (int slot = 0; slot < kPageKeyCount; ++slot) {
-        if (!pageHeld[slot] || heldBack[slot] || VirtualKeyOf(slot) != code) continue;
-        if (hotKeys.Hidden(HotKeyOf(slot))) continue;
-        return true;
-    }
-    return false;
-}
-
-// A game key is held through the key its action is bound to.
-bool PageKeyDown(int vk) {
-    for (int action = 0; action < krolan::ActionCount; ++action) {
-        if (krolan::GameKeyOfAction(action) == vk) return KeyboardHolds(keyBindings.key[action]);
-    }
-    return false;
 }
 
 }  // namespace
@@ -215,10 +188,7 @@ namespace page {
 
 void ReleasePageKeys() {
     for (bool& k : pageHeld) k = false;
-    for (bool& k : heldBack) k = false;
-    for (bool& k : touchHeld) k = false;
-    hotKeys.KeyUp(portable::HotKey::Return);
-    hotKeys.KeyUp(portable::HotKey::KeypadEnter);
+    portable::LetGoOfEveryKey();
 }
 
 void StartInput() {
@@ -228,41 +198,44 @@ void StartInput() {
 
 }  // namespace page
 
-int16_t AsyncKeyState(int vk) {
+namespace driver {
+
+// A scripted run's keys are the caller's. Otherwise the keyboard polls every
+// code in order once per pass, from 0: a pass begins, and the controllers
+// are read.
+int KeyStateGiven(int vk) {
     page::NoteActivity();
     if (vk < 0 || vk > 255) return 0;
-    if (web::Scripted()) return scriptedKeys[vk] ? int16_t(0x8000) : 0;
-    // The keyboard polls every code in order once per pass, from 0.
+    if (web::Scripted()) return scriptedKeys[vk] ? 0x8000 : 0;
     if (vk == 0) {
         page::CountPass();
         page::SampleGamepads();
     }
-    if (demoKeys) return scriptedKeys[vk] ? int16_t(0x8000) : 0;
-    const bool down = PageKeyDown(vk) || touchHeld[vk] || page::Gamepads().Held(vk);
-    return down ? int16_t(0x8000) : 0;
+    return -1;
 }
 
-// A demo or a kept replay played from the F1 panel: the game's keys are the
-// ones it holds, and the keyboard, touches and controllers are not read for
-// the game (they still reach the panel).
-void SetScriptedKeys(bool on, const int* codes, int count) {
-    demoKeys = on;
+// The page's keys that stand for the code, by their slot.
+int KeysOf(int code, KeyAt keys[2]) {
+    int count = 0;
+    for (int slot = 0; slot < kPageKeyCount && count < 2; ++slot)
+        if (VirtualKeyOf(slot) == code) keys[count++] = {slot, HotKeyOf(slot)};
+    return count;
+}
+
+bool ScancodeDown(int slot) {
+    return slot >= 0 && slot < kPageKeyCount && pageHeld[slot];
+}
+
+void KeysBound(const krolan::KeyBindings&, const krolan::PadBindings&) {}
+void KeysHeldBack() {}
+// A demo's keys replace a scripted run's, as they share the keys it holds.
+void KeysScripted(bool, const int* codes, int count) {
     for (bool& k : scriptedKeys) k = false;
     for (int i = 0; codes && i < count; ++i)
         if (codes[i] > 0 && codes[i] < 256) scriptedKeys[codes[i]] = true;
 }
 
-void SetBindings(const krolan::KeyBindings& keys, const krolan::PadBindings& pad) {
-    keyBindings = keys;
-    page::Gamepads().SetBindings(pad);
-}
-
-void HoldBackHeldKeys() {
-    for (int slot = 0; slot < kPageKeyCount; ++slot)
-        if (pageHeld[slot]) heldBack[slot] = true;
-    for (bool& k : touchHeld) k = false;
-    page::Gamepads().HoldBack();
-}
+}  // namespace driver
 
 }  // namespace platform
 
@@ -291,7 +264,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kv_touch_key(int virtualKey, int held) {
         case KeyUp:
         case KeyRight:
         case KeyDown:
-            touchHeld[virtualKey] = held != 0;
+            portable::HoldByTouch(virtualKey, held != 0);
             break;
         default:
             break;

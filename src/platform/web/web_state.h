@@ -2,8 +2,6 @@
 #pragma once
 #include <cstdint>
 
-#include "portable/gamepad_map.h"
-
 namespace platform::page {
 
 // A message for the game's queue, from a page event or the sound output; it
@@ -24,9 +22,7 @@ void StartInput();
 
 // The keys let go when the page loses the focus (it gets no key-up then).
 void ReleasePageKeys();
-// The controllers (gamepads.cpp): their map, and their state read into it,
-// once per pass.
-portable::GamepadMap& Gamepads();
+// The controllers' state read into portable::Pads() (gamepads.cpp), once per pass.
 void SampleGamepads();
 
 // The player's effects volume as a factor of the mix (1 at full).
