@@ -1,4 +1,10 @@
 // The platform seam, sequencer: one device per opened MIDI file.
+//
+// Lifecycle: songs open only while the sound output exists (SoundCreate to
+// SoundRelease; on the desktop, with a soundfont found for the songs);
+// SequencerOpen is 0 (no song) otherwise. A song plays from its position,
+// which stopping and pausing keep and SequencerSeekToStart rewinds; it is
+// closed before the sound output is released.
 #pragma once
 #include <cstdint>
 

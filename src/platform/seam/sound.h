@@ -1,5 +1,15 @@
 // The platform seam, sound: voices that play one sample block each;
 // duplicates share the block of their original but keep their own play state.
+//
+// Lifecycle: SoundCreate opens the output (where there is no sound device the
+// program plays on silently and says so; a second call changes nothing), then
+// SoundSetCooperative. Voices are made, played and released only between
+// SoundCreate and SoundRelease; without an output every voice call fails (0 or
+// false). A voice is copied from the caller's samples when made, so the caller
+// may free them. SoundRelease ends every voice and, on the desktop, the songs
+// with them (they play in the same output): the songs are closed before it.
+// The player's sound options (seam/extras.h) are set before SoundCreate; the
+// volumes at any time.
 #pragma once
 #include <cstdint>
 

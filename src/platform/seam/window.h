@@ -1,7 +1,14 @@
 // The platform seam, window and messages: one window, its message loop and
 // the start-up message box. Messages are numbered as the game's window
-// procedure expects them. Every backend (sdl/, headless/, web/) implements
-// each seam header in a file of the same name.
+// procedure expects them. Each backend (sdl/, headless/, web/) implements this
+// header in its window.cpp; the message queue is portable/message_queue.h.
+//
+// Lifecycle: NoDisplay and ShowMessageBox may be called before the window;
+// CreateMainWindow once (the display, seam/display.h, is made on it after);
+// the message calls from then on, on the game's thread (PostMessage from any
+// thread); DestroyMainWindow takes the display's device with the window
+// (seam/display.h says what stays); Shutdown last, after every device the game
+// made is released, and nothing after it.
 #pragma once
 #include <cstdint>
 
