@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "portable/display.h"
+#include "portable/message_queue.h"
 
 namespace headless {
 
@@ -36,6 +37,7 @@ void Reset() {
     State& s = S();
     s = State();
     platform::portable::ForgetDisplay();
+    platform::portable::Messages().Clear();
 }
 
 void SetFailure(Operation op, bool fails) {

@@ -44,7 +44,6 @@ struct State {
     bool windowExists = false;
     bool activateOnShow = true;
     bool active = false;
-    platform::portable::MessageQueue queue;
     std::function<void()> idleHook;
     std::function<void()> waitHook;
     std::vector<MessageBoxShown> boxes;

@@ -5,10 +5,10 @@
 namespace headless {
 
 void QueueMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    S().queue.Post({message, wParam, lParam});
+    platform::portable::Messages().Post({message, wParam, lParam});
 }
 size_t PendingMessages() {
-    return S().queue.Size();
+    return platform::portable::Messages().Size();
 }
 void SetActivateOnShow(bool activate) {
     S().activateOnShow = activate;
@@ -59,18 +59,14 @@ bool MainWindowExists() {
 static void TakeStopSignal() {
     if (stop_signals::Take()) {
         Log("StopSignal");
-        S().queue.Post({kMsgClose, 0, 0});
+        platform::portable::Messages().Post({kMsgClose, 0, 0});
     }
 }
 
 bool PeekMessage() {
     TakeStopSignal();
-    if (S().queue.Empty() && S().idleHook) S().idleHook();
-    return !S().queue.Empty();
-}
-
-bool GetMessage(Message* out) {
-    return S().queue.Get(out);
+    if (platform::portable::Messages().Empty() && S().idleHook) S().idleHook();
+    return !platform::portable::Messages().Empty();
 }
 
 void DispatchMessage(const Message& m) {
@@ -83,22 +79,17 @@ void DispatchMessage(const Message& m) {
 void WaitMessage() {
     Log("WaitMessage");
     TakeStopSignal();
-    if (S().queue.Empty() && S().waitHook) S().waitHook();
-    if (S().queue.Empty()) PostQuitMessage(0);
+    if (platform::portable::Messages().Empty() && S().waitHook) S().waitHook();
+    if (platform::portable::Messages().Empty()) PostQuitMessage(0);
 }
 
 void PostQuitMessage(int exitCode) {
     Log("PostQuitMessage " + std::to_string(exitCode));
-    S().queue.PostQuit(exitCode);
+    platform::portable::Messages().PostQuit(exitCode);
 }
 
 void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    S().queue.Post({message, wParam, lParam});
-}
-
-intptr_t DefaultWindowProc(uint32_t message, uintptr_t, intptr_t) {
-    if (message == kMsgClose) DestroyMainWindow();
-    return 0;
+    platform::portable::Messages().Post({message, wParam, lParam});
 }
 
 void HideCursor() {}

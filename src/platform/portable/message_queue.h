@@ -1,8 +1,10 @@
-// The window's message queue as every backend keeps it, on the game thread
-// only (a backend that hears of messages on other threads brings them over in
-// its own pump). GetMessage and PostQuitMessage are the same everywhere: what
-// differs is how a backend waits (its WaitMessage) and what it polls.
+// The window's message queue, one for every backend (Messages()), on the game
+// thread only (a backend that hears of messages on other threads brings them
+// over in its own pump). GetMessage and DefaultWindowProc are written once
+// over it (messages.cpp): what differs is how a backend waits (its
+// WaitMessage) and what it polls.
 #pragma once
+#include <cstddef>
 #include <deque>
 
 #include "seam/window.h"
@@ -15,6 +17,7 @@ class MessageQueue {
     // PostQuitMessage: the quit message, which ends GetMessage's loop.
     void PostQuit(int exitCode) { Post({kMsgQuit, uintptr_t(exitCode), 0}); }
     bool Empty() const { return queue_.empty(); }
+    void Clear() { queue_.clear(); }
     size_t Size() const { return queue_.size(); }
     // GetMessage: the next message, waiting for one through the backend's
     // WaitMessage; false for the quit message.
@@ -28,5 +31,8 @@ class MessageQueue {
   private:
     std::deque<Message> queue_;
 };
+
+// The queue. Never destroyed: the game's static destructors may still post.
+MessageQueue& Messages();
 
 }  // namespace platform::portable

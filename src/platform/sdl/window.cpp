@@ -34,7 +34,6 @@ namespace {
 SDL_Window* window = nullptr;
 WindowProc windowProc = nullptr;
 bool focused = false;
-portable::MessageQueue queue;  // game-thread only; other threads post through SDL's queue
 // Set once SDL has been shut down: from then on nothing may call into it.
 bool shutDown = false;
 
@@ -74,24 +73,25 @@ void KeyDown(const SDL_KeyboardEvent& e) {
             break;
     }
     // lParam 1 marks the key repeating while held.
-    if (post) queue.Post({kMsgKeyDown, uintptr_t(post), intptr_t(e.repeat != 0)});
+    if (post) portable::Messages().Post({kMsgKeyDown, uintptr_t(post), intptr_t(e.repeat != 0)});
 }
 
 void SetFocus(bool hasFocus) {
     if (hasFocus == focused) return;
     focused = hasFocus;
-    queue.Post({kMsgActivateApp, uintptr_t(hasFocus ? 1 : 0), 0});
+    portable::Messages().Post({kMsgActivateApp, uintptr_t(hasFocus ? 1 : 0), 0});
 }
 
 // Turns SDL's events into the game's window messages.
 void Translate(const SDL_Event& e) {
     if (e.type == sdl::PostedEventType() && sdl::PostedEventType() != 0) {
-        queue.Post({uint32_t(e.user.code), uintptr_t(e.user.data1), intptr_t(e.user.data2)});
+        portable::Messages().Post(
+            {uint32_t(e.user.code), uintptr_t(e.user.data1), intptr_t(e.user.data2)});
         return;
     }
     switch (e.type) {
         case SDL_QUIT:
-            queue.Post({kMsgClose, 0, 0});
+            portable::Messages().Post({kMsgClose, 0, 0});
             break;
         case SDL_KEYDOWN:
             KeyDown(e.key);
@@ -105,7 +105,7 @@ void Translate(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERAXISMOTION:
             if (const int button = sdl::ControllerEvent(e); button >= 0)
-                queue.Post({kMsgPadButtonDown, uintptr_t(button), 0});
+                portable::Messages().Post({kMsgPadButtonDown, uintptr_t(button), 0});
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -113,7 +113,7 @@ void Translate(const SDL_Event& e) {
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 SetFocus(false);
             else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-                queue.Post({kMsgClose, 0, 0});
+                portable::Messages().Post({kMsgClose, 0, 0});
             else if (e.window.event == SDL_WINDOWEVENT_RESIZED)
                 sdl::Resized(e.window.data1, e.window.data2);
             break;
@@ -124,7 +124,7 @@ void Translate(const SDL_Event& e) {
 
 // A stop signal is a close request, as the window manager's would be.
 void TakeStopSignal() {
-    if (stop_signals::Take()) queue.Post({kMsgClose, 0, 0});
+    if (stop_signals::Take()) portable::Messages().Post({kMsgClose, 0, 0});
 }
 
 void Pump() {
@@ -200,12 +200,8 @@ bool MainWindowExists() {
 }
 
 bool PeekMessage() {
-    if (queue.Empty()) Pump();
-    return !queue.Empty();
-}
-
-bool GetMessage(Message* out) {
-    return queue.Get(out);
+    if (portable::Messages().Empty()) Pump();
+    return !portable::Messages().Empty();
 }
 
 void DispatchMessage(const Message& m) {
@@ -213,16 +209,16 @@ void DispatchMessage(const Message& m) {
 }
 
 void WaitMessage() {
-    while (queue.Empty()) {
+    while (portable::Messages().Empty()) {
         TakeStopSignal();
-        if (!queue.Empty()) break;
+        if (!portable::Messages().Empty()) break;
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 100)) Translate(e);
     }
 }
 
 void PostQuitMessage(int exitCode) {
-    queue.PostQuit(exitCode);
+    portable::Messages().PostQuit(exitCode);
 }
 
 void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -232,11 +228,6 @@ void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     e.user.data1 = reinterpret_cast<void*>(wParam);
     e.user.data2 = reinterpret_cast<void*>(lParam);
     SDL_PushEvent(&e);
-}
-
-intptr_t DefaultWindowProc(uint32_t message, uintptr_t, intptr_t) {
-    if (message == kMsgClose) DestroyMainWindow();
-    return 0;
 }
 
 void HideCursor() {

@@ -34,7 +34,6 @@ namespace {
 WindowProc windowProc = nullptr;
 bool windowExists = false;
 bool focused = false;  // as last told to the game
-portable::MessageQueue queue;
 bool scripted = false;
 std::function<void()> idleHook;
 std::function<void()> waitHook;
@@ -86,7 +85,7 @@ namespace platform {
 namespace page {
 
 void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    queue.Post({message, wParam, lParam});
+    portable::Messages().Post({message, wParam, lParam});
     if (!scripted) kvWake();
 }
 
@@ -132,18 +131,14 @@ bool MainWindowExists() {
 }
 
 bool PeekMessage() {
-    if (queue.Empty()) {
+    if (portable::Messages().Empty()) {
         if (scripted) {
             if (idleHook) idleHook();
         } else if (page::RealTime() - lastTurn >= kLongestBusyMs) {
             GiveTurn();
         }
     }
-    return !queue.Empty();
-}
-
-bool GetMessage(Message* out) {
-    return queue.Get(out);
+    return !portable::Messages().Empty();
 }
 
 void DispatchMessage(const Message& m) {
@@ -157,11 +152,11 @@ void DispatchMessage(const Message& m) {
 
 void WaitMessage() {
     if (scripted) {
-        if (queue.Empty() && waitHook) waitHook();
-        if (queue.Empty()) PostQuitMessage(0);
+        if (portable::Messages().Empty() && waitHook) waitHook();
+        if (portable::Messages().Empty()) PostQuitMessage(0);
         return;
     }
-    while (queue.Empty()) {
+    while (portable::Messages().Empty()) {
         const uint32_t before = page::RealTime();
         kvWaitForWake();
         lastTurn = page::RealTime();
@@ -171,17 +166,11 @@ void WaitMessage() {
 }
 
 void PostQuitMessage(int exitCode) {
-    queue.PostQuit(exitCode);
+    portable::Messages().PostQuit(exitCode);
 }
 
 void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     page::Post(message, wParam, lParam);
-}
-
-// There is no close box: a tab that closes takes the program with it.
-intptr_t DefaultWindowProc(uint32_t message, uintptr_t, intptr_t) {
-    if (message == kMsgClose) DestroyMainWindow();
-    return 0;
 }
 
 void HideCursor() {
@@ -232,7 +221,7 @@ bool Scripted() {
 }
 
 void QueueMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    platform::queue.Post({message, wParam, lParam});
+    platform::portable::Messages().Post({message, wParam, lParam});
 }
 
 void SetIdleHook(std::function<void()> hook) {
