@@ -41,16 +41,35 @@ target_include_directories(krolan-vistre PRIVATE ${CMAKE_SOURCE_DIR}/tools ${CMA
 # wasm-ld, like lld, finds symbols in archives whatever their order.
 target_link_libraries(krolan-vistre PRIVATE krolan_root krolan_game krolan_services krolan_platform_web)
 add_dependencies(krolan-vistre web_data)
+# The page side of the backend, one --js-library per part (each adds to the
+# same library; they may use each other's $ objects).
+set(KROLAN_WEB_LIBRARIES page storage canvas audio audio_output)
+list(TRANSFORM KROLAN_WEB_LIBRARIES PREPEND ${CMAKE_SOURCE_DIR}/src/platform/web/library_)
+list(TRANSFORM KROLAN_WEB_LIBRARIES APPEND .js)
+set(web_library_options "")
+foreach(library IN LISTS KROLAN_WEB_LIBRARIES)
+  list(APPEND web_library_options "SHELL:--js-library ${library}")
+endforeach()
 set_target_properties(krolan-vistre PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${KROLAN_SITE_DIR}
-  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/library.js;${KROLAN_WEB_DATA}/.stamp")
-# The page's own files are copied whenever they change.
+  LINK_DEPENDS "${KROLAN_WEB_LIBRARIES};${KROLAN_WEB_DATA}/.stamp")
+# The page's own script, one page.js made from its parts in the order they run
+# (cmake/web_page.cmake); its other files are copied whenever they change.
+set(KROLAN_PAGE_PARTS layout status_bar touch full_screen module replays start)
+list(TRANSFORM KROLAN_PAGE_PARTS PREPEND ${CMAKE_SOURCE_DIR}/src/platform/web/page_)
+list(TRANSFORM KROLAN_PAGE_PARTS APPEND .js)
+string(REPLACE ";" "," page_parts "${KROLAN_PAGE_PARTS}")
+add_custom_command(
+  OUTPUT ${KROLAN_SITE_DIR}/page.js
+  COMMAND ${CMAKE_COMMAND} -DOUT=${KROLAN_SITE_DIR}/page.js "-DPARTS=${page_parts}"
+    -P ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
+  DEPENDS ${KROLAN_PAGE_PARTS} ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
+  COMMENT "Making the page's script")
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/platform/web/index.html ${KROLAN_SITE_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/platform/web/page.js ${KROLAN_SITE_DIR}/page.js
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/platform/web/manifest.webmanifest ${KROLAN_SITE_DIR}/manifest.webmanifest
-  DEPENDS web_data)
+  DEPENDS web_data ${KROLAN_SITE_DIR}/page.js)
 
 # The game's own loop runs as it is: its waits give the page its turn through
 # ASYNCIFY (the clock, WaitMessage and the page's turns are the only imports
@@ -69,7 +88,7 @@ target_link_options(krolan-vistre PRIVATE
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS']"
-  --js-library ${CMAKE_SOURCE_DIR}/src/platform/web/library.js
+  ${web_library_options}
   -lidbfs.js
   --preload-file ${KROLAN_WEB_DATA}@/
   "--exclude-file=*.mid"

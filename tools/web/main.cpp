@@ -42,7 +42,7 @@
 #include "web/web.h"
 
 extern "C" {
-// library.js
+// library_storage.js
 void kvStorageNote(const char* text);
 void kvPageLine(const char* text);
 }
@@ -50,7 +50,7 @@ void kvPageLine(const char* text);
 namespace {
 
 constexpr int64_t kDefaultMaxPasses = 1000000;
-// Where the page puts the replay a link holds (library.js).
+// Where the page puts the replay a link holds (library_storage.js).
 constexpr const char* kLinkedReplay = "/tmp/linked.replay";
 
 // The last pass a replay completed, and the dump of its last pass once the

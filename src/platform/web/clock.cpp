@@ -20,7 +20,7 @@
 #include "web/web_state.h"
 
 extern "C" {
-// library.js
+// library_page.js
 void kvSleepTimer();         // asynchronous
 void kvSleepFor(double ms);  // asynchronous
 void kvSleepFrame();         // asynchronous

@@ -1,6 +1,6 @@
 // The display driver in a browser page (driver/display.h): each picture is
 // turned into RGBA through the palette's colours and the page draws it into
-// its canvas (library.js): enlarged with hard pixel edges to a whole multiple,
+// its canvas (library_canvas.js): enlarged with hard pixel edges to a whole multiple,
 // then shown at the 4:3 picture shape at any size.
 #include "driver/display.h"
 
@@ -12,7 +12,7 @@
 #include "web/web_state.h"
 
 extern "C" {
-// library.js
+// library_canvas.js
 int kvCanvasCreate();
 void kvCanvasPresent(const uint8_t* rgba, int width, int height);
 }

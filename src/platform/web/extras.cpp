@@ -12,7 +12,7 @@
 #include "web/web_state.h"
 
 extern "C" {
-// library.js
+// library_audio.js, library_canvas.js, library_page.js
 void kvSetMusicGain(float gain);
 int kvIsFullScreen();
 void kvToggleFullScreen();

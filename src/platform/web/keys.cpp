@@ -18,7 +18,7 @@
 #include "web/web_state.h"
 
 extern "C" {
-// library.js
+// library_page.js
 void kvToggleFullScreen();
 }
 

@@ -1,7 +1,7 @@
 // The song sequencer in a browser page. No synthesiser runs here: krolan-data
 // renders each song with the desktop's synthesiser, soundfont and gain into an
 // Ogg Vorbis file beside the MIDI file (same name, ".ogg"), and the page plays
-// that through Web Audio (library.js). Playing goes on from the current
+// that through Web Audio (library_audio.js). Playing goes on from the current
 // position, stopping and pausing keep it, rewinding goes back to the start,
 // and only a song that plays to its end by itself posts the notice.
 //
@@ -22,7 +22,7 @@
 #include "web/web_state.h"
 
 extern "C" {
-// library.js; songs are numbered from 1 there too.
+// library_audio.js; songs are numbered from 1 there too.
 int kvSongOpen(const char* path);
 int kvSongPlay(int song);
 int kvSongStop(int song);

@@ -1,6 +1,6 @@
 // The sound device in a browser page: the effect voices are the desktop's own
 // (portable/voice_mixer), and the page's Web Audio output pulls their mix
-// (library.js calls kv_audio_render). Browsers hold audio back until the
+// (library_audio.js calls kv_audio_render). Browsers hold audio back until the
 // player first presses a key or clicks; a voice started before that is over
 // at once, unheard.
 //
@@ -20,7 +20,7 @@
 #include "web/web_state.h"
 
 extern "C" {
-// library.js
+// library_audio.js
 int kvAudioCreate();  // the output's rate, 0 without Web Audio
 int kvAudioRunning();
 void kvAudioRelease();

@@ -15,7 +15,7 @@
 #include "web/web_state.h"
 
 extern "C" {
-// library.js
+// library_page.js
 int kvPageFocused();
 void kvWaitForWake();  // sleeps until kvWake (asynchronous)
 void kvWake();
