@@ -51,6 +51,7 @@ set(KROLAN_PORTABLE_MEDIA_SOURCES
 # backend's driver entries, so each backend's library takes their objects
 # whole (krolan_backend_library), and the order of archives never matters.
 set(KROLAN_SEAM_ONCE_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/platform/portable/clock.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/portable/display.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/portable/keyboard.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/portable/messages.cpp)

@@ -1,4 +1,5 @@
 // Headless clock and keys: a virtual clock and scripted key states.
+#include "driver/clock.h"
 #include "driver/keys.h"
 #include "headless/state.h"
 
@@ -35,31 +36,32 @@ void ReleaseAllKeys() {
 
 }  // namespace headless
 
-namespace platform {
+// The clock driver: a virtual clock of whole milliseconds. A fine reading
+// neither runs the hook nor advances it, so the readings of the millisecond
+// clock (and every replay) are what they were before there was a fine one.
+namespace platform::driver {
 
-void Sleep(uint32_t ms) {
+void SleepFor(uint32_t ms) {
     if (S().sleepHook) S().sleepHook(ms);
 }
 
-void SleepUntil(uint64_t deadline) {
+void SleepTill(uint64_t deadline) {
     if (S().sleepUntilHook) S().sleepUntilHook(deadline);
 }
 
-// The virtual clock has whole milliseconds; a fine reading neither runs the
-// hook nor advances it, so the readings of the millisecond clock (and every
-// replay) are what they were before there was a fine one.
-uint64_t Microseconds() {
+uint64_t ClockNow() {
     return uint64_t(S().now) * 1000u;
 }
 
-uint32_t Milliseconds() {
+void MillisecondReadingStarts() {
     if (S().clockHook) S().clockHook();
-    uint32_t t = S().now;
-    S().now += S().advancePerRead;
-    return t;
 }
 
-}  // namespace platform
+void MillisecondReadingTaken() {
+    S().now += S().advancePerRead;
+}
+
+}  // namespace platform::driver
 
 // The headless keys are the game's own keys, scripted by the caller: the
 // bindings and the keys held back are only recorded (extras.cpp).

@@ -1,12 +1,12 @@
-// The clock: the system's monotonic clock, counted from the first reading, in
-// microseconds and milliseconds, and sleeps to a deadline on it. The held
+// The clock driver: the system's monotonic clock, counted from the first
+// reading, in microseconds, and sleeps to a deadline on it. The held
 // state of the game's keys is composed in portable/keyboard.cpp over the keys
 // driver (key_map.cpp).
-#include "seam/clock_keys.h"
+#include "driver/clock.h"
 
 #include <time.h>
 
-namespace platform {
+namespace platform::driver {
 
 namespace {
 
@@ -24,15 +24,14 @@ uint64_t Start() {
 
 }  // namespace
 
-uint64_t Microseconds() {
+uint64_t ClockNow() {
     return SystemMicroseconds() - Start();
 }
 
-uint32_t Milliseconds() {
-    return uint32_t(Microseconds() / 1000u);
-}
+void MillisecondReadingStarts() {}
+void MillisecondReadingTaken() {}
 
-void SleepUntil(uint64_t deadline) {
+void SleepTill(uint64_t deadline) {
     const uint64_t at = Start() + deadline;
     struct timespec wake {};
     wake.tv_sec = time_t(at / 1000000u);
@@ -42,11 +41,11 @@ void SleepUntil(uint64_t deadline) {
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr);
 }
 
-void Sleep(uint32_t ms) {
+void SleepFor(uint32_t ms) {
     struct timespec delay {};
     delay.tv_sec = time_t(ms / 1000);
     delay.tv_nsec = long(ms % 1000) * 1000000L;
     nanosleep(&delay, nullptr);  // a signal ends it early; the caller reads the clock again
 }
 
-}  // namespace platform
+}  // namespace platform::driver

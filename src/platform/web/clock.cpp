@@ -15,7 +15,7 @@
 #include <cmath>
 #include <string>
 
-#include "seam/clock_keys.h"
+#include "driver/clock.h"
 #include "web/web.h"
 #include "web/web_state.h"
 
@@ -98,13 +98,18 @@ void CountPass() {
 
 }  // namespace page
 
+}  // namespace platform
+
+// The clock driver.
+namespace platform::driver {
+
 // The page's turns are given from the clock's readings in a wait, so the wait
 // keeps reading the clock here instead of sleeping.
-void Sleep(uint32_t) {}
+void SleepFor(uint32_t) {}
 
 // A replay does not wait; a page that waits for its display frames takes its
 // turns in the readings of the wait.
-void SleepUntil(uint64_t deadline) {
+void SleepTill(uint64_t deadline) {
     if (web::Scripted() || WaitsForFrames()) return;
     const double ms = (double(deadline) - emscripten_get_now() * 1000.0) / 1000.0;
     if (ms <= 0) return;
@@ -114,23 +119,25 @@ void SleepUntil(uint64_t deadline) {
     stats.yieldMs += page::RealTime() - before;
 }
 
-uint64_t Microseconds() {
+uint64_t ClockNow() {
     if (web::Scripted()) return uint64_t(virtualNow) * 1000u;
     return uint64_t(emscripten_get_now() * 1000.0);
 }
 
-uint32_t Milliseconds() {
+void MillisecondReadingStarts() {
     if (web::Scripted()) {
         // A replay does not wait, but it gives the page a turn once in each
         // busy wait all the same: the page stays responsive, and every wait
         // of every scene leaves and resumes the game's stack as in play.
-        if (++consecutiveReads == 3) {
-            GiveTurnNow();
-        }
-        return virtualNow++;
+        if (++consecutiveReads == 3) GiveTurnNow();
+        return;
     }
     if (++consecutiveReads >= 3) GiveTurnInWait();
-    return page::RealTime();
+}
+
+// The virtual clock steps on by a millisecond at each reading.
+void MillisecondReadingTaken() {
+    if (web::Scripted()) virtualNow += 1;
 }
 
 }  // namespace platform
