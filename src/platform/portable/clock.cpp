@@ -2,6 +2,7 @@
 // (driver/clock.h): one clock, read in microseconds or in milliseconds, and
 // the two sleeps on it.
 #include "driver/clock.h"
+
 #include "seam/clock_keys.h"
 
 namespace platform {

@@ -2,9 +2,9 @@
 // reading, in microseconds, and sleeps to a deadline on it. The held
 // state of the game's keys is composed in portable/keyboard.cpp over the keys
 // driver (key_map.cpp).
-#include "driver/clock.h"
-
 #include <time.h>
+
+#include "driver/clock.h"
 
 namespace platform::driver {
 

@@ -10,12 +10,13 @@
 // ends at the first reading past the step, so the step and its rules (late
 // passes skip drawing, a restart drops the backlog) are the game's own.
 // A scripted run reads a virtual clock instead (web.h).
+#include "driver/clock.h"
+
 #include <emscripten.h>
 
 #include <cmath>
 #include <string>
 
-#include "driver/clock.h"
 #include "web/web.h"
 #include "web/web_state.h"
 
@@ -140,7 +141,7 @@ void MillisecondReadingTaken() {
     if (web::Scripted()) virtualNow += 1;
 }
 
-}  // namespace platform
+}  // namespace platform::driver
 
 namespace web {
 
