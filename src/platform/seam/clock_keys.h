@@ -1,11 +1,11 @@
 // The platform seam, clock and keys: a millisecond clock, a finer one beside
 // it with a sleep to a deadline, and the held state of a key by virtual-key
-// code. The clock is each backend's (clock_keys.cpp, clock.cpp in the page);
-// the key state is written once (portable/keyboard.cpp) over the backend's
-// keys driver (driver/keys.h). Both may be read at any time, before the window
-// too. The codes are defined once, with every other
-// key a player can bind, in settings/key_names.h; the eight below are the ones
-// the game plays with, which the keyboard, the backends and the tools use.
+// code. The clock is written once (portable/clock.cpp) over the backend's
+// clock driver (driver/clock.h), the key state (portable/keyboard.cpp) over
+// its keys driver (driver/keys.h). Both may be read at any time, before the
+// window too. The codes are defined once, with every other key a player can
+// bind, in settings/key_names.h; the eight below are the ones the game plays
+// with, which the keyboard, the backends and the tools use.
 #pragma once
 #include <cstdint>
 
