@@ -5,9 +5,7 @@ namespace headless {
 
 namespace {
 void UpdateVoices() {
-    for (auto& [id, v] : S().voices) {
-        if (v.playing && !v.looping && S().now - v.startedAt >= v.lengthMs) v.playing = false;
-    }
+    for (auto& [id, v] : S().voices) v.Update(S().now);
 }
 }  // namespace
 
@@ -68,9 +66,7 @@ VoiceId SoundCreateVoice(const VoiceFormat& format, const uint8_t*, uint32_t siz
     v.original = id;
     v.format = format;
     v.size = size;
-    uint32_t bytesPerSecond =
-        uint32_t(format.samplesPerSecond) * format.channels * uint32_t(format.bitsPerSample / 8);
-    v.lengthMs = bytesPerSecond ? uint32_t(uint64_t(size) * 1000 / bytesPerSecond) : 0;
+    v.lengthMs = portable::SampleLengthMs(format, size);
     S().voices[id] = v;
     S().sampleRefs[id] = 1;
     return id;
@@ -92,9 +88,7 @@ bool SoundVoiceStatus(VoiceId voice, uint32_t* status) {
     auto it = S().voices.find(voice);
     if (it == S().voices.end() || Fails(headless::OpSoundVoiceStatus)) return false;
     headless::UpdateVoices();
-    *status = it->second.playing
-                  ? (uint32_t(kVoicePlaying) | (it->second.looping ? uint32_t(kVoiceLooping) : 0u))
-                  : 0u;
+    *status = it->second.Status();
     return true;
 }
 
@@ -108,9 +102,7 @@ bool SoundSetPan(VoiceId voice, int32_t pan) {
 bool SoundPlayVoice(VoiceId voice, bool loop) {
     auto it = S().voices.find(voice);
     if (it == S().voices.end() || Fails(headless::OpSoundPlayVoice)) return false;
-    it->second.playing = true;
-    it->second.looping = loop;
-    it->second.startedAt = S().now;
+    it->second.Start(loop, S().now);
     S().starts.push_back({voice, it->second.original, it->second.pan});
     LogVerbose("SoundPlayVoice " + std::to_string(voice));
     return true;

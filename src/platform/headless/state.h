@@ -10,18 +10,14 @@
 
 #include "headless/headless.h"
 #include "portable/message_queue.h"
+#include "portable/timed_voice.h"
 
 namespace headless {
 
 using platform::VoiceId;
 
-struct Voice {
+struct Voice : platform::portable::TimedVoice {
     VoiceId original = 0;
-    uint32_t lengthMs = 0;
-    uint32_t startedAt = 0;
-    bool playing = false;
-    bool looping = false;
-    int32_t pan = 0;
     platform::VoiceFormat format{};
     uint32_t size = 0;
 };

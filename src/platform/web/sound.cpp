@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "portable/timed_voice.h"
 #include "portable/voice_mixer.h"
 #include "web/web.h"
 #include "web/web_state.h"
@@ -34,13 +35,7 @@ constexpr int32_t kMaxBlockFrames = 4096;
 constexpr int32_t kNoOutputRate = 44100;
 
 // What a scripted run keeps of a voice, as the headless platform does.
-struct ScriptedVoice {
-    uint32_t lengthMs = 0;
-    uint32_t startedAt = 0;
-    bool playing = false;
-    bool looping = false;
-    int32_t pan = 0;
-};
+using ScriptedVoice = portable::TimedVoice;
 
 struct Output {
     bool created = false;
@@ -71,9 +66,7 @@ void Track(VoiceId id, uint32_t lengthMs) {
 
 void UpdateScriptedVoices() {
     const uint32_t now = web::VirtualTime();
-    for (ScriptedVoice& v : O().scripted) {
-        if (v.playing && !v.looping && now - v.startedAt >= v.lengthMs) v.playing = false;
-    }
+    for (ScriptedVoice& v : O().scripted) v.Update(now);
 }
 
 }  // namespace
@@ -110,9 +103,7 @@ VoiceId SoundCreateVoice(const VoiceFormat& format, const uint8_t* samples, uint
     Output& o = O();
     if (!o.created) return 0;
     const VoiceId id = o.voices->CreateVoice(format, samples, size);
-    const uint32_t bytesPerSecond = uint32_t(format.samplesPerSecond) * uint32_t(format.channels) *
-                                    uint32_t(format.bitsPerSample / 8);
-    Track(id, bytesPerSecond ? uint32_t(uint64_t(size) * 1000 / bytesPerSecond) : 0);
+    Track(id, portable::SampleLengthMs(format, size));
     return id;
 }
 
@@ -132,8 +123,7 @@ bool SoundVoiceStatus(VoiceId voice, uint32_t* status) {
     ScriptedVoice* v = Scripted(voice);
     if (!v || !status || o.voices->OriginalOf(voice) == 0) return false;
     UpdateScriptedVoices();
-    *status =
-        v->playing ? (uint32_t(kVoicePlaying) | (v->looping ? uint32_t(kVoiceLooping) : 0u)) : 0u;
+    *status = v->Status();
     return true;
 }
 
@@ -152,9 +142,7 @@ bool SoundPlayVoice(VoiceId voice, bool loop) {
     if (original == 0) return false;
     if (web::Scripted()) {
         ScriptedVoice* v = Scripted(voice);
-        v->playing = true;
-        v->looping = loop;
-        v->startedAt = web::VirtualTime();
+        v->Start(loop, web::VirtualTime());
         o.starts.push_back({voice, original, v->pan});
         return true;
     }
