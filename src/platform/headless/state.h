@@ -36,10 +36,7 @@ struct State {
 
     bool keys[256] = {};
 
-    platform::WindowProc proc = nullptr;
-    bool windowExists = false;
     bool activateOnShow = true;
-    bool active = false;
     std::function<void()> idleHook;
     std::function<void()> waitHook;
     std::vector<MessageBoxShown> boxes;

@@ -1,6 +1,10 @@
-// Headless window and messages: a scripted queue, and a record of message boxes.
+// Headless window and messages: the window driver logging each call, a
+// scripted queue, and a record of message boxes.
+#include "driver/window.h"
+
 #include "headless/state.h"
 #include "portable/stop_signals.h"
+#include "portable/window_state.h"
 
 namespace headless {
 
@@ -27,33 +31,30 @@ const std::vector<MessageBoxShown>& MessageBoxes() {
 
 namespace platform {
 
-bool CreateMainWindow(const char* title, WindowProc proc) {
+namespace driver {
+
+bool OpenWindow(const char* title) {
     Log(std::string("CreateMainWindow ") + title);
     if (Fails(headless::OpCreateWindow)) return false;
     stop_signals::Install();
-    S().proc = proc;
-    S().windowExists = true;
-    if (S().activateOnShow) {
-        S().active = true;
-        proc(kMsgActivateApp, 1, 0);
-    }
     return true;
 }
-
-void DestroyMainWindow() {
-    if (!S().windowExists) return;
+bool ShowActivates() {
+    return S().activateOnShow;
+}
+void WindowShown() {}
+void WindowClosing() {
     Log("DestroyMainWindow");
-    if (S().active) {
-        S().active = false;
-        S().proc(kMsgActivateApp, 0, 0);
-    }
-    S().windowExists = false;
-    S().proc(kMsgDestroy, 0, 0);
+}
+void CloseWindow() {}
+void Dispatching(const Message& m) {
+    if (m.message == kMsgActivateApp) portable::NoteFocus(m.wParam != 0);
+}
+bool DeliversAfterClose() {
+    return false;
 }
 
-bool MainWindowExists() {
-    return S().windowExists;
-}
+}  // namespace driver
 
 // A stop signal is a close request, as the window manager's would be.
 static void TakeStopSignal() {
@@ -67,13 +68,6 @@ bool PeekMessage() {
     TakeStopSignal();
     if (platform::portable::Messages().Empty() && S().idleHook) S().idleHook();
     return !platform::portable::Messages().Empty();
-}
-
-void DispatchMessage(const Message& m) {
-    if (m.message == kMsgActivateApp) S().active = m.wParam != 0;
-    if (S().proc && (S().windowExists || m.message == kMsgDestroy)) {
-        S().proc(m.message, m.wParam, m.lParam);
-    }
 }
 
 void WaitMessage() {

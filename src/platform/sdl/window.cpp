@@ -15,6 +15,7 @@
 #include <deque>
 #include <vector>
 
+#include "driver/window.h"
 #include "portable/display.h"
 #include "portable/keyboard.h"
 #include "portable/message_queue.h"
@@ -22,6 +23,7 @@
 #include "portable/screenshot.h"
 #include "portable/stop_signals.h"
 #include "portable/window_mode.h"
+#include "portable/window_state.h"
 #include "sdl/state.h"
 #include "seam/clock_keys.h"
 #include "seam/extras.h"
@@ -32,8 +34,6 @@ namespace platform {
 namespace {
 
 SDL_Window* window = nullptr;
-WindowProc windowProc = nullptr;
-bool focused = false;
 // Set once SDL has been shut down: from then on nothing may call into it.
 bool shutDown = false;
 
@@ -77,9 +77,8 @@ void KeyDown(const SDL_KeyboardEvent& e) {
 }
 
 void SetFocus(bool hasFocus) {
-    if (hasFocus == focused) return;
-    focused = hasFocus;
-    portable::Messages().Post({kMsgActivateApp, uintptr_t(hasFocus ? 1 : 0), 0});
+    if (portable::NoteFocus(hasFocus))
+        portable::Messages().Post({kMsgActivateApp, uintptr_t(hasFocus ? 1 : 0), 0});
 }
 
 // Turns SDL's events into the game's window messages.
@@ -144,26 +143,6 @@ bool IsShutDown() {
 }
 }  // namespace sdl
 
-bool CreateMainWindow(const char* title, WindowProc proc) {
-    if (!sdl::InitVideo()) return false;
-    windowProc = proc;
-    int w = 640, h = 480;
-    uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-    sdl::StartSize(&w, &h, &flags);
-    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window) return false;
-    sdl::Placed(window, w, h);
-    SDL_SetWindowMinimumSize(window, 320, 240);
-    SetIcon();
-    SDL_ShowCursor(SDL_DISABLE);
-    SDL_RaiseWindow(window);
-    // Showing the window activates the program; the game sees it at once, as
-    // the window procedure would during the show.
-    focused = true;
-    proc(kMsgActivateApp, 1, 0);
-    return true;
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 // SDL_Quit unloads the GL and EGL drivers, which keep a few allocations to
 // the end; LeakSanitizer then sees them from code that is no longer mapped and
@@ -181,31 +160,46 @@ static void KeepLibrariesMapped() {
 static void KeepLibrariesMapped() {}
 #endif
 
-void DestroyMainWindow() {
-    if (!window) return;
+namespace driver {
+
+bool OpenWindow(const char* title) {
+    if (!sdl::InitVideo()) return false;
+    int w = 640, h = 480;
+    uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    sdl::StartSize(&w, &h, &flags);
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) return false;
+    sdl::Placed(window, w, h);
+    SDL_SetWindowMinimumSize(window, 320, 240);
+    SetIcon();
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_RaiseWindow(window);
+    return true;
+}
+bool ShowActivates() {
+    return true;
+}
+void WindowShown() {}
+void WindowClosing() {
     KeepLibrariesMapped();
-    if (focused) {
-        focused = false;
-        windowProc(kMsgActivateApp, 0, 0);
-    }
+}
+void CloseWindow() {
     // The renderer and its textures belong to the window: they go first.
     portable::DisplayDeviceGone();
     SDL_DestroyWindow(window);
     window = nullptr;
-    windowProc(kMsgDestroy, 0, 0);
+}
+void Dispatching(const Message&) {}
+// A message taken before the window closed still reaches the game.
+bool DeliversAfterClose() {
+    return true;
 }
 
-bool MainWindowExists() {
-    return window != nullptr;
-}
+}  // namespace driver
 
 bool PeekMessage() {
     if (portable::Messages().Empty()) Pump();
     return !portable::Messages().Empty();
-}
-
-void DispatchMessage(const Message& m) {
-    if (windowProc) windowProc(m.message, m.wParam, m.lParam);
 }
 
 void WaitMessage() {
@@ -247,6 +241,7 @@ void Shutdown() {
         portable::DisplayDeviceGone();
         SDL_DestroyWindow(window);
         window = nullptr;
+        portable::ForgetWindow();
     }
     SDL_Quit();
 }

@@ -10,7 +10,9 @@
 
 #include <deque>
 
+#include "driver/window.h"
 #include "portable/message_queue.h"
+#include "portable/window_state.h"
 #include "web/web.h"
 #include "web/web_state.h"
 
@@ -31,9 +33,6 @@ namespace platform {
 
 namespace {
 
-WindowProc windowProc = nullptr;
-bool windowExists = false;
-bool focused = false;  // as last told to the game
 bool scripted = false;
 std::function<void()> idleHook;
 std::function<void()> waitHook;
@@ -52,12 +51,10 @@ void GiveTurn() {
 }
 
 void FocusMayHaveChanged() {
-    if (scripted || !windowExists) return;
+    if (scripted || !MainWindowExists()) return;
     const bool now = kvPageFocused() != 0;
     if (!now) page::ReleasePageKeys();
-    if (now == focused) return;
-    focused = now;
-    page::Post(kMsgActivateApp, now ? 1 : 0, 0);
+    if (portable::NoteFocus(now)) page::Post(kMsgActivateApp, now ? 1 : 0, 0);
 }
 
 EM_BOOL OnFocusEvent(int, const EmscriptenFocusEvent*, void*) {
@@ -90,14 +87,14 @@ void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 }
 
 bool PageFocused() {
-    return focused;
+    return portable::Focused();
 }
 
 }  // namespace page
 
-bool CreateMainWindow(const char*, WindowProc proc) {
-    windowProc = proc;
-    windowExists = true;
+namespace driver {
+
+bool OpenWindow(const char*) {
     if (!scripted) {
         emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE,
                                       OnFocusEvent);
@@ -107,28 +104,29 @@ bool CreateMainWindow(const char*, WindowProc proc) {
         kvHideCursor();
         page::StartInput();
     }
-    // Showing the window activates the program, as on the desktop; a page
-    // that opened without the focus (a background tab) loses it at once.
-    focused = true;
-    proc(kMsgActivateApp, 1, 0);
-    FocusMayHaveChanged();
-    lastTurn = page::RealTime();
     return true;
 }
-
-void DestroyMainWindow() {
-    if (!windowExists) return;
-    if (focused) {
-        focused = false;
-        windowProc(kMsgActivateApp, 0, 0);
-    }
-    windowExists = false;
-    windowProc(kMsgDestroy, 0, 0);
+// Showing the window activates the program, as on the desktop.
+bool ShowActivates() {
+    return true;
+}
+// A page that opened without the focus (a background tab) loses it at once.
+void WindowShown() {
+    FocusMayHaveChanged();
+    lastTurn = page::RealTime();
+}
+void WindowClosing() {}
+void CloseWindow() {}
+void Dispatching(const Message& m) {
+    page::NoteActivity();
+    // Scripted activations come from the caller's queue, not from the page.
+    if (scripted && m.message == kMsgActivateApp) portable::NoteFocus(m.wParam != 0);
+}
+bool DeliversAfterClose() {
+    return false;
 }
 
-bool MainWindowExists() {
-    return windowExists;
-}
+}  // namespace driver
 
 bool PeekMessage() {
     if (portable::Messages().Empty()) {
@@ -139,15 +137,6 @@ bool PeekMessage() {
         }
     }
     return !portable::Messages().Empty();
-}
-
-void DispatchMessage(const Message& m) {
-    page::NoteActivity();
-    // Scripted activations come from the caller's queue, not from the page.
-    if (scripted && m.message == kMsgActivateApp) focused = m.wParam != 0;
-    if (windowProc && (windowExists || m.message == kMsgDestroy)) {
-        windowProc(m.message, m.wParam, m.lParam);
-    }
 }
 
 void WaitMessage() {
