@@ -35,14 +35,22 @@ function linkTo(packed) {
   return location.origin + location.pathname + '?replay=' + packed;
 }
 
-document.getElementById('download').addEventListener('click', function(e) {
-  e.currentTarget.blur();
-  canvas.focus();
-  var replay = lastReplay();
-  if (!replay) {
-    message.textContent = 'No game has been played yet.';
-    return;
-  }
+// A button under the picture that works on the newest replay: the keys go back
+// to the game after the click, and with no replay yet the page says so.
+function onLastReplay(id, use) {
+  document.getElementById(id).addEventListener('click', function(e) {
+    e.currentTarget.blur();
+    canvas.focus();
+    var replay = lastReplay();
+    if (!replay) {
+      message.textContent = 'No game has been played yet.';
+      return;
+    }
+    use(replay);
+  });
+}
+
+onLastReplay('download', function(replay) {
   var a = document.createElement('a');
   a.href = URL.createObjectURL(new Blob([replay.bytes], {type: 'application/octet-stream'}));
   a.download = replay.name;
@@ -52,14 +60,7 @@ document.getElementById('download').addEventListener('click', function(e) {
   setTimeout(function() { URL.revokeObjectURL(a.href); }, 10000);
 });
 
-document.getElementById('share').addEventListener('click', function(e) {
-  e.currentTarget.blur();
-  canvas.focus();
-  var replay = lastReplay();
-  if (!replay) {
-    message.textContent = 'No game has been played yet.';
-    return;
-  }
+onLastReplay('share', function(replay) {
   pack(replay.bytes).then(function(packed) {
     var link = document.getElementById('link');
     link.href = linkTo(packed);
