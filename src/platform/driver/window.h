@@ -3,9 +3,9 @@
 // CreateMainWindow, DestroyMainWindow, MainWindowExists, DispatchMessage) is
 // written once over it in portable/messages.cpp: the window procedure, whether
 // the window is there, the focus as last told to the game, and the order of
-// the activation and destruction messages. How a backend polls and waits
-// (PeekMessage, WaitMessage) stays its own. Every backend implements each
-// entry below, in namespace platform::driver, on the game's thread.
+// the activation and destruction messages. How a backend polls and waits for
+// events is its events driver (driver/events.h). Every backend implements
+// each entry below, in namespace platform::driver, on the game's thread.
 #pragma once
 
 #include "seam/window.h"

@@ -2,6 +2,7 @@
 // scripted queue, and a record of message boxes.
 #include "driver/window.h"
 
+#include "driver/events.h"
 #include "headless/state.h"
 #include "portable/stop_signals.h"
 #include "portable/window_state.h"
@@ -54,33 +55,37 @@ bool DeliversAfterClose() {
     return false;
 }
 
-}  // namespace driver
-
 // A stop signal is a close request, as the window manager's would be.
 static void TakeStopSignal() {
     if (stop_signals::Take()) {
         Log("StopSignal");
-        platform::portable::Messages().Post({kMsgClose, 0, 0});
+        portable::Messages().Post({kMsgClose, 0, 0});
     }
 }
 
-bool PeekMessage() {
-    TakeStopSignal();
-    if (platform::portable::Messages().Empty() && S().idleHook) S().idleHook();
-    return !platform::portable::Messages().Empty();
+void MessageStep(MessageCall call, int exitCode) {
+    switch (call) {
+        case MessageCall::Peek:
+            TakeStopSignal();
+            break;
+        case MessageCall::Wait:
+            Log("WaitMessage");
+            TakeStopSignal();
+            break;
+        case MessageCall::PostQuit:
+            Log("PostQuitMessage " + std::to_string(exitCode));
+            break;
+    }
+}
+void TakeArrived() {
+    if (S().idleHook) S().idleHook();
+}
+bool AwaitArrival() {
+    if (S().waitHook) S().waitHook();
+    return !portable::Messages().Empty();
 }
 
-void WaitMessage() {
-    Log("WaitMessage");
-    TakeStopSignal();
-    if (platform::portable::Messages().Empty() && S().waitHook) S().waitHook();
-    if (platform::portable::Messages().Empty()) PostQuitMessage(0);
-}
-
-void PostQuitMessage(int exitCode) {
-    Log("PostQuitMessage " + std::to_string(exitCode));
-    platform::portable::Messages().PostQuit(exitCode);
-}
+}  // namespace driver
 
 void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     platform::portable::Messages().Post({message, wParam, lParam});

@@ -1,8 +1,8 @@
 // The window's message queue, one for every backend (Messages()), on the game
 // thread only (a backend that hears of messages on other threads brings them
-// over in its own pump). GetMessage and DefaultWindowProc are written once
-// over it (messages.cpp): what differs is how a backend waits (its
-// WaitMessage) and what it polls.
+// over in its own pump). The message calls are written once over it
+// (messages.cpp): what differs is how a backend polls and waits for its
+// events (driver/events.h).
 #pragma once
 #include <cstddef>
 #include <deque>
@@ -19,8 +19,8 @@ class MessageQueue {
     bool Empty() const { return queue_.empty(); }
     void Clear() { queue_.clear(); }
     size_t Size() const { return queue_.size(); }
-    // GetMessage: the next message, waiting for one through the backend's
-    // WaitMessage; false for the quit message.
+    // GetMessage: the next message, waiting for one through WaitMessage;
+    // false for the quit message.
     bool Get(Message* out) {
         while (queue_.empty()) WaitMessage();
         *out = queue_.front();

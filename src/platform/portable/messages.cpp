@@ -1,9 +1,10 @@
 // The seam's window and message calls that are the same for every backend,
-// over the one message queue (message_queue.h) and the backend's window
-// driver (driver/window.h): the window procedure and the focus as last told
-// to it, the order of the messages a window's showing and closing send,
-// taking the next message, and what the system does with a message the game
-// leaves alone.
+// over the one message queue (message_queue.h) and the backend's window and
+// events drivers (driver/window.h, driver/events.h): the window procedure and
+// the focus as last told to it, the order of the messages a window's showing
+// and closing send, peeking, waiting for and taking the next message, the
+// quit, and what the system does with a message the game leaves alone.
+#include "driver/events.h"
 #include "driver/window.h"
 #include "portable/message_queue.h"
 #include "portable/window_state.h"
@@ -75,6 +76,24 @@ void DispatchMessage(const Message& m) {
     driver::Dispatching(m);
     if (W().proc && (W().exists || m.message == kMsgDestroy || driver::DeliversAfterClose()))
         W().proc(m.message, m.wParam, m.lParam);
+}
+
+bool PeekMessage() {
+    driver::MessageStep(driver::MessageCall::Peek, 0);
+    if (portable::Messages().Empty()) driver::TakeArrived();
+    return !portable::Messages().Empty();
+}
+
+// A wait nothing can end (a script that ran out) ends the game with code 0.
+void WaitMessage() {
+    driver::MessageStep(driver::MessageCall::Wait, 0);
+    while (portable::Messages().Empty())
+        if (!driver::AwaitArrival()) PostQuitMessage(0);
+}
+
+void PostQuitMessage(int exitCode) {
+    driver::MessageStep(driver::MessageCall::PostQuit, exitCode);
+    portable::Messages().PostQuit(exitCode);
 }
 
 bool GetMessage(Message* out) {

@@ -15,6 +15,7 @@
 #include <deque>
 #include <vector>
 
+#include "driver/events.h"
 #include "driver/window.h"
 #include "portable/display.h"
 #include "portable/keyboard.h"
@@ -126,12 +127,6 @@ void TakeStopSignal() {
     if (stop_signals::Take()) portable::Messages().Post({kMsgClose, 0, 0});
 }
 
-void Pump() {
-    TakeStopSignal();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) Translate(e);
-}
-
 }  // namespace
 
 namespace sdl {
@@ -195,25 +190,22 @@ bool DeliversAfterClose() {
     return true;
 }
 
+void MessageStep(MessageCall, int) {}
+void TakeArrived() {
+    TakeStopSignal();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e);
+}
+// SDL's wait gives up after 100 ms so that a stop signal is seen soon.
+bool AwaitArrival() {
+    TakeStopSignal();
+    if (!portable::Messages().Empty()) return true;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) Translate(e);
+    return true;
+}
+
 }  // namespace driver
-
-bool PeekMessage() {
-    if (portable::Messages().Empty()) Pump();
-    return !portable::Messages().Empty();
-}
-
-void WaitMessage() {
-    while (portable::Messages().Empty()) {
-        TakeStopSignal();
-        if (!portable::Messages().Empty()) break;
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 100)) Translate(e);
-    }
-}
-
-void PostQuitMessage(int exitCode) {
-    portable::Messages().PostQuit(exitCode);
-}
 
 void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     SDL_Event e{};

@@ -1,9 +1,10 @@
 // The platform seam, window and messages: one window, its message loop and
 // the start-up message box. Messages are numbered as the game's window
-// procedure expects them. The window's bookkeeping, GetMessage and
-// DefaultWindowProc are written once (portable/messages.cpp, over the window
-// driver, driver/window.h); each backend (sdl/, headless/, web/) implements
-// the rest in its window.cpp. The message queue is portable/message_queue.h.
+// procedure expects them. The window's bookkeeping and the message calls but
+// PostMessage are written once (portable/messages.cpp, over the window and
+// events drivers, driver/window.h and driver/events.h); each backend (sdl/,
+// headless/, web/) implements the rest in its window.cpp. The message queue
+// is portable/message_queue.h.
 //
 // Lifecycle: NoDisplay and ShowMessageBox may be called before the window;
 // CreateMainWindow once (the display, seam/display.h, is made on it after);

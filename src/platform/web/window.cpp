@@ -10,6 +10,7 @@
 
 #include <deque>
 
+#include "driver/events.h"
 #include "driver/window.h"
 #include "portable/message_queue.h"
 #include "portable/window_state.h"
@@ -42,9 +43,8 @@ std::function<void()> waitHook;
 constexpr uint32_t kLongestBusyMs = 50;
 uint32_t lastTurn = 0;
 
-void GiveTurn() {
-    const uint32_t before = page::RealTime();
-    kvYield();
+// The page had its turn from `before` until now: counted for its figures.
+void TurnTaken(uint32_t before) {
     lastTurn = page::RealTime();
     page::Counters().yields += 1;
     page::Counters().yieldMs += lastTurn - before;
@@ -126,37 +126,29 @@ bool DeliversAfterClose() {
     return false;
 }
 
-}  // namespace driver
-
-bool PeekMessage() {
-    if (portable::Messages().Empty()) {
-        if (scripted) {
-            if (idleHook) idleHook();
-        } else if (page::RealTime() - lastTurn >= kLongestBusyMs) {
-            GiveTurn();
-        }
-    }
-    return !portable::Messages().Empty();
-}
-
-void WaitMessage() {
+void MessageStep(MessageCall, int) {}
+void TakeArrived() {
     if (scripted) {
-        if (portable::Messages().Empty() && waitHook) waitHook();
-        if (portable::Messages().Empty()) PostQuitMessage(0);
-        return;
-    }
-    while (portable::Messages().Empty()) {
+        if (idleHook) idleHook();
+    } else if (page::RealTime() - lastTurn >= kLongestBusyMs) {
         const uint32_t before = page::RealTime();
-        kvWaitForWake();
-        lastTurn = page::RealTime();
-        page::Counters().yields += 1;
-        page::Counters().yieldMs += lastTurn - before;
+        kvYield();
+        TurnTaken(before);
     }
+}
+// A scripted run's wait is its hook; the page's sleeps until a wake.
+bool AwaitArrival() {
+    if (scripted) {
+        if (waitHook) waitHook();
+        return !portable::Messages().Empty();
+    }
+    const uint32_t before = page::RealTime();
+    kvWaitForWake();
+    TurnTaken(before);
+    return true;
 }
 
-void PostQuitMessage(int exitCode) {
-    portable::Messages().PostQuit(exitCode);
-}
+}  // namespace driver
 
 void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     page::Post(message, wParam, lParam);
