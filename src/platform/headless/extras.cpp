@@ -3,6 +3,7 @@
 #include "driver/keys.h"
 #include "headless/extras_state.h"
 #include "headless/headless.h"
+#include "portable/window_state.h"
 
 namespace headless {
 
@@ -12,6 +13,7 @@ ExtrasState state;
 
 void ResetExtras() {
     state = ExtrasState{};
+    platform::portable::ForgetWindowOptions();
 }
 
 const ExtrasState& Extras() {
@@ -23,23 +25,6 @@ const ExtrasState& Extras() {
 namespace platform {
 
 using headless::state;
-
-void SetWindowOptions(const WindowOptions& options) {
-    state.window = options;
-    state.fullScreen = options.fullScreen;
-}
-
-void SetFullScreen(bool fullScreen) {
-    state.fullScreen = fullScreen;
-}
-
-bool IsFullScreen() {
-    return state.fullScreen;
-}
-
-bool PlayerWindowSize(int32_t*, int32_t*) {
-    return false;
-}
 
 void SetSoundOptions(const char* soundfont, bool fromCommandLine, bool music, bool effects) {
     state.sound.SetOptions(soundfont, fromCommandLine, music, effects);

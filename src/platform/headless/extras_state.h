@@ -11,8 +11,6 @@
 namespace headless {
 
 struct ExtrasState {
-    platform::WindowOptions window;
-    bool fullScreen = true;
     platform::portable::SoundChoices sound;
     krolan::KeyBindings keys = krolan::KeyBindings::Defaults();
     krolan::PadBindings pad = krolan::PadBindings::Defaults();

@@ -54,6 +54,16 @@ void Dispatching(const Message& m) {
 bool DeliversAfterClose() {
     return false;
 }
+// The headless window has no mode of its own: it is in the one last asked for.
+bool KeepsOwnMode() {
+    return false;
+}
+bool WindowFullScreen() {
+    return portable::WindowOptionsWanted().fullScreen;
+}
+void SwitchFullScreen() {
+    portable::NoteFullScreen(!WindowFullScreen());
+}
 
 // A stop signal is a close request, as the window manager's would be.
 static void TakeStopSignal() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "portable/palette_lookup.h"
+#include "portable/window_state.h"
 #include "sdl/picture.h"
 #include "sdl/presenter.h"
 #include "sdl/state.h"
@@ -32,7 +33,7 @@ bool DisplayStep(DisplayCall) {
 }
 
 bool OpenDisplay() {
-    return sdl::OpenDevice(sdl::MainWindow(), sdl::VsyncWanted());
+    return sdl::OpenDevice(sdl::MainWindow(), portable::WindowOptionsWanted().vsync);
 }
 
 // The game's exclusive mode is the full screen, unless the player asked for a
@@ -40,7 +41,7 @@ bool OpenDisplay() {
 bool TakeScreen() {
     SDL_Window* window = sdl::MainWindow();
     if (!window || !sdl::DeviceOpen()) return false;
-    if (sdl::FullScreenWanted() &&
+    if (portable::WindowOptionsWanted().fullScreen &&
         (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 &&
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         return false;

@@ -44,15 +44,8 @@ driver::HotKey HotKeyOfSdlKey(SDL_Keycode key);
 int ControllerEvent(const SDL_Event& event);
 void CloseControllers();
 
-// The player's settings for the window (extras.cpp).
-const WindowOptions& Options();
-bool FullScreenWanted();
-void NoteFullScreen(bool fullScreen);        // the mode the window is in now
-void NotePlayerSize(int width, int height);  // the player resized the window
 // The sound output's engine (null before SoundCreate); the sequencer plays in it.
 portable::AudioEngine* Engine();
-// Whether the player's settings ask the flip to wait for the vertical blank.
-bool VsyncWanted();
 // Asks the display to save the next frame it presents (set by the F12 key).
 void RequestScreenshot();
 // True once platform::Shutdown has run SDL_Quit: nothing may call SDL after it.

@@ -1,7 +1,7 @@
 // Window and messages over SDL2: the window, and its events turned into the
 // game's messages; the keys' events go to portable/keyboard.h (the hot keys,
 // the keys held back). The key map is in key_map.cpp, the controllers in
-// controllers.cpp, the player's settings in extras.cpp.
+// controllers.cpp, the window's mode and size in window_mode.cpp.
 #include "seam/window.h"
 
 #include <SDL.h>

@@ -1,11 +1,14 @@
 // The window's mode and size over SDL: its size at start, full screen and
-// back (to where the window was), and the sizes the player gives it.
+// back (to where the window was), the sizes the player gives it, and the
+// window driver's mode entries (driver/window.h).
 #include "portable/window_mode.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
+#include "driver/window.h"
+#include "portable/window_state.h"
 #include "sdl/state.h"
 
 namespace platform::sdl {
@@ -22,7 +25,7 @@ int askedWidth = 0, askedHeight = 0;
 }  // namespace
 
 void StartSize(int* width, int* height, uint32_t* flags) {
-    if (FullScreenWanted()) {
+    if (portable::WindowOptionsWanted().fullScreen) {
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
             *width = mode.w;
@@ -34,7 +37,8 @@ void StartSize(int* width, int* height, uint32_t* flags) {
     SDL_Rect usable{0, 0, 640, 480};
     SDL_GetDisplayUsableBounds(0, &usable);
     const portable::WindowSize size =
-        portable::StartWindowSize(Options().width, Options().height, usable.w, usable.h);
+        portable::StartWindowSize(portable::WindowOptionsWanted().width,
+                                  portable::WindowOptionsWanted().height, usable.w, usable.h);
     *width = size.width;
     *height = size.height;
 }
@@ -42,7 +46,7 @@ void StartSize(int* width, int* height, uint32_t* flags) {
 void Placed(SDL_Window* window, int width, int height) {
     askedWidth = width;
     askedHeight = height;
-    if (!FullScreenWanted()) {
+    if (!portable::WindowOptionsWanted().fullScreen) {
         // Full screen and back returns to this window.
         windowPlaced = true;
         windowWidth = width;
@@ -76,7 +80,7 @@ void ToggleFullScreen() {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     // Remembered past the window's end: the settings keep the last mode.
-    NoteFullScreen((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0);
+    portable::NoteFullScreen((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0);
 }
 
 // The window system resized the window (SDL's own requests do not come here).
@@ -89,7 +93,21 @@ void Resized(int width, int height) {
     SDL_Rect usable{0, 0, 640, 480};
     SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable);
     if (!portable::IsPlayersSize(width, height, usable.w, usable.h)) return;
-    NotePlayerSize(width, height);
+    portable::NotePlayerSize(width, height);
 }
 
 }  // namespace platform::sdl
+
+namespace platform::driver {
+
+bool KeepsOwnMode() {
+    return false;
+}
+bool WindowFullScreen() {
+    return (SDL_GetWindowFlags(sdl::MainWindow()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+void SwitchFullScreen() {
+    sdl::ToggleFullScreen();
+}
+
+}  // namespace platform::driver

@@ -1,7 +1,7 @@
 // What the page offers beside the game: the player's volumes heard at once
-// (the songs' gain in the page, the effects' level in the mix), the full
-// screen of the page; the key bindings and a demo's keys are in keys.cpp.
-// The window's size, vsync and the soundfont mean nothing in a page.
+// (the songs' gain in the page, the effects' level in the mix) and the status
+// line; the full screen of the page is window.cpp's, the key bindings and a
+// demo's keys are in keys.cpp. The soundfont means nothing in a page.
 #include "seam/extras.h"
 
 #include <string>
@@ -14,26 +14,11 @@
 extern "C" {
 // library_audio.js, library_canvas.js, library_page.js
 void kvSetMusicGain(float gain);
-int kvIsFullScreen();
-void kvToggleFullScreen();
 void kvSetStatusBar(const char* text, const unsigned char* pixels, int width, int height);
 }
 
 namespace platform {
 
-// The page starts in its window whatever the settings say: a page may enter
-// full screen only at the player's own key or click. The F1 panel's choice
-// and the full screen keys change it from then on.
-void SetWindowOptions(const WindowOptions&) {}
-void SetFullScreen(bool fullScreen) {
-    if ((kvIsFullScreen() != 0) != fullScreen) kvToggleFullScreen();
-}
-bool IsFullScreen() {
-    return kvIsFullScreen() != 0;
-}
-bool PlayerWindowSize(int32_t*, int32_t*) {
-    return false;
-}
 void SetSoundOptions(const char*, bool, bool, bool) {}
 void SetVolumes(int32_t music, int32_t effects) {
     kvSetMusicGain(portable::mixer::VolumeFactor(music));

@@ -28,6 +28,8 @@ void kvHideCursor();
 int kvPageParameter(const char* name, char* out, int size);
 void kvReportLine(const char* line);
 void kvReportEnd(int exitCode);
+int kvIsFullScreen();
+void kvToggleFullScreen();
 }
 
 namespace platform {
@@ -124,6 +126,19 @@ void Dispatching(const Message& m) {
 }
 bool DeliversAfterClose() {
     return false;
+}
+// The page starts in its window whatever the settings say: a page may enter
+// full screen only at the player's own key or click. The F1 panel's choice
+// and the full screen keys change it from then on. The window's size and
+// vsync mean nothing in a page.
+bool KeepsOwnMode() {
+    return true;
+}
+bool WindowFullScreen() {
+    return kvIsFullScreen() != 0;
+}
+void SwitchFullScreen() {
+    kvToggleFullScreen();
 }
 
 void MessageStep(MessageCall, int) {}
