@@ -4,23 +4,9 @@
 # written to the settings file's [assists] section when the panel closes.
 # KEEP_SHOTS=DIR keeps the screenshots.
 set -u
-BUILD="$(cd "$1" && pwd)"
-GAME="$BUILD/krolan-vistre"
-WORK="$(mktemp -d)"
-trap 'kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; keep_shots "$WORK"; rm -rf "$WORK"' EXIT
-GAME_PID= WM_PID= XVFB_PID=
-
-for tool in Xvfb matchbox-window-manager xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
-fail() { echo "FAIL: $*"; exit 1; }
-
 . "$(dirname "$0")/lib/x_session.sh"
-start_xvfb "$WORK" || fail "Xvfb did not start"
-start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start"
-export SDL_AUDIODRIVER=dummy HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config"
-mkdir -p "$HOME"
-SETTINGS="$WORK/config/krolan-vistre/settings.ini"
+fail() { echo "FAIL: $*"; exit 1; }
+x_test "$1" xdotool import convert compare
 
 # The panel's steel-blue rule down the left of its box (as in settings_panel.sh).
 panel_shown() {
@@ -41,9 +27,7 @@ value_changed() {
 }
 
 cd "$BUILD/data" || fail "no data folder"
-"$GAME" --window 2>"$WORK/stderr" &
-GAME_PID=$!
-window_id >/dev/null || fail "no window appeared"
+start_game --window || fail "no window appeared"
 WAIT_NUDGE="press Escape" wait_screen 60 title title_on_screen || fail "the title did not come"
 
 WAIT_NUDGE="press F1" wait_screen 30 f1-main main_page || fail "F1 did not show the panel"

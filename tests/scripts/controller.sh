@@ -7,23 +7,13 @@
 # nothing. What the game polled is recorded as a demo, and krolan-replay plays
 # that back to show what the game did with it.
 set -u
-BUILD="$(cd "$1" && pwd)"
+. "$(dirname "$0")/lib/x_session.sh"
+fail() { echo "FAIL: $*"; exit 1; }
+x_test "$1" xdotool import convert
 DRIVER="$BUILD/krolan-pad-driver"
 REPLAY="$BUILD/krolan-replay"
-WORK="$(mktemp -d)"
-trap 'exec 3>&- 2>/dev/null; kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; [ -n "${KEEP_DEMO:-}" ] && cp "$WORK"/*.keys "$KEEP_DEMO"/; rm -rf "$WORK"' EXIT
-GAME_PID= WM_PID= XVFB_PID=
-
-for tool in Xvfb matchbox-window-manager xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
-[ -x "$DRIVER" ] || { echo "missing $DRIVER"; exit 1; }
-fail() { echo "FAIL: $*"; exit 1; }
-
-. "$(dirname "$0")/lib/x_session.sh"
-start_xvfb "$WORK" || fail "Xvfb did not start"
-start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start"
-export SDL_AUDIODRIVER=dummy
+[ -x "$DRIVER" ] || fail "missing $DRIVER"
+trap 'exec 3>&- 2>/dev/null; [ -n "${KEEP_DEMO:-}" ] && cp "$WORK"/*.keys "$KEEP_DEMO"/; end_x_session' EXIT
 cd "$BUILD/data" || fail "no data folder"
 
 # Starts the driver (settings file $2, demo $1) with a pipe for its commands.

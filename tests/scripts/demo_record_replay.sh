@@ -4,31 +4,17 @@
 # The session opens the F1 panel in the stage and loses the focus once, so
 # both are in the demo as the window events they stand for.
 set -u
-BUILD="$(cd "$1" && pwd)"
-GAME="$BUILD/krolan-vistre"
-REPLAY="$BUILD/krolan-replay"
-WORK="$(mktemp -d)"
-trap 'kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; [ -n "${KEEP_DEMO:-}" ] && cp "$WORK"/*.keys "$WORK"/replay.json "$KEEP_DEMO"/; rm -rf "$WORK"' EXIT
-GAME_PID= WM_PID= XVFB_PID=
-
-for tool in Xvfb matchbox-window-manager xdotool wmctrl import convert; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
-fail() { echo "FAIL: $*"; [ -f "$WORK/demo.keys" ] && tail -5 "$WORK/demo.keys"; exit 1; }
-
 . "$(dirname "$0")/lib/x_session.sh"
-start_xvfb "$WORK" || fail "Xvfb did not start"
-start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start"
-export SDL_AUDIODRIVER=dummy HOME="$WORK/home" XDG_CONFIG_HOME=
-mkdir -p "$HOME"
+fail() { echo "FAIL: $*"; [ -f "$WORK/demo.keys" ] && tail -5 "$WORK/demo.keys"; exit 1; }
+x_test "$1" xdotool wmctrl import convert
+REPLAY="$BUILD/krolan-replay"
+trap '[ -n "${KEEP_DEMO:-}" ] && cp "$WORK"/*.keys "$WORK"/replay.json "$KEEP_DEMO"/; end_x_session' EXIT
 
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 
 cd "$BUILD/data" || fail "no data folder"
 started=$(date +%s)
-"$GAME" --window --record "$WORK/demo.keys" 2>"$WORK/stderr" &
-GAME_PID=$!
-window_id >/dev/null || fail "no window appeared"
+start_game --window --record "$WORK/demo.keys" || fail "no window appeared"
 # Escape skips the opening once it has begun; on the logo and the title it
 # does nothing, so it is pressed until the title shows.
 wait_until 120 title_or_escape title || fail "the title did not come"
@@ -98,9 +84,7 @@ esac
 
 # The demo played in the real window, keyboard ignored, and written again as
 # it plays: it ends by itself at the recorded close, in the same state.
-"$GAME" --window --playdemo "$WORK/demo.keys" --record "$WORK/again.keys" 2>"$WORK/stderr" &
-GAME_PID=$!
-window_id >/dev/null || fail "no window appeared for --playdemo"
+start_game --window --playdemo "$WORK/demo.keys" --record "$WORK/again.keys" || fail "no window appeared for --playdemo"
 xdotool keydown ctrl keydown Up      # ignored while the demo plays
 # It plays in real time, 14 ms a pass, unless the machine is too busy to
 # keep up: then at about the pace it was recorded at (the recording took
@@ -124,9 +108,7 @@ cmp -s "$WORK/a" "$WORK/b" || { diff "$WORK/a" "$WORK/b" | head; fail "the playe
 # Escape stops a demo at once: long before its close. A press that came
 # before the window took the focus is lost, so it is pressed again until the
 # game has ended.
-"$GAME" --window --playdemo "$WORK/demo.keys" --record "$WORK/stopped.keys" 2>"$WORK/stderr" &
-GAME_PID=$!
-window_id >/dev/null || fail "no window appeared for --playdemo"
+start_game --window --playdemo "$WORK/demo.keys" --record "$WORK/stopped.keys" || fail "no window appeared for --playdemo"
 press_until 60 Escape gone $GAME_PID || fail "Escape did not stop the demo"
 wait $GAME_PID
 GAME_PID=

@@ -14,11 +14,8 @@ XVFB_PID=""
 GAME_PID=""
 trap 'kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK"/*.png "$KEEP_SHOTS"/; rm -rf "$WORK"' EXIT
 
-for tool in Xvfb matchbox-window-manager xdotool wmctrl import convert; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
-
 . "$(dirname "$0")/lib/x_session.sh"
+need_tools Xvfb matchbox-window-manager xdotool wmctrl import convert
 fail() { echo "FAIL: $*"; [ -s "$WORK/err" ] && sed 's/^/  stderr: /' "$WORK/err"; exit 1; }
 
 # Polls until the command succeeds; $1 is the deadline in tenths of a second

@@ -5,26 +5,16 @@
 # One SIGTERM to the game then ends it, and no process of it is left: none
 # of its children, and no window with the box's title.
 set -u
-BUILD="$(cd "$1" && pwd)"
-GAME="$BUILD/krolan-vistre"
-WORK="$(mktemp -d)"
-GAME_PID= WM_PID= XVFB_PID= BOX_PIDS=
-trap 'kill $GAME_PID $BOX_PIDS $WM_PID $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-
-for tool in Xvfb matchbox-window-manager xwininfo pgrep; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
+. "$(dirname "$0")/lib/x_session.sh"
 fail() {
     echo "FAIL: $*"
     sed 's/^/  stderr: /' "$WORK/stderr" 2>/dev/null
     exit 1
 }
-
-. "$(dirname "$0")/lib/x_session.sh"
-start_xvfb "$WORK" || fail "Xvfb did not start"
-start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start"
-export SDL_AUDIODRIVER=dummy HOME="$WORK/home" XDG_CONFIG_HOME=
-mkdir -p "$HOME" "$WORK/data"
+x_test "$1" xwininfo pgrep
+BOX_PIDS=
+trap 'kill $BOX_PIDS 2>/dev/null; end_x_session' EXIT
+mkdir "$WORK/data"
 
 for f in "$BUILD"/data/*; do ln -s "$f" "$WORK/data/${f##*/}"; done
 rm "$WORK/data/krolan.pal" "$WORK/data/player.spr"

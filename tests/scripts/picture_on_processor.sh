@@ -6,23 +6,18 @@
 # 700 x 500 window with its bars beside the picture; and while the panel
 # stands, GL's rasteriser threads do no work at all.
 set -u
-BUILD="$(cd "$1" && pwd)"
-GAME="$BUILD/krolan-vistre"
-WORK="$(mktemp -d)"
 . "$(dirname "$0")/lib/x_session.sh"
-trap end_x_session EXIT
 fail() {
     echo "FAIL: $*"
     keep_shots "$WORK"
     exit 1
 }
 
-for tool in Xvfb xdpyinfo xprop matchbox-window-manager xdotool wmctrl import convert compare; do
-    command -v "$tool" >/dev/null || fail "missing $tool"
-done
+x_scratch "$1"
+need_tools Xvfb xdpyinfo xprop matchbox-window-manager xdotool wmctrl import convert compare
 start_xvfb "$WORK" || fail "Xvfb did not start"
-export SDL_AUDIODRIVER=dummy HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/krolan-vistre"
+x_home
+mkdir -p "${SETTINGS%/*}"
 cd "$BUILD/data" || fail "no data folder"
 
 # CPU ticks of the game's GL rasteriser threads together.
@@ -102,7 +97,7 @@ same_panel "full screen" processor gl 1280 960 0 32
 kill "$WM_PID"
 wait "$WM_PID" 2>/dev/null
 WM_PID=""
-printf '[window]\nmode = window\nwindow_size = 700x500\n' >"$XDG_CONFIG_HOME/krolan-vistre/settings.ini"
+printf '[window]\nmode = window\nwindow_size = 700x500\n' >"$SETTINGS"
 panel_here() { panel_at "$1" 667 500 16 0; }
 shot_of processor-window
 shot_of gl-window KROLAN_PRESENT_GL=1

@@ -4,23 +4,9 @@
 # of best scores shows it, and plays it again from there without keeping the
 # replayed game as a new one. KEEP_SHOTS=DIR keeps the screenshots.
 set -u
-BUILD="$(cd "$1" && pwd)"
-GAME="$BUILD/krolan-vistre"
-WORK="$(mktemp -d)"
-trap 'kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; keep_shots "$WORK"; rm -rf "$WORK"' EXIT
-GAME_PID= WM_PID= XVFB_PID=
-
-for tool in Xvfb matchbox-window-manager xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
-fail() { echo "FAIL: $*"; [ -f "$WORK/stderr" ] && cat "$WORK/stderr"; exit 1; }
-
 . "$(dirname "$0")/lib/x_session.sh"
-start_xvfb "$WORK" || fail "Xvfb did not start"
-start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start"
-export SDL_AUDIODRIVER=dummy HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" \
-    XDG_DATA_HOME="$WORK/share"
-mkdir -p "$HOME"
+fail() { echo "FAIL: $*"; [ -f "$WORK/stderr" ] && cat "$WORK/stderr"; exit 1; }
+x_test "$1" xdotool import convert
 REPLAYS="$WORK/share/krolan-vistre/replays"
 SCORES="$WORK/share/krolan-vistre/scores"
 
@@ -50,9 +36,7 @@ open_scores() {
 }
 
 cd "$BUILD/data" || fail "no data folder"
-"$GAME" --window 2>"$WORK/stderr" &
-GAME_PID=$!
-window_id >/dev/null || fail "no window appeared"
+start_game --window || fail "no window appeared"
 wait_until 120 title_or_escape title || fail "the title did not come"
 
 # Before any game: the page says there is none, and nothing has been written.

@@ -3,22 +3,10 @@
 # "Quit Game" chosen with the keyboard ends the game with exit code 0, and so
 # does closing the window.
 set -u
-BUILD="$(cd "$1" && pwd)"
-GAME="$BUILD/krolan-vistre"
-DATA="$BUILD/data"
-WORK="$(mktemp -d)"
 . "$(dirname "$0")/lib/x_session.sh"
-trap end_x_session EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-
-for tool in Xvfb xdpyinfo xprop matchbox-window-manager xdotool wmctrl import convert; do
-    command -v "$tool" >/dev/null || fail "missing $tool"
-done
-
-start_xvfb "$WORK" || fail "Xvfb did not start"
-WM_LOG="$WORK/wm.log"
-start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start: $(cat "$WM_LOG")"
-export SDL_AUDIODRIVER=dummy
+x_test "$1" xdotool wmctrl import convert
+DATA="$BUILD/data"
 
 # The picture is 4:3 on a 5:4 screen: 1280 x 960 with bars of 32 rows above
 # and below. A rectangle of the 320 x 200 picture on this screen:

@@ -5,23 +5,9 @@
 # change is kept when the game ends with the panel open.
 # KEEP_SHOTS=DIR keeps the screenshots.
 set -u
-BUILD="$(cd "$1" && pwd)"
-GAME="$BUILD/krolan-vistre"
-WORK="$(mktemp -d)"
-trap 'kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK"/*.png "$KEEP_SHOTS"/; rm -rf "$WORK"' EXIT
-GAME_PID= WM_PID= XVFB_PID=
-
-for tool in Xvfb matchbox-window-manager xdotool wmctrl import convert; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
-fail() { echo "FAIL: $*"; exit 1; }
-
 . "$(dirname "$0")/lib/x_session.sh"
-start_xvfb "$WORK" || fail "Xvfb did not start"
-start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start"
-export SDL_AUDIODRIVER=dummy HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config"
-mkdir -p "$HOME"
-SETTINGS="$WORK/config/krolan-vistre/settings.ini"
+fail() { echo "FAIL: $*"; exit 1; }
+x_test "$1" xdotool wmctrl import convert
 
 shot() { import -window root "$WORK/$1.png" 2>/dev/null || fail "no screenshot $1"; }
 # The panel on the 5:4 screen (the picture 1280 x 960 from row 32).
@@ -33,9 +19,7 @@ wait_panel() {
 }
 
 cd "$BUILD/data" || fail "no data folder"
-"$GAME" --window 2>"$WORK/stderr" &
-GAME_PID=$!
-window_id >/dev/null || fail "no window appeared"
+start_game --window || fail "no window appeared"
 wait_until 120 title_or_escape title || fail "the title did not come"
 
 # Over the title; closed again with nothing changed: no file.
@@ -78,9 +62,7 @@ grep -q "^krolan-vistre:" "$WORK/stderr" && { cat "$WORK/stderr"; fail "the game
 
 # The next start reads the file back; a damaged line is named, not fatal.
 printf 'music_volume = loud\n' >>"$SETTINGS"
-"$GAME" --window 2>"$WORK/stderr" &
-GAME_PID=$!
-window_id >/dev/null || fail "no window appeared with a damaged settings file"
+start_game --window || fail "no window appeared with a damaged settings file"
 grep -q "settings.ini:.*'loud' is no value for music_volume" "$WORK/stderr" ||
     fail "no warning for the damaged line: $(cat "$WORK/stderr")"
 [ "$(grep -c '^krolan-vistre:' "$WORK/stderr")" -eq 2 ] || fail "expected two warnings (the line and its repeat): $(cat "$WORK/stderr")"
@@ -105,9 +87,7 @@ done
 stale_gone() { [ ! -e "$STALE" ] && [ ! -e "$STALE_REPLAY" ]; }
 music_is() { grep -qx "music_volume = $1" "$SETTINGS"; }
 for ending in signal close; do
-    "$GAME" --window 2>"$WORK/stderr" &
-    GAME_PID=$!
-    window_id >/dev/null || fail "no window appeared ($ending)"
+    start_game --window || fail "no window appeared ($ending)"
     wait_until 30 stale_gone || fail "a stale temporary beside the settings or the replays is still there"
     WAIT_NUDGE="press F1" wait_panel "f1-$ending" || fail "no panel ($ending)"
     before=$(sed -n 's/^music_volume = \([0-9]*\)$/\1/p' "$SETTINGS")

@@ -7,17 +7,8 @@
 # passes, ends in the state the window's run ended in. Every step waits for
 # the state it checks: the viewer's lines on stdout and the picture.
 set -u
-BUILD="$(cd "$1" && pwd)"
-GAME="$BUILD/krolan-vistre"
-REPLAY="$BUILD/krolan-replay"
 DEMO="$(cd "$(dirname "$0")/../replays" && pwd)/clear.keys"
-WORK="$(mktemp -d)"
-trap 'kill $GAME_PID $WM_PID $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-GAME_PID= WM_PID= XVFB_PID=
-
-for tool in Xvfb matchbox-window-manager xdotool wmctrl import convert; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
-done
+. "$(dirname "$0")/lib/x_session.sh"
 fail() {
     echo "FAIL: $*"
     echo "--- stdout"; tail -20 "$WORK/out"
@@ -25,12 +16,8 @@ fail() {
     keep_shots "$WORK"
     exit 1
 }
-
-. "$(dirname "$0")/lib/x_session.sh"
-start_xvfb "$WORK" || fail "Xvfb did not start"
-start_wm matchbox-window-manager -use_titlebar no || fail "the window manager did not start"
-export SDL_AUDIODRIVER=dummy HOME="$WORK/home" XDG_CONFIG_HOME= XDG_DATA_HOME="$WORK/data-home"
-mkdir -p "$HOME"
+x_test "$1" xdotool wmctrl import convert
+REPLAY="$BUILD/krolan-replay"
 
 # The viewer's lines: "told TEXT" waits for a line holding TEXT that came
 # after the last one waited for.

@@ -8,20 +8,13 @@
 # start-up without a display and without a sound device.
 # KEEP_SHOTS=DIR keeps the captures.
 set -u
-BUILD="$(cd "$1" && pwd)"
-GAME="$BUILD/krolan-vistre"
-WORK="$(mktemp -d)"
 . "$(dirname "$0")/lib/x_session.sh"
-trap end_x_session EXIT
 fail() { echo "FAIL ($WM): $*"; exit 1; }
 WM=setup
 
-for tool in Xvfb xdpyinfo xprop xwininfo openbox matchbox-window-manager xdotool import convert; do
-    command -v "$tool" >/dev/null || fail "missing $tool"
-done
-export SDL_AUDIODRIVER=dummy HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config"
-SETTINGS="$WORK/config/krolan-vistre/settings.ini"
-mkdir -p "$HOME"
+x_scratch "$1"
+need_tools Xvfb xdpyinfo xprop xwininfo openbox matchbox-window-manager xdotool import convert
+x_home
 cd "$BUILD/data" || fail "no data folder"
 
 # --- What a capture of the game's window shows -------------------------------
@@ -115,7 +108,9 @@ wait_panel() {
 }
 panel_closed() { ! capture_panel "$1"; }
 
-start_game() {
+# The game started with ARG..., what it says on stderr added to what the
+# runs before it said, and its window waited for.
+run_game() {
     "$GAME" "$@" 2>>"$WORK/stderr" &
     GAME_PID=$!
     window_id >/dev/null || fail "no window appeared ($*)"
@@ -169,7 +164,7 @@ for wm in openbox matchbox none; do
     start_session $wm
 
     # --window, with no settings file: a window; nothing is written.
-    start_game --window
+    run_game --window
     window_ok window-option
     stop_game
     [ -e "$SETTINGS" ] && fail "--window wrote the settings file"
@@ -177,13 +172,13 @@ for wm in openbox matchbox none; do
     # mode = window in the settings file: the same.
     mkdir -p "$(dirname "$SETTINGS")"
     printf '[window]\nmode = window\n' >"$SETTINGS"
-    start_game
+    run_game
     window_ok window-setting
     stop_game
     rm -f "$SETTINGS"
 
     # The usual start: full screen (a window manager is needed to be told).
-    start_game
+    run_game
     wait_panel full || fail "full screen: the panel does not fill the screen"
     [ "$(panel_mode "$SHOT")" = full ] || fail "full screen: the panel does not say Full screen"
     [ "$SHOT_W $SHOT_H" = "1280 1024" ] || [ "$WM" = none ] ||
@@ -212,7 +207,7 @@ for wm in openbox matchbox none; do
     # A size the player drags the window to: the picture follows, and the next
     # start comes back in it.
     if [ "$WM" = openbox ]; then
-        start_game --window
+        run_game --window
         window_ok before-resize
         xdotool windowsize "$(game_window)" 800 600
         wait_until 30 capture_panel resized || fail "the picture did not follow the window to 800 x 600"
@@ -220,7 +215,7 @@ for wm in openbox matchbox none; do
         stop_game
         grep -qx 'window_size = 800x600' "$SETTINGS" 2>/dev/null ||
             fail "the size was not saved: $(cat "$SETTINGS" 2>/dev/null)"
-        start_game --window
+        run_game --window
         window_ok resized-again "800 600"
         stop_game
     fi
@@ -243,7 +238,7 @@ grep -qx 'krolan-vistre: no display to open a window on (DISPLAY and WAYLAND_DIS
 start_session none
 : >"$WORK/stderr"
 export SDL_AUDIODRIVER=no-such-driver
-start_game --window
+run_game --window
 export SDL_AUDIODRIVER=dummy
 wait_panel no-sound || fail "without a sound device the game did not show its panel"
 stop_game

@@ -256,3 +256,61 @@ enter_stage() {
 title_or_escape() {
     shot_shows "${1:-title}" title_on_screen || hold_until 3 Escape shot_shows "${1:-title}" title_on_screen
 }
+
+# The start the real-window scripts share. Source this file, define fail()
+# (the script's report of a failure: "FAIL: ..." and whatever it adds), then:
+#   x_test BUILD TOOL...
+# x_scratch BUILD; each TOOL checked, with what the session needs, or the
+# script ends saying which is missing; then x_session.
+x_test() {
+    x_scratch "$1"
+    shift
+    need_tools Xvfb xdpyinfo xprop matchbox-window-manager "$@"
+    x_session
+}
+
+# x_scratch BUILD: BUILD made absolute, GAME the game in it, and a scratch
+# folder $WORK, removed at the exit by end_x_session (a script that wants
+# more done at its exit sets its own trap, ending with end_x_session).
+x_scratch() {
+    BUILD="$(cd "$1" && pwd)" || exit 1
+    GAME="$BUILD/krolan-vistre"
+    WORK="$(mktemp -d)"
+    trap end_x_session EXIT
+}
+
+# need_tools TOOL...: ends the script with "missing TOOL" for the first one
+# that is not on the path.
+need_tools() {
+    local tool
+    for tool; do
+        command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+    done
+}
+
+# An X server with a window manager on it (matchbox, no title bars; its
+# output in $WM_LOG, told when it does not start), then x_home.
+x_session() {
+    start_xvfb "$WORK" || fail "Xvfb did not start"
+    WM_LOG="$WORK/wm.log"
+    start_wm matchbox-window-manager -use_titlebar no ||
+        fail "the window manager did not start: $(cat "$WM_LOG")"
+    x_home
+}
+
+# The game silent, its home and settings under $WORK, never the real ones:
+# $SETTINGS is where its settings file goes.
+x_home() {
+    export SDL_AUDIODRIVER=dummy HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config"
+    SETTINGS="$XDG_CONFIG_HOME/krolan-vistre/settings.ini"
+    mkdir -p "$HOME"
+}
+
+# start_game ARG...: the game started with ARG... (in the folder the script
+# is in), its stderr into $WORK/stderr and its id in GAME_PID, and its window
+# waited for; false when none came.
+start_game() {
+    "$GAME" "$@" 2>"$WORK/stderr" &
+    GAME_PID=$!
+    window_id >/dev/null
+}
