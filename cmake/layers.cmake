@@ -55,7 +55,8 @@ set(KROLAN_SEAM_ONCE_SOURCES
   ${CMAKE_SOURCE_DIR}/src/platform/portable/display.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/portable/keyboard.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/portable/messages.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/portable/window_options.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/portable/window_options.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/portable/sound.cpp)
 file(GLOB PORTABLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/portable/*.cpp)
 list(REMOVE_ITEM PORTABLE_SOURCES ${KROLAN_PORTABLE_MEDIA_SOURCES} ${KROLAN_SEAM_ONCE_SOURCES})
 add_library(krolan_platform_portable STATIC ${PORTABLE_SOURCES})

@@ -1,8 +1,10 @@
 #include "seam/extras.h"
 
+#include "driver/audio.h"
 #include "driver/keys.h"
 #include "headless/extras_state.h"
 #include "headless/headless.h"
+#include "portable/sound.h"
 #include "portable/window_state.h"
 
 namespace headless {
@@ -14,9 +16,11 @@ ExtrasState state;
 void ResetExtras() {
     state = ExtrasState{};
     platform::portable::ForgetWindowOptions();
+    platform::portable::ForgetSoundChoices();
 }
 
 const ExtrasState& Extras() {
+    state.sound = platform::portable::SoundChoicesNow();
     return state;
 }
 
@@ -26,15 +30,6 @@ namespace platform {
 
 using headless::state;
 
-void SetSoundOptions(const char* soundfont, bool fromCommandLine, bool music, bool effects) {
-    state.sound.SetOptions(soundfont, fromCommandLine, music, effects);
-}
-
-void SetVolumes(int32_t music, int32_t effects) {
-    state.sound.SetVolumes(music, effects);
-    ++state.volumeChanges;
-}
-
 void SetStatusBar(const char* text, bool) {
     state.statusBar = text ? text : "";
 }
@@ -42,6 +37,10 @@ void SetStatusBar(const char* text, bool) {
 }  // namespace platform
 
 namespace platform::driver {
+
+void AudioVolumes(int32_t, int32_t) {
+    ++headless::state.volumeChanges;
+}
 
 void KeysBound(const krolan::KeyBindings& keys, const krolan::PadBindings& pad) {
     headless::state.keys = keys;

@@ -11,7 +11,7 @@
 namespace headless {
 
 struct ExtrasState {
-    platform::portable::SoundChoices sound;
+    platform::portable::SoundChoices sound;  // as last set (portable/sound.h)
     krolan::KeyBindings keys = krolan::KeyBindings::Defaults();
     krolan::PadBindings pad = krolan::PadBindings::Defaults();
     int holdBacks = 0;  // HoldBackHeldKeys calls

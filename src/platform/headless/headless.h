@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "portable/sound.h"
 #include "seam/clock_keys.h"
 #include "seam/display.h"
 #include "seam/sequencer.h"
@@ -116,11 +117,13 @@ void SetFlipHook(std::function<void()> hook);
 
 // Sound device.
 bool SoundReady();
-struct EffectStart {
-    platform::VoiceId voice;
-    platform::VoiceId original;  // the voice it was duplicated from, or itself
-    int32_t pan;
-};
+// The output SoundCreate opens: none by default, so a voice sounds for its
+// sample's length on the virtual clock and each start is recorded
+// (EffectStarts). At a rate, the voices are mixed as on the desktop: a test
+// pulls the mix (platform::portable::MixVoices), and a start is heard only
+// when `startsHeard` (as in a page before the player's first key).
+void SetSoundOutput(int32_t rate, bool startsHeard = true);
+using EffectStart = platform::portable::EffectStart;  // voice, original, pan
 const std::vector<EffectStart>& EffectStarts();
 void ClearEffectStarts();
 platform::VoiceId VoiceOriginal(platform::VoiceId voice);

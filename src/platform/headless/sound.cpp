@@ -1,123 +1,109 @@
-// Headless sound: voices that sound for their sample's length on the virtual clock.
+// The headless audio driver: no output unless a test asks for one, so the
+// seam's voices sound for their sample's length on the virtual clock; each
+// call is logged and any can be made to fail.
+#include "portable/sound.h"
+
+#include <iterator>
+#include <string>
+
+#include "driver/audio.h"
 #include "headless/state.h"
 
 namespace headless {
 
-namespace {
-void UpdateVoices() {
-    for (auto& [id, v] : S().voices) v.Update(S().now);
-}
-}  // namespace
-
 bool SoundReady() {
-    return S().soundCreated;
+    return platform::portable::SoundCreated();
+}
+void SetSoundOutput(int32_t rate, bool startsHeard) {
+    S().outputRate = rate;
+    S().startsHeard = startsHeard;
 }
 const std::vector<EffectStart>& EffectStarts() {
-    return S().starts;
+    return platform::portable::EffectStarts();
 }
 void ClearEffectStarts() {
-    S().starts.clear();
+    platform::portable::ClearEffectStarts();
 }
 VoiceId VoiceOriginal(VoiceId voice) {
-    auto it = S().voices.find(voice);
-    return it == S().voices.end() ? 0 : it->second.original;
+    return platform::portable::VoiceOriginal(voice);
 }
 size_t LiveVoices() {
-    return S().voices.size();
+    return platform::portable::LiveVoices();
 }
 const platform::VoiceFormat* VoiceFormatOf(VoiceId voice) {
-    auto it = S().voices.find(voice);
-    return it == S().voices.end() ? nullptr : &it->second.format;
+    return platform::portable::VoiceFormatOf(voice);
 }
 uint32_t VoiceSampleSize(VoiceId voice) {
-    auto it = S().voices.find(voice);
-    return it == S().voices.end() ? 0 : it->second.size;
+    return platform::portable::VoiceSampleSize(voice);
 }
 void StopAllVoices() {
-    for (auto& [id, v] : S().voices) v.playing = false;
+    platform::portable::StopTimedVoices();
 }
 
 }  // namespace headless
 
-namespace platform {
+namespace platform::driver {
 
-bool SoundCreate() {
-    Log("SoundCreate");
-    if (Fails(headless::OpSoundCreate)) return false;
-    S().soundCreated = true;
+namespace {
+
+// What each sound call writes in the call log (none: nothing) and the failure
+// that refuses it (-1: none). A play and a release are logged, with their
+// voice, once they happen to a voice that is there; the others as they come.
+struct StepRecord {
+    const char* line;
+    bool verbose;
+    bool once;
+    int fails;
+};
+constexpr StepRecord kSteps[] = {
+    {"SoundCreate", false, false, headless::OpSoundCreate},
+    {"SoundSetCooperative", false, false, headless::OpSoundSetCooperative},
+    {"SoundRelease", false, false, -1},
+    {"SoundCreateVoice", true, false, headless::OpSoundCreateVoice},
+    {nullptr, true, false, headless::OpSoundDuplicateVoice},
+    {nullptr, true, false, headless::OpSoundVoiceStatus},
+    {nullptr, true, false, headless::OpSoundSetPan},
+    {"SoundPlayVoice", true, true, headless::OpSoundPlayVoice},
+    {"SoundReleaseVoice", true, true, -1},
+};
+static_assert(std::size(kSteps) == size_t(SoundCall::ReleaseVoice) + 1, "a row per call");
+
+void Note(const StepRecord& step, const std::string& line) {
+    if (!step.line) return;
+    if (step.verbose) {
+        LogVerbose(line);
+    } else {
+        Log(line);
+    }
+}
+
+bool Refused(const StepRecord& step) {
+    return step.fails >= 0 && Fails(headless::Operation(step.fails));
+}
+
+}  // namespace
+
+bool SoundStep(SoundCall call, VoiceId voice) {
+    const StepRecord& step = kSteps[size_t(call)];
+    if (!step.once) {
+        Note(step, step.line ? step.line : "");
+        return !Refused(step);
+    }
+    if (portable::VoiceOriginal(voice) == 0 || Refused(step)) return false;
+    Note(step, std::string(step.line) + " " + std::to_string(voice));
     return true;
 }
 
-bool SoundSetCooperative() {
-    Log("SoundSetCooperative");
-    return !Fails(headless::OpSoundSetCooperative);
+int32_t OpenAudio() {
+    return S().outputRate;
 }
 
-void SoundRelease() {
-    Log("SoundRelease");
-    S().soundCreated = false;
+bool StartsHeard() {
+    return S().startsHeard;
 }
 
-VoiceId SoundCreateVoice(const VoiceFormat& format, const uint8_t*, uint32_t size) {
-    LogVerbose("SoundCreateVoice");
-    if (!S().soundCreated || Fails(headless::OpSoundCreateVoice)) return 0;
-    VoiceId id = S().nextVoice++;
-    headless::Voice v;
-    v.original = id;
-    v.format = format;
-    v.size = size;
-    v.lengthMs = portable::SampleLengthMs(format, size);
-    S().voices[id] = v;
-    S().sampleRefs[id] = 1;
-    return id;
-}
+void LockAudio() {}
+void UnlockAudio() {}
+void CloseAudio() {}
 
-VoiceId SoundDuplicateVoice(VoiceId original) {
-    auto it = S().voices.find(original);
-    if (it == S().voices.end() || Fails(headless::OpSoundDuplicateVoice)) return 0;
-    VoiceId id = S().nextVoice++;
-    headless::Voice v = it->second;
-    v.playing = false;
-    v.pan = 0;
-    S().voices[id] = v;
-    S().sampleRefs[v.original] += 1;
-    return id;
-}
-
-bool SoundVoiceStatus(VoiceId voice, uint32_t* status) {
-    auto it = S().voices.find(voice);
-    if (it == S().voices.end() || Fails(headless::OpSoundVoiceStatus)) return false;
-    headless::UpdateVoices();
-    *status = it->second.Status();
-    return true;
-}
-
-bool SoundSetPan(VoiceId voice, int32_t pan) {
-    auto it = S().voices.find(voice);
-    if (it == S().voices.end() || Fails(headless::OpSoundSetPan)) return false;
-    it->second.pan = pan;
-    return true;
-}
-
-bool SoundPlayVoice(VoiceId voice, bool loop) {
-    auto it = S().voices.find(voice);
-    if (it == S().voices.end() || Fails(headless::OpSoundPlayVoice)) return false;
-    it->second.Start(loop, S().now);
-    S().starts.push_back({voice, it->second.original, it->second.pan});
-    LogVerbose("SoundPlayVoice " + std::to_string(voice));
-    return true;
-}
-
-int32_t SoundReleaseVoice(VoiceId voice) {
-    auto it = S().voices.find(voice);
-    if (it == S().voices.end()) return 0;
-    VoiceId original = it->second.original;
-    S().voices.erase(it);
-    int& refs = S().sampleRefs[original];
-    refs -= 1;
-    if (refs <= 0) S().sampleRefs.erase(original);
-    LogVerbose("SoundReleaseVoice " + std::to_string(voice));
-    return 0;
-}
-
-}  // namespace platform
+}  // namespace platform::driver

@@ -7,6 +7,7 @@
 
 #include "portable/display.h"
 #include "portable/message_queue.h"
+#include "portable/sound.h"
 #include "portable/window_state.h"
 
 namespace headless {
@@ -38,6 +39,7 @@ void Reset() {
     State& s = S();
     s = State();
     platform::portable::ForgetDisplay();
+    platform::portable::ForgetSound();
     platform::portable::Messages().Clear();
     platform::portable::ForgetWindow();
 }

@@ -10,17 +10,10 @@
 
 #include "headless/headless.h"
 #include "portable/message_queue.h"
-#include "portable/timed_voice.h"
 
 namespace headless {
 
 using platform::VoiceId;
-
-struct Voice : platform::portable::TimedVoice {
-    VoiceId original = 0;
-    platform::VoiceFormat format{};
-    uint32_t size = 0;
-};
 
 struct State {
     bool fails[OpCount] = {};
@@ -49,11 +42,8 @@ struct State {
     uint64_t paletteSets = 0;
     std::function<void()> flipHook;
 
-    bool soundCreated = false;
-    std::map<VoiceId, Voice> voices;
-    std::map<VoiceId, int> sampleRefs;  // per original: how many voices share its block
-    VoiceId nextVoice = 1;
-    std::vector<EffectStart> starts;
+    int32_t outputRate = 0;  // SetSoundOutput
+    bool startsHeard = true;
 
     std::map<platform::SongId, SongState> songs;
     platform::SongId nextSong = 1;

@@ -1,7 +1,8 @@
 // Everything the sound output does apart from talking to the audio device: the
 // effect voices, the songs on a FluidSynth synthesiser, and rendering both
-// into one stereo stream. The SDL audio callback calls Render; so do the
-// offline tests and the benchmark, which is why nothing here includes SDL.
+// into one stereo stream. The SDL audio callback calls Render, with the
+// seam's voices as the effects; so do the offline tests and the benchmark,
+// with the engine's own, which is why nothing here includes SDL.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -70,6 +71,12 @@ class AudioEngine {
     static float VolumeFactor(int32_t volume);
     // The synthesiser's gain now (0 without a synthesiser yet).
     double SynthGain();
+
+    // The effects rendered with the songs: the engine's own voices above, or
+    // those `mix` adds in their place (the seam's voices, portable/sound.h
+    // MixVoices), called from Render with the effects' volume factor.
+    using EffectsMix = void (*)(float* left, float* right, int32_t frames, float volume);
+    void MixEffectsWith(EffectsMix mix);
 
     // Mixes `frames` stereo frames of music and effects into `out`.
     void Render(int16_t* out, int32_t frames);

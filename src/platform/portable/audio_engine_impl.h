@@ -37,7 +37,8 @@ struct AudioEngine::Impl {
     std::mutex lock;  // held by Render and by every call from the game thread
     explicit Impl(int32_t outputRate) : voices(outputRate) {}
 
-    VoiceMixer voices;  // the effects
+    VoiceMixer voices;  // the effects, unless effectsMix adds them
+    EffectsMix effectsMix = nullptr;
     std::map<SongId, Song> songs;
     SongId nextSong = 1;
 

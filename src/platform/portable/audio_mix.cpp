@@ -90,6 +90,11 @@ int32_t AudioEngine::ReleaseVoice(VoiceId voice) {
     return 0;
 }
 
+void AudioEngine::MixEffectsWith(EffectsMix mix) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    impl_->effectsMix = mix;
+}
+
 // Volumes --------------------------------------------------------------------
 
 float AudioEngine::VolumeFactor(int32_t volume) {
@@ -142,7 +147,11 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int32_t frames) {
         std::fill(l, l + frames, 0.0f);
         std::fill(r, r + frames, 0.0f);
     }
-    voices.Mix(l, r, frames, effectsFactor);
+    if (effectsMix) {
+        effectsMix(l, r, frames, effectsFactor);
+    } else {
+        voices.Mix(l, r, frames, effectsFactor);
+    }
     mixer::StoreLimited(l, r, out, frames);
     CheckSongEnds();
 }

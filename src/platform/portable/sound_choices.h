@@ -1,6 +1,6 @@
-// The player's choices for the sound, as the seam's extras hand them to a
-// backend (SetSoundOptions before the device starts, SetVolumes at any time),
-// kept the same way by every backend.
+// The player's choices for the sound, as the seam's extras hand them over
+// (SetSoundOptions before the device starts, SetVolumes at any time), kept
+// once for every backend by portable/sound.cpp.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +26,8 @@ struct SoundChoices {
         musicVolume = musicLevel;
         effectsVolume = effectsLevel;
     }
+    // The effects' volume heard: none when the player chose no effects.
+    int32_t EffectsLevel() const { return effects ? effectsVolume : 0; }
     // The soundfont chosen for this run: the command line's; then
     // KROLAN_SOUNDFONT (null when set empty: no music); then the settings
     // file's (empty when none is named: only the usual places).

@@ -19,10 +19,17 @@ struct TimedVoice {
     void Update(uint32_t now) {
         if (playing && !looping && now - startedAt >= lengthMs) playing = false;
     }
+    // From the start of the sample; a voice that is sounding goes on where it
+    // is in its sample, as an output's does, only looping or not as told.
     void Start(bool loop, uint32_t now) {
+        Update(now);
+        if (!playing) {
+            startedAt = now;
+        } else if (looping && lengthMs > 0) {
+            startedAt = now - (now - startedAt) % lengthMs;  // where this round began
+        }
         playing = true;
         looping = loop;
-        startedAt = now;
     }
     // The seam's status bits (kVoicePlaying, kVoiceLooping).
     uint32_t Status() const {

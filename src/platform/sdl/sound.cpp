@@ -1,19 +1,17 @@
-// The sound device over one SDL audio output, which the sequencer shares: the
-// callback renders the synthesiser and mixes the effect voices into it.
-#include "seam/sound.h"
+// The audio driver over one SDL audio output, which the sequencer shares: the
+// callback renders the synthesiser and mixes the seam's effect voices into it.
+#include "portable/sound.h"
 
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "driver/audio.h"
 #include "portable/audio_engine.h"
-#include "portable/sound_choices.h"
 #include "portable/soundfonts.h"
 #include "sdl/state.h"
-#include "seam/extras.h"
 #include "seam/window.h"
 
 namespace platform {
@@ -34,20 +32,13 @@ struct Output {
 
 Output output;
 
-// The player's choices for the run, set before the device starts.
-portable::SoundChoices choices;
-
-void ApplyVolumes() {
-    if (output.engine)
-        output.engine->SetVolumes(choices.musicVolume, choices.effects ? choices.effectsVolume : 0);
-}
-
 void PostSongEnd(SongId song, void*) {
     PostMessage(kMsgSongNotify, kNotifySuccessful, song);
 }
 
 // The engine is made once the device is open, at the rate the device gave, so
-// the callback looks for it here and plays silence until it is there.
+// the callback looks for it here and plays silence until it is there. SDL
+// holds the device's lock around the callback (driver::LockAudio).
 void EngineCallback(void*, Uint8* stream, int len) {
     if (output.engine) {
         output.engine->Render(reinterpret_cast<int16_t*>(stream), len / int(2 * sizeof(int16_t)));
@@ -66,6 +57,11 @@ SDL_AudioDeviceID OpenOutput(SDL_AudioSpec* obtained) {
     return SDL_OpenAudioDevice(nullptr, 0, &want, obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
 }
 
+// After SDL_Quit the device is closed already and SDL may not be called.
+bool DeviceUp() {
+    return output.device != 0 && !sdl::IsShutDown();
+}
+
 }  // namespace
 
 namespace sdl {
@@ -74,8 +70,15 @@ portable::AudioEngine* Engine() {
 }
 }  // namespace sdl
 
-bool SoundCreate() {
-    if (output.engine) return true;
+}  // namespace platform
+
+namespace platform::driver {
+
+bool SoundStep(SoundCall, VoiceId) {
+    return true;
+}
+
+int32_t OpenAudio() {
     output.subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     SDL_AudioSpec obtained{};
     SDL_AudioDeviceID device = output.subsystem ? OpenOutput(&obtained) : 0;
@@ -86,20 +89,22 @@ bool SoundCreate() {
                      SDL_GetError());
         if (output.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         output.subsystem = false;
-        if (SDL_AudioInit("dummy") != 0) return false;
+        if (SDL_AudioInit("dummy") != 0) return -1;
         output.driverByHand = true;
         device = OpenOutput(&obtained);
         if (device == 0) {
             SDL_AudioQuit();
             output.driverByHand = false;
-            return false;
+            return -1;
         }
     }
     auto* engine = new portable::AudioEngine(obtained.freq);
     engine->SetSongEndHandler(PostSongEnd, nullptr);
+    engine->MixEffectsWith(portable::MixVoices);
     // The soundfonts to try, in order: the one chosen (the command line's,
     // KROLAN_SOUNDFONT, the settings file's), then the usual places. Without
     // music, or with KROLAN_SOUNDFONT set empty, none.
+    const portable::SoundChoices& choices = portable::SoundChoicesNow();
     const char* chosen = choices.Chosen();
     if (choices.music && chosen) {
         std::vector<std::string> paths;
@@ -111,26 +116,28 @@ bool SoundCreate() {
     output.engine = engine;
     output.device = device;
     SDL_UnlockAudioDevice(device);
-    ApplyVolumes();
+    engine->SetVolumes(choices.musicVolume, choices.EffectsLevel());
     SDL_PauseAudioDevice(device, 0);
+    return obtained.freq;
+}
+
+bool StartsHeard() {
     return true;
 }
 
-void SetSoundOptions(const char* soundfont, bool fromCommandLine, bool music, bool effects) {
-    choices.SetOptions(soundfont, fromCommandLine, music, effects);
+void LockAudio() {
+    if (DeviceUp()) SDL_LockAudioDevice(output.device);
 }
 
-void SetVolumes(int32_t music, int32_t effects) {
-    choices.SetVolumes(music, effects);
-    ApplyVolumes();
+void UnlockAudio() {
+    if (DeviceUp()) SDL_UnlockAudioDevice(output.device);
 }
 
-bool SoundSetCooperative() {
-    return output.engine != nullptr;
+void AudioVolumes(int32_t music, int32_t effects) {
+    if (output.engine) output.engine->SetVolumes(music, effects);
 }
 
-void SoundRelease() {
-    // After SDL_Quit the device is closed already and SDL may not be called.
+void CloseAudio() {
     const bool sdlUp = !sdl::IsShutDown();
     if (output.device != 0 && sdlUp)
         SDL_CloseAudioDevice(output.device);  // the callback has stopped
@@ -143,23 +150,4 @@ void SoundRelease() {
     output.driverByHand = false;
 }
 
-VoiceId SoundCreateVoice(const VoiceFormat& format, const uint8_t* samples, uint32_t size) {
-    return output.engine ? output.engine->CreateVoice(format, samples, size) : 0;
-}
-VoiceId SoundDuplicateVoice(VoiceId original) {
-    return output.engine ? output.engine->DuplicateVoice(original) : 0;
-}
-bool SoundVoiceStatus(VoiceId voice, uint32_t* status) {
-    return output.engine && output.engine->VoiceStatus(voice, status);
-}
-bool SoundSetPan(VoiceId voice, int32_t pan) {
-    return output.engine && output.engine->SetPan(voice, pan);
-}
-bool SoundPlayVoice(VoiceId voice, bool loop) {
-    return output.engine && output.engine->PlayVoice(voice, loop);
-}
-int32_t SoundReleaseVoice(VoiceId voice) {
-    return output.engine ? output.engine->ReleaseVoice(voice) : 0;
-}
-
-}  // namespace platform
+}  // namespace platform::driver

@@ -3,11 +3,15 @@
 //
 // Lifecycle: SoundCreate opens the output (where there is no sound device the
 // program plays on silently and says so; a second call changes nothing), then
-// SoundSetCooperative. Voices are made, played and released only between
-// SoundCreate and SoundRelease; without an output every voice call fails (0 or
-// false). A voice is copied from the caller's samples when made, so the caller
-// may free them. SoundRelease ends every voice and, on the desktop, the songs
-// with them (they play in the same output): the songs are closed before it.
+// SoundSetCooperative (false before it). Voices are made, played and released
+// only between SoundCreate and SoundRelease; outside them every voice call
+// fails (0 or false). A voice is copied from the caller's samples when made,
+// so the caller may free them. SoundRelease ends every voice and, on the
+// desktop, the songs with them (they play in the same output): the songs are
+// closed before it. An id is not given to another voice later, across a
+// SoundRelease and a new SoundCreate too. Where nothing plays the voices (a
+// scripted run), a voice sounds for its sample's length on the clock and any
+// format makes one; an output takes 1 or 2 channels of 8 or 16 bits.
 // The player's sound options (seam/extras.h) are set before SoundCreate; the
 // volumes at any time.
 #pragma once
@@ -33,7 +37,8 @@ VoiceId SoundDuplicateVoice(VoiceId original);
 bool SoundVoiceStatus(VoiceId voice, uint32_t* status);  // 0 = idle
 bool SoundSetPan(VoiceId voice,
                  int32_t pan);  // -10000..10000, hundredths of a dB off the other side
-bool SoundPlayVoice(VoiceId voice, bool loop);  // from the start of the sample
-int32_t SoundReleaseVoice(VoiceId voice);       // references left behind; 0 when fully released
+// From the start of the sample; a voice that is sounding goes on where it is, looping as told.
+bool SoundPlayVoice(VoiceId voice, bool loop);
+int32_t SoundReleaseVoice(VoiceId voice);  // references left behind: 0, each voice is held once
 
 }  // namespace platform

@@ -1,29 +1,21 @@
-// What the page offers beside the game: the player's volumes heard at once
-// (the songs' gain in the page, the effects' level in the mix) and the status
-// line; the full screen of the page is window.cpp's, the key bindings and a
-// demo's keys are in keys.cpp. The soundfont means nothing in a page.
+// What the page offers beside the game: the status line; the full screen of
+// the page is window.cpp's, the key bindings and a demo's keys are in
+// keys.cpp, the sound choices are portable/sound.cpp's (the volumes reach the
+// page through its audio driver, sound.cpp).
 #include "seam/extras.h"
 
 #include <string>
 #include <vector>
 
-#include "portable/audio_mixer.h"
 #include "portable/status_text.h"
-#include "web/web_state.h"
 
 extern "C" {
-// library_audio.js, library_canvas.js, library_page.js
-void kvSetMusicGain(float gain);
+// library_canvas.js
 void kvSetStatusBar(const char* text, const unsigned char* pixels, int width, int height);
 }
 
 namespace platform {
 
-void SetSoundOptions(const char*, bool, bool, bool) {}
-void SetVolumes(int32_t music, int32_t effects) {
-    kvSetMusicGain(portable::mixer::VolumeFactor(music));
-    page::SetEffectsFactor(portable::mixer::VolumeFactor(effects));
-}
 // The line is drawn as the desktop draws it, in its small font, and the page
 // shows it in a bar under the picture, enlarged with hard edges. It is told
 // after the pass whose picture the page shows already, or while nothing runs,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "portable/sound.h"
 #include "seam/clock_keys.h"
 #include "seam/display.h"
 #include "seam/sequencer.h"
@@ -44,11 +45,7 @@ void SetWaitHook(std::function<void()> hook);
 void ShowLastFrame();
 
 // Every effect started (scripted mode only), as the headless platform logs them.
-struct EffectStart {
-    platform::VoiceId voice;
-    platform::VoiceId original;
-    int32_t pan;
-};
+using EffectStart = platform::portable::EffectStart;
 const std::vector<EffectStart>& EffectStarts();
 void ClearEffectStarts();
 

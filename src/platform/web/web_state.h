@@ -25,9 +25,6 @@ void ReleasePageKeys();
 // The controllers' state read into portable::Pads() (gamepads.cpp), once per pass.
 void SampleGamepads();
 
-// The player's effects volume as a factor of the mix (1 at full).
-void SetEffectsFactor(float factor);
-
 // Counters the page reads for its figures.
 struct Stats {
     uint32_t passes;   // key polls: one per pass of the main loop
