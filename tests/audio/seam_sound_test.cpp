@@ -157,11 +157,9 @@ TEST_F(SeamMixTest, TheSeamsVoicesSoundAsTheEnginesOwnSampleForSample) {
 
     EXPECT_EQ(ownAnswers, seamAnswers);
     ASSERT_EQ(own.out.size(), seam.out.size());
-    EXPECT_TRUE(own.out == seam.out) << "the mixes part at sample "
-                                     << std::mismatch(own.out.begin(), own.out.end(),
-                                                      seam.out.begin())
-                                            .first -
-                                            own.out.begin();
+    EXPECT_TRUE(own.out == seam.out)
+        << "the mixes part at sample "
+        << std::mismatch(own.out.begin(), own.out.end(), seam.out.begin()).first - own.out.begin();
     EXPECT_GT(Peak(seam.out, 0, size_t(2 * kBlock * 3)), 3000) << "the first voice is heard";
     EXPECT_EQ(0, Peak(seam.out, seam.out.size() - 2 * kBlock, seam.out.size()))
         << "nothing after the last release";
@@ -237,8 +235,9 @@ TEST(SeamSoundTimedTest, AVoiceSoundsForItsLengthAndAStartWhileSoundingGoesOn) {
             return status;
         };
         if (c.againAt < 1000) {
-            EXPECT_EQ(c.firstLoops ? uint32_t(kVoicePlaying | kVoiceLooping) : uint32_t(kVoicePlaying),
-                      statusAt(c.againAt - 1));
+            EXPECT_EQ(
+                c.firstLoops ? uint32_t(kVoicePlaying | kVoiceLooping) : uint32_t(kVoicePlaying),
+                statusAt(c.againAt - 1));
             headless::SetTime(c.againAt);
             ASSERT_TRUE(SoundPlayVoice(v, false));
         }

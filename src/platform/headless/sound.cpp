@@ -51,8 +51,7 @@ namespace {
 // voice, once they happen to a voice that is there; the others as they come.
 struct StepRecord {
     const char* line;
-    bool verbose;
-    bool once;
+    bool verbose, once;
     int fails;
 };
 constexpr StepRecord kSteps[] = {
