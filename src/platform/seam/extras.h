@@ -1,9 +1,10 @@
 // What the program offers beside the game itself, as the backends see it: the
 // player's settings (window, sound, keys), the key presses the F1 panel reads,
 // and the scripted keys a demo plays. The key settings are written once
-// (portable/keyboard.cpp), the window's too (portable/window_options.cpp);
-// the rest is each backend's own. When each may be called is said at each. The game's own operations are in
-// the other seam headers; nothing here changes what they do when left at the defaults.
+// (portable/keyboard.cpp), the window's too (portable/window_options.cpp), and
+// the sound's (portable/sound.cpp); the rest is each backend's own. When each
+// may be called is said at each. The game's own operations are in the other
+// seam headers; nothing here changes what they do when left at the defaults.
 #pragma once
 #include <cstdint>
 
