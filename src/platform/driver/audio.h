@@ -5,7 +5,9 @@
 // where there is no output, voices that sound for their sample's length on the
 // clock (driver/clock.h ClockNow), with a record of every start. Every backend
 // implements each entry below, in namespace platform::driver, on the game's
-// thread: OpenAudio first, CloseAudio last, the others at any time.
+// thread: SoundStep and AudioVolumes at any time (before OpenAudio too);
+// StartsHeard, LockAudio and UnlockAudio only between an OpenAudio and its
+// CloseAudio; OpenAudio again only after CloseAudio or a failed OpenAudio.
 #pragma once
 #include <cstdint>
 

@@ -33,7 +33,7 @@ bool DeliversAfterClose();
 bool KeepsOwnMode();
 // Whether the window fills the screen now; asked while it is open, or any time if KeepsOwnMode.
 bool WindowFullScreen();
-// Switches between full screen and a window as Alt+Enter does, at those times; notes the mode.
+// Switches full screen and window as Alt+Enter does, at those times; notes it unless KeepsOwnMode.
 void SwitchFullScreen();
 
 }  // namespace platform::driver
