@@ -31,6 +31,8 @@ void RunCallback(benchmark::State& state, bool wholeSong) {
         state.range(0) == 0 ? platform::portable::FindSoundfont() : LargeSoundfont();
     bool withSong = state.range(1) != 0;
     AudioEngine engine(kRate);
+    platform::portable::VoiceMixer mix(kRate);
+    engine.MixEffectsFrom(mix);
     std::vector<platform::SongId> ended;
     engine.SetSongEndHandler(
         [](platform::SongId song, void* context) {
@@ -60,10 +62,9 @@ void RunCallback(benchmark::State& state, bool wholeSong) {
         s = uint8_t(seed >> 24);
     }
     for (int v = 0; v < kVoices; ++v) {
-        platform::VoiceId id =
-            engine.CreateVoice({1, 11025, 8}, noise.data(), uint32_t(noise.size()));
-        engine.SetPan(id, -9000 + v * 1500);
-        engine.PlayVoice(id, true);
+        platform::VoiceId id = mix.CreateVoice({1, 11025, 8}, noise.data(), uint32_t(noise.size()));
+        mix.SetPan(id, -9000 + v * 1500);
+        mix.PlayVoice(id, true);
     }
     // Past the song's first second, where every part has come in.
     std::vector<int16_t> block(2 * kBlockFrames);

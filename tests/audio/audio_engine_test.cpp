@@ -59,13 +59,16 @@ Level RenderFor(AudioEngine& engine, double seconds, const std::vector<SongId>* 
 class EngineVoiceTest : public ::testing::Test {
   protected:
     // A full-scale square wave, 1103 samples: 100 ms at 11025 Hz.
+    // The engine renders the voices of `mix`, as the desktop's renders the seam's.
     EngineVoiceTest() : square(1103) {
         for (size_t i = 0; i < square.size(); ++i) square[i] = (i / 10) % 2 ? 255 : 1;
+        engine.MixEffectsFrom(mix);
     }
     VoiceId MakeSquare() {
-        return engine.CreateVoice({1, 11025, 8}, square.data(), uint32_t(square.size()));
+        return mix.CreateVoice({1, 11025, 8}, square.data(), uint32_t(square.size()));
     }
     std::vector<uint8_t> square;
+    VoiceMixer mix{kRate};
     AudioEngine engine{kRate};
 };
 
@@ -73,24 +76,24 @@ TEST_F(EngineVoiceTest, AVoiceSoundsForItsLengthThenIdles) {
     VoiceId v = MakeSquare();
     ASSERT_NE(0, v);
     uint32_t status = 99;
-    ASSERT_TRUE(engine.VoiceStatus(v, &status));
+    ASSERT_TRUE(mix.VoiceStatus(v, &status));
     EXPECT_EQ(0u, status);
     EXPECT_EQ(0, RenderFor(engine, 0.05).Max()) << "nothing sounds before a play";
 
-    ASSERT_TRUE(engine.PlayVoice(v, false));
+    ASSERT_TRUE(mix.PlayVoice(v, false));
     Level first = RenderFor(engine, 0.09);
     EXPECT_GT(first.left, 11000);
     EXPECT_GT(first.right, 11000);
-    ASSERT_TRUE(engine.VoiceStatus(v, &status));
+    ASSERT_TRUE(mix.VoiceStatus(v, &status));
     EXPECT_EQ(uint32_t(kVoicePlaying), status);
 
     RenderFor(engine, 0.02);  // 4410 frames at 44.1 kHz: the sample's end is in here
-    ASSERT_TRUE(engine.VoiceStatus(v, &status));
+    ASSERT_TRUE(mix.VoiceStatus(v, &status));
     EXPECT_EQ(0u, status);
     EXPECT_EQ(0, RenderFor(engine, 0.05).Max());
 
     // Played again, it starts from the beginning.
-    ASSERT_TRUE(engine.PlayVoice(v, false));
+    ASSERT_TRUE(mix.PlayVoice(v, false));
     EXPECT_GT(RenderFor(engine, 0.01).Max(), 11000);
 }
 
@@ -102,34 +105,36 @@ TEST_F(EngineVoiceTest, PanSilencesTheOtherSideAtItsEnds) {
         bool rightHeard;
     };
     for (Case c : {Case{-10000, true, false}, Case{10000, false, true}, Case{0, true, true}}) {
-        ASSERT_TRUE(engine.SetPan(v, c.pan));
-        ASSERT_TRUE(engine.PlayVoice(v, false));
+        ASSERT_TRUE(mix.SetPan(v, c.pan));
+        ASSERT_TRUE(mix.PlayVoice(v, false));
         Level level = RenderFor(engine, 0.12);
         EXPECT_EQ(c.leftHeard, level.left > 11000) << c.pan;
         EXPECT_EQ(c.rightHeard, level.right > 11000) << c.pan;
         EXPECT_EQ(c.leftHeard, level.left != 0) << c.pan;
         EXPECT_EQ(c.rightHeard, level.right != 0) << c.pan;
     }
-    EXPECT_FALSE(engine.SetPan(v, 10001));
-    EXPECT_FALSE(engine.SetPan(v, -10001));
+    EXPECT_FALSE(mix.SetPan(v, 10001));
+    EXPECT_FALSE(mix.SetPan(v, -10001));
 }
 
 TEST_F(EngineVoiceTest, DuplicatesPlayOnTheirOwnAndTheMixBendsBelowFullScale) {
     VoiceId original = MakeSquare();
     std::vector<VoiceId> voices = {original};
-    for (int i = 0; i < 5; ++i) voices.push_back(engine.DuplicateVoice(original));
+    for (int i = 0; i < 5; ++i) voices.push_back(mix.DuplicateVoice(original));
     for (VoiceId v : voices) ASSERT_NE(0, v);
 
     // The same square alone, for comparison.
     AudioEngine single(kRate);
-    VoiceId alone = single.CreateVoice({1, 11025, 8}, square.data(), uint32_t(square.size()));
-    ASSERT_TRUE(single.PlayVoice(alone, false));
+    VoiceMixer singleMix(kRate);
+    single.MixEffectsFrom(singleMix);
+    VoiceId alone = singleMix.CreateVoice({1, 11025, 8}, square.data(), uint32_t(square.size()));
+    ASSERT_TRUE(singleMix.PlayVoice(alone, false));
     std::vector<int16_t> one(2 * kBlock);
     single.Render(one.data(), kBlock);
 
     // Five at once add up; past the limit's knee the sum bends towards full
     // scale and never reaches it, let alone wraps.
-    for (size_t i = 0; i + 1 < voices.size(); ++i) ASSERT_TRUE(engine.PlayVoice(voices[i], false));
+    for (size_t i = 0; i + 1 < voices.size(); ++i) ASSERT_TRUE(mix.PlayVoice(voices[i], false));
     std::vector<int16_t> five(2 * kBlock);
     engine.Render(five.data(), kBlock);
     int bent = 0;
@@ -143,19 +148,19 @@ TEST_F(EngineVoiceTest, DuplicatesPlayOnTheirOwnAndTheMixBendsBelowFullScale) {
 
     // One voice started late still plays its whole sample after the others end.
     RenderFor(engine, 0.05);
-    ASSERT_TRUE(engine.PlayVoice(voices.back(), false));
+    ASSERT_TRUE(mix.PlayVoice(voices.back(), false));
     RenderFor(engine, 0.06);
     uint32_t status = 0;
-    ASSERT_TRUE(engine.VoiceStatus(voices[0], &status));
+    ASSERT_TRUE(mix.VoiceStatus(voices[0], &status));
     EXPECT_EQ(0u, status);
-    ASSERT_TRUE(engine.VoiceStatus(voices.back(), &status));
+    ASSERT_TRUE(mix.VoiceStatus(voices.back(), &status));
     EXPECT_EQ(uint32_t(kVoicePlaying), status);
 
     // Releasing the original leaves the duplicate's samples in place.
-    EXPECT_EQ(0, engine.ReleaseVoice(original));
-    EXPECT_FALSE(engine.VoiceStatus(original, &status));
+    EXPECT_NE(nullptr, mix.ReleaseVoice(original));
+    EXPECT_FALSE(mix.VoiceStatus(original, &status));
     EXPECT_GT(RenderFor(engine, 0.02).Max(), 11000);
-    EXPECT_EQ(0, engine.DuplicateVoice(original)) << "a released voice is gone";
+    EXPECT_EQ(0, mix.DuplicateVoice(original)) << "a released voice is gone";
 }
 
 // The player's effects volume scales the mix: the setting squared, so half
@@ -163,9 +168,11 @@ TEST_F(EngineVoiceTest, DuplicatesPlayOnTheirOwnAndTheMixBendsBelowFullScale) {
 TEST_F(EngineVoiceTest, TheEffectsVolumeScalesEveryVoice) {
     auto peak = [&](int32_t volume) {
         AudioEngine e{kRate};
+        VoiceMixer eMix{kRate};
+        e.MixEffectsFrom(eMix);
         e.SetVolumes(100, volume);
-        VoiceId voice = e.CreateVoice({1, 11025, 8}, square.data(), uint32_t(square.size()));
-        e.PlayVoice(voice, true);
+        VoiceId voice = eMix.CreateVoice({1, 11025, 8}, square.data(), uint32_t(square.size()));
+        eMix.PlayVoice(voice, true);
         return RenderFor(e, 0.05).Max();
     };
     const int32_t full = peak(100);
@@ -175,7 +182,7 @@ TEST_F(EngineVoiceTest, TheEffectsVolumeScalesEveryVoice) {
     EXPECT_EQ(peak(0), 0);
     // A voice already sounding follows a change at once.
     VoiceId voice = MakeSquare();
-    engine.PlayVoice(voice, true);
+    mix.PlayVoice(voice, true);
     EXPECT_EQ(RenderFor(engine, 0.02).Max(), full);
     engine.SetVolumes(100, 0);
     EXPECT_EQ(RenderFor(engine, 0.02).Max(), 0);
@@ -187,11 +194,11 @@ TEST_F(EngineVoiceTest, TheEffectsVolumeScalesEveryVoice) {
 
 TEST_F(EngineVoiceTest, UnplayableFormatsMakeNoVoice) {
     const uint8_t bytes[4] = {128, 128, 128, 128};
-    EXPECT_EQ(0, engine.CreateVoice({1, 11025, 8}, bytes, 0));
-    EXPECT_EQ(0, engine.CreateVoice({3, 11025, 8}, bytes, 4));
-    EXPECT_EQ(0, engine.CreateVoice({1, 0, 8}, bytes, 4));
-    EXPECT_EQ(0, engine.CreateVoice({1, 11025, 8}, nullptr, 4));
-    EXPECT_NE(0, engine.CreateVoice({2, 22050, 16}, bytes, 4));
+    EXPECT_EQ(0, mix.CreateVoice({1, 11025, 8}, bytes, 0));
+    EXPECT_EQ(0, mix.CreateVoice({3, 11025, 8}, bytes, 4));
+    EXPECT_EQ(0, mix.CreateVoice({1, 0, 8}, bytes, 4));
+    EXPECT_EQ(0, mix.CreateVoice({1, 11025, 8}, nullptr, 4));
+    EXPECT_NE(0, mix.CreateVoice({2, 22050, 16}, bytes, 4));
 }
 
 // Songs ---------------------------------------------------------------------

@@ -86,7 +86,8 @@ std::vector<PassLog> ReplayLog(const std::string& passes, int64_t last) {
 // One engine with the game's voices: six per effect, a start taking the first
 // idle one and dropped when all six sound, as the game's sound bank does.
 struct Mix {
-    explicit Mix(bool song, bool effects, const SoundBank& bank) : engine(kRate) {
+    explicit Mix(bool song, bool effects, const SoundBank& bank) : engine(kRate), mix(kRate) {
+        engine.MixEffectsFrom(mix);
         if (song) {
             const char* font = platform::portable::FindSoundfont();
             ok = font && engine.LoadSoundfont(font) && engine.WaitForSoundfont();
@@ -102,18 +103,18 @@ struct Mix {
             for (int32_t slot = 0; slot < SoundSlotCount; ++slot) {
                 const SoundSlot& s = bank.slots[slot];
                 platform::VoiceId first =
-                    engine.CreateVoice({1, 11025, 8}, s.sampleBytes, s.sampleSize);
+                    mix.CreateVoice({1, 11025, 8}, s.sampleBytes, s.sampleSize);
                 voices[slot].push_back(first);
                 for (int v = 1; v < SoundSlot::kVoices; ++v)
-                    voices[slot].push_back(engine.DuplicateVoice(first));
+                    voices[slot].push_back(mix.DuplicateVoice(first));
             }
     }
     void Start(int32_t slot, int32_t pan) {
         for (platform::VoiceId v : voices[slot]) {
             uint32_t status = 1;
-            if (!engine.VoiceStatus(v, &status) || status != 0) continue;
-            engine.SetPan(v, pan);
-            engine.PlayVoice(v, false);
+            if (!mix.VoiceStatus(v, &status) || status != 0) continue;
+            mix.SetPan(v, pan);
+            mix.PlayVoice(v, false);
             return;
         }
     }
@@ -132,6 +133,7 @@ struct Mix {
         }
     }
     AudioEngine engine;
+    platform::portable::VoiceMixer mix;  // the effects the engine renders
     platform::SongId songId = 0;
     bool songEnded = false;
     bool ok = true;

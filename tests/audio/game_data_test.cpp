@@ -35,6 +35,8 @@ TEST(GameSoundDataTest, EveryEffectLoadsWithSixVoicesAndSoundsInTheEngine) {
     SoundBank bank;
     ASSERT_TRUE(bank.Init());
     platform::portable::AudioEngine engine(44100);
+    platform::portable::VoiceMixer mix(44100);
+    engine.MixEffectsFrom(mix);
     for (int32_t slot = 0; slot < SoundSlotCount; ++slot) {
         std::string file = DataPath(kEffects[slot]);
         ASSERT_TRUE(bank.Load(slot, file.c_str(), 8, 11025, 1)) << kEffects[slot];
@@ -43,9 +45,9 @@ TEST(GameSoundDataTest, EveryEffectLoadsWithSixVoicesAndSoundsInTheEngine) {
         EXPECT_GT(s.sampleSize, 100u) << kEffects[slot];
 
         // The same samples through the real mixer: audible, and over when they end.
-        platform::VoiceId voice = engine.CreateVoice({1, 11025, 8}, s.sampleBytes, s.sampleSize);
+        platform::VoiceId voice = mix.CreateVoice({1, 11025, 8}, s.sampleBytes, s.sampleSize);
         ASSERT_NE(0, voice);
-        ASSERT_TRUE(engine.PlayVoice(voice, false));
+        ASSERT_TRUE(mix.PlayVoice(voice, false));
         std::vector<int16_t> block(2 * 256);
         int32_t peak = 0;
         int64_t frames = int64_t(s.sampleSize) * 4;  // 11025 to 44100
@@ -55,7 +57,7 @@ TEST(GameSoundDataTest, EveryEffectLoadsWithSixVoicesAndSoundsInTheEngine) {
         }
         EXPECT_GT(peak, 3000) << kEffects[slot];
         uint32_t status = 1;
-        ASSERT_TRUE(engine.VoiceStatus(voice, &status));
+        ASSERT_TRUE(mix.VoiceStatus(voice, &status));
         EXPECT_EQ(0u, status) << kEffects[slot] << " idles after its length";
     }
 }

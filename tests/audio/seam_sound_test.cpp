@@ -2,7 +2,7 @@
 // and SoundRelease, with or without an output; and, where an output mixes
 // them as on the desktop, the seam's one voice table (ids, duplicates, pans,
 // plays, releases) over the engine's render sounding, sample for sample, as
-// the engine's own voices given the same calls.
+// a voice mixer given the same calls directly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,23 +41,27 @@ struct Side {
     }
 };
 
-// The engine's own voices, as the offline renders use them.
-struct EngineSide : Side {
+// A voice mixer of its own, as the offline renders use one.
+struct MixerSide : Side {
+    MixerSide() { engine.MixEffectsFrom(mix); }
     VoiceId Create(const VoiceFormat& format, const uint8_t* samples, uint32_t size) override {
-        return engine.CreateVoice(format, samples, size);
+        return mix.CreateVoice(format, samples, size);
     }
-    VoiceId Duplicate(VoiceId voice) override { return engine.DuplicateVoice(voice); }
-    bool Pan(VoiceId voice, int32_t pan) override { return engine.SetPan(voice, pan); }
-    bool Play(VoiceId voice, bool loop) override { return engine.PlayVoice(voice, loop); }
-    bool Status(VoiceId voice, uint32_t* status) override {
-        return engine.VoiceStatus(voice, status);
-    }
-    void Release(VoiceId voice) override { engine.ReleaseVoice(voice); }
+    VoiceId Duplicate(VoiceId voice) override { return mix.DuplicateVoice(voice); }
+    bool Pan(VoiceId voice, int32_t pan) override { return mix.SetPan(voice, pan); }
+    bool Play(VoiceId voice, bool loop) override { return mix.PlayVoice(voice, loop); }
+    bool Status(VoiceId voice, uint32_t* status) override { return mix.VoiceStatus(voice, status); }
+    void Release(VoiceId voice) override { mix.ReleaseVoice(voice); }
+    VoiceMixer mix{kRate};
 };
 
 // The seam's voices, pulled into the engine's render as the desktop's output does.
 struct SeamSide : Side {
-    SeamSide() { engine.MixEffectsWith(MixVoices); }
+    SeamSide() {
+        engine.MixEffectsWith([](void*, float* left, float* right, int32_t frames,
+                                 float volume) { MixVoices(left, right, frames, volume); },
+                              nullptr);
+    }
     VoiceId Create(const VoiceFormat& format, const uint8_t* samples, uint32_t size) override {
         return SoundCreateVoice(format, samples, size);
     }
@@ -141,7 +145,7 @@ int32_t Peak(const std::vector<int16_t>& samples, size_t from, size_t to) {
 }
 
 TEST_F(SeamMixTest, TheSeamsVoicesSoundAsTheEnginesOwnSampleForSample) {
-    EngineSide own;
+    MixerSide own;
     const std::vector<int64_t> ownAnswers = Run(own);
 
     headless::SetSoundOutput(kRate);

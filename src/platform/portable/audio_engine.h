@@ -1,13 +1,15 @@
 // Everything the sound output does apart from talking to the audio device: the
-// effect voices, the songs on a FluidSynth synthesiser, and rendering both
-// into one stereo stream. The SDL audio callback calls Render, with the
-// seam's voices as the effects; so do the offline tests and the benchmark,
-// with the engine's own, which is why nothing here includes SDL.
+// songs on a FluidSynth synthesiser, and rendering them with the effect voices
+// (a VoiceMixer's) into one stereo stream. The SDL audio callback calls
+// Render, with the seam's voices as the effects; so do the offline tests and
+// the benchmark, with voices of their own, which is why nothing here includes
+// SDL.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "portable/voice_mixer.h"
 #include "seam/sequencer.h"
 #include "seam/sound.h"
 
@@ -27,13 +29,6 @@ class AudioEngine {
     AudioEngine& operator=(const AudioEngine&) = delete;
 
     int32_t OutputRate() const { return outputRate_; }
-
-    VoiceId CreateVoice(const VoiceFormat& format, const uint8_t* samples, uint32_t size);
-    VoiceId DuplicateVoice(VoiceId original);
-    bool VoiceStatus(VoiceId voice, uint32_t* status);
-    bool SetPan(VoiceId voice, int32_t pan);
-    bool PlayVoice(VoiceId voice, bool loop);
-    int32_t ReleaseVoice(VoiceId voice);
 
     // Starts loading a soundfont on a thread of its own, so start-up does not
     // wait for it. False (and no music) when the file is not a soundfont.
@@ -72,11 +67,16 @@ class AudioEngine {
     // The synthesiser's gain now (0 without a synthesiser yet).
     double SynthGain();
 
-    // The effects rendered with the songs: the engine's own voices above, or
-    // those `mix` adds in their place (the seam's voices, portable/sound.h
-    // MixVoices), called from Render with the effects' volume factor.
-    using EffectsMix = void (*)(float* left, float* right, int32_t frames, float volume);
-    void MixEffectsWith(EffectsMix mix);
+    // The effects rendered with the songs: `mix` adds them, called from
+    // Render with `context` and the effects' volume factor (the desktop's
+    // output adds the seam's voices, portable/sound.h MixVoices). Without one
+    // the songs play alone.
+    using EffectsMix = void (*)(void* context, float* left, float* right, int32_t frames,
+                                float volume);
+    void MixEffectsWith(EffectsMix mix, void* context);
+    // The voices of `voices` as the effects (the offline tests, the
+    // benchmark); the caller keeps its calls on them apart from Render.
+    void MixEffectsFrom(VoiceMixer& voices);
 
     // Mixes `frames` stereo frames of music and effects into `out`.
     void Render(int16_t* out, int32_t frames);

@@ -1,5 +1,5 @@
 // The audio engine's state (audio_engine.h), shared by its files:
-// audio_mix.cpp (the engine, its voices, volumes and the mix rendered),
+// audio_mix.cpp (the engine, volumes and the mix rendered),
 // audio_songs.cpp (the songs) and audio_soundfont.cpp. Only they include it.
 #pragma once
 #include <fluidsynth.h>
@@ -34,11 +34,9 @@ struct Song {
 void Restrike(Song& song);
 
 struct AudioEngine::Impl {
-    std::mutex lock;  // held by Render and by every call from the game thread
-    explicit Impl(int32_t outputRate) : voices(outputRate) {}
-
-    VoiceMixer voices;  // the effects, unless effectsMix adds them
-    EffectsMix effectsMix = nullptr;
+    std::mutex lock;                  // held by Render and by every call from the game thread
+    EffectsMix effectsMix = nullptr;  // none: the songs alone
+    void* effectsContext = nullptr;
     std::map<SongId, Song> songs;
     SongId nextSong = 1;
 

@@ -1,5 +1,5 @@
-// The audio engine (audio_engine.h): the effect voices and the songs'
-// synthesiser rendered into one stereo stream. The songs are in
+// The audio engine (audio_engine.h): the songs' synthesiser and the effect
+// voices rendered into one stereo stream. The songs are in
 // audio_songs.cpp, the soundfont in audio_soundfont.cpp.
 #include <fluidsynth.h>
 
@@ -35,8 +35,7 @@ void Restrike(Song& song) {
     }
 }
 
-AudioEngine::AudioEngine(int32_t outputRate)
-    : outputRate_(outputRate), impl_(new Impl(outputRate)) {
+AudioEngine::AudioEngine(int32_t outputRate) : outputRate_(outputRate), impl_(new Impl) {
     SilenceLibraryMessages();
 }
 
@@ -54,45 +53,20 @@ AudioEngine::~AudioEngine() {
     delete impl_;
 }
 
-// Voices ---------------------------------------------------------------------
+// Effects --------------------------------------------------------------------
 
-VoiceId AudioEngine::CreateVoice(const VoiceFormat& format, const uint8_t* samples, uint32_t size) {
-    VoiceMixer::Block block = impl_->voices.Convert(format, samples, size);  // outside the lock
-    if (!block) return 0;
-    std::lock_guard<std::mutex> guard(impl_->lock);
-    return impl_->voices.AddVoice(std::move(block));
-}
-
-VoiceId AudioEngine::DuplicateVoice(VoiceId original) {
-    std::lock_guard<std::mutex> guard(impl_->lock);
-    return impl_->voices.DuplicateVoice(original);
-}
-
-bool AudioEngine::VoiceStatus(VoiceId voice, uint32_t* status) {
-    std::lock_guard<std::mutex> guard(impl_->lock);
-    return impl_->voices.VoiceStatus(voice, status);
-}
-
-bool AudioEngine::SetPan(VoiceId voice, int32_t pan) {
-    std::lock_guard<std::mutex> guard(impl_->lock);
-    return impl_->voices.SetPan(voice, pan);
-}
-
-bool AudioEngine::PlayVoice(VoiceId voice, bool loop) {
-    std::lock_guard<std::mutex> guard(impl_->lock);
-    return impl_->voices.PlayVoice(voice, loop);
-}
-
-int32_t AudioEngine::ReleaseVoice(VoiceId voice) {
-    VoiceMixer::Block last;  // freed after the lock is let go
-    std::lock_guard<std::mutex> guard(impl_->lock);
-    last = impl_->voices.ReleaseVoice(voice);
-    return 0;
-}
-
-void AudioEngine::MixEffectsWith(EffectsMix mix) {
+void AudioEngine::MixEffectsWith(EffectsMix mix, void* context) {
     std::lock_guard<std::mutex> guard(impl_->lock);
     impl_->effectsMix = mix;
+    impl_->effectsContext = context;
+}
+
+void AudioEngine::MixEffectsFrom(VoiceMixer& voices) {
+    MixEffectsWith(
+        [](void* context, float* left, float* right, int32_t frames, float volume) {
+            static_cast<VoiceMixer*>(context)->Mix(left, right, frames, volume);
+        },
+        &voices);
 }
 
 // Volumes --------------------------------------------------------------------
@@ -147,11 +121,7 @@ void AudioEngine::Impl::RenderBlock(int16_t* out, int32_t frames) {
         std::fill(l, l + frames, 0.0f);
         std::fill(r, r + frames, 0.0f);
     }
-    if (effectsMix) {
-        effectsMix(l, r, frames, effectsFactor);
-    } else {
-        voices.Mix(l, r, frames, effectsFactor);
-    }
+    if (effectsMix) effectsMix(effectsContext, l, r, frames, effectsFactor);
     mixer::StoreLimited(l, r, out, frames);
     CheckSongEnds();
 }

@@ -100,7 +100,9 @@ int32_t OpenAudio() {
     }
     auto* engine = new portable::AudioEngine(obtained.freq);
     engine->SetSongEndHandler(PostSongEnd, nullptr);
-    engine->MixEffectsWith(portable::MixVoices);
+    engine->MixEffectsWith([](void*, float* left, float* right, int32_t frames,
+                              float volume) { portable::MixVoices(left, right, frames, volume); },
+                           nullptr);
     // The soundfonts to try, in order: the one chosen (the command line's,
     // KROLAN_SOUNDFONT, the settings file's), then the usual places. Without
     // music, or with KROLAN_SOUNDFONT set empty, none.
